@@ -1,6 +1,6 @@
 #include "platform/Erreurs.h"
 
 EPlatformError::EPlatformError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-{
-}
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}
