@@ -11,16 +11,71 @@ QLocale LocaleUtilisateur()
     return locale;
 }
 
+namespace {
+// Adds one unit to the last digit of a string of decimal digits, carrying to the left.
+void IncrementerChiffres(QString &chiffres)
+{
+    for (qsizetype i = chiffres.size() - 1; i >= 0; --i) {
+        if (chiffres[i] != u'9') {
+            chiffres[i] = QChar(chiffres[i].unicode() + 1);
+            return;
+        }
+        chiffres[i] = u'0';
+    }
+    chiffres.prepend(u'1');
+}
+} // namespace
+
 QString FormatMontant(double valeur)
 {
     if (!std::isfinite(valeur))
         return LocaleUtilisateur().toString(valeur);
-    // Round to 15 significant digits first, as a double holds no more, then to two decimals.
-    double arrondi = QString::number(valeur, 'g', 15).toDouble();
-    // A value that rounds to zero is written without a sign.
-    if (std::fabs(arrondi) < 0.005)
-        arrondi = 0.0;
-    return LocaleUtilisateur().toString(arrondi, 'f', 2);
+
+    // The amount's decimal form of 15 significant digits, all a double holds: 135.79499999999999
+    // is 135.795 there. Its digits are then rounded at the cent, half away from zero, on the
+    // decimal digits themselves, so a half cent always goes up as an estimator expects.
+    const QString scientifique =
+        QString::number(std::fabs(valeur), 'e', 14); // "1.35795000000000e+02"
+    const qsizetype e = scientifique.indexOf(u'e');
+    const QString mantisse = scientifique.left(e).remove(u'.'); // 15 digits
+    const int exposant = scientifique.mid(e + 1).toInt();
+    const int chiffresEntiers = exposant + 1; // digits before the decimal point (may be <= 0)
+
+    // Beyond 1e16 a double cannot tell cents apart: the 15 digits are written as a whole number.
+    const bool sansDecimales = chiffresEntiers > 16;
+    const int conserves = sansDecimales ? chiffresEntiers : chiffresEntiers + 2;
+
+    QString chiffres; // the amount in cents (or in units without decimals), as digits
+    if (conserves >= mantisse.size()) {
+        chiffres = mantisse + QString(conserves - mantisse.size(), u'0');
+    } else if (conserves >= 0) {
+        chiffres = mantisse.left(conserves);
+        if (mantisse.at(conserves) >= u'5')
+            IncrementerChiffres(chiffres);
+    }
+    while (chiffres.size() > 1 && chiffres.startsWith(u'0'))
+        chiffres.remove(0, 1);
+    const bool nul = chiffres.isEmpty() || chiffres == QStringLiteral("0");
+
+    QString texte;
+    if (sansDecimales) {
+        texte = chiffres;
+    } else {
+        if (chiffres.size() < 3)
+            chiffres = QString(3 - chiffres.size(), u'0') + chiffres;
+        texte = chiffres.left(chiffres.size() - 2) + LocaleUtilisateur().decimalPoint() +
+                chiffres.right(2);
+    }
+    // An amount that rounds to zero is written without a sign.
+    if (valeur < 0 && !nul)
+        texte.prepend(LocaleUtilisateur().negativeSign());
+    return texte;
+}
+
+bool MontantEcrivable(double valeur)
+{
+    double relu = 0;
+    return std::isfinite(valeur) && TryStrToFloat(FormatMontant(valeur), relu);
 }
 
 QString FormatNombre(double valeur)

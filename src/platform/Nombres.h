@@ -9,8 +9,15 @@
 QLocale LocaleUtilisateur();
 
 // Money: fixed notation, exactly two decimals, at most 15 significant digits, no thousands
-// separator: "1234,50", "-3,00", "0,00".
+// separator: "1234,50", "-3,00", "0,00". A half cent is rounded away from zero on the amount's
+// 15-digit decimal form ("135,795" gives "135,80"). From 1e16 on, where a double no longer holds
+// cents, the amount is written as a whole number of 15 significant digits. An amount that is not
+// finite gives the locale's text for it ("inf", "nan"): see MontantEcrivable.
 QString FormatMontant(double valeur);
+
+// Whether an amount may be written to a file: finite, and its money text reads back as a finite
+// number (the largest doubles round to 15 digits beyond the range of a double).
+bool MontantEcrivable(double valeur);
 
 // The shortest general form of a number: "20", "5,5", "12,5", "0,333333333333333".
 QString FormatNombre(double valeur);
