@@ -28,9 +28,17 @@ bool memeNom(const QString &a, const QString &b)
 QString valeurLue(QString valeur)
 {
     valeur = valeur.trimmed();
-    if (valeur.size() >= 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"'))
-        valeur = valeur.mid(1, valeur.size() - 2);
+    // Windows strips one pair of enclosing quotes, double or single alike.
+    for (const QChar guillemet : {QChar(u'"'), QChar(u'\'')}) {
+        if (valeur.size() >= 2 && valeur.startsWith(guillemet) && valeur.endsWith(guillemet))
+            return valeur.mid(1, valeur.size() - 2);
+    }
     return valeur;
+}
+
+QString cleSection(const QString &nom)
+{
+    return nom.toCaseFolded();
 }
 } // namespace
 
@@ -59,15 +67,35 @@ void TIniFile::charger()
     // The last line end leaves an empty piece that is not a line of the file.
     if (!m_lignes.isEmpty() && m_lignes.constLast().isEmpty())
         m_lignes.removeLast();
+    indexerSections();
+}
+
+void TIniFile::indexerSections()
+{
+    // Every look-up goes through this index, so a file of thousands of sections is read in
+    // linear time. A section named twice is the first one, as Windows reads it.
+    m_sections.clear();
+    m_debutsSections.clear();
+    QString nom;
+    for (int i = 0; i < m_lignes.size(); ++i) {
+        if (!estSection(m_lignes.at(i), &nom))
+            continue;
+        const QString cle = cleSection(nom);
+        if (!m_debutsSections.contains(cle)) {
+            m_debutsSections.insert(cle, i);
+            m_sections.append(nom);
+        }
+    }
 }
 
 int TIniFile::ligneSection(const QString &section) const
 {
-    QString nom;
-    for (int i = 0; i < m_lignes.size(); ++i)
-        if (estSection(m_lignes.at(i), &nom) && memeNom(nom, section))
-            return i;
-    return -1;
+    return m_debutsSections.value(cleSection(section.trimmed()), -1);
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    return m_sections;
 }
 
 int TIniFile::ligneCle(int debutSection, const QString &cle, QString *valeur) const
@@ -144,6 +172,7 @@ void TIniFile::WriteString(const QString &section, const QString &cle, const QSt
             m_lignes.insert(fin + 1, ligne);
         }
     }
+    indexerSections();
     const QString texte = m_lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (m_utf8)
         EcrireFichier(m_chemin, QByteArray("\xEF\xBB\xBF") + texte.toUtf8());

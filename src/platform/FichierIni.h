@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 // An INI file with the Windows rules: section and key names compared without regard to case,
 // values taken as written (no list splitting, no escapes, blanks around trimmed, one pair of
-// surrounding double quotes removed), lines starting with ';' are comments. Read as Windows-1252,
-// or UTF-8 when the file starts with a byte-order mark. Writing one key keeps every other line of
-// the file as it was and replaces the file atomically, in its own encoding, with CR LF line ends.
+// enclosing double or single quotes removed), lines starting with ';' are comments. Read as
+// Windows-1252, or UTF-8 when the file starts with a byte-order mark. Writing one key keeps every
+// other line of the file as it was and replaces the file atomically, in its own encoding, with CR
+// LF line ends.
 class TIniFile {
 public:
     explicit TIniFile(QString chemin);
@@ -15,6 +17,8 @@ public:
     const QString &FileName() const { return m_chemin; }
 
     bool SectionExists(const QString &section) const;
+    // The section names, in file order, each once.
+    QStringList ReadSections() const;
     bool ValueExists(const QString &section, const QString &cle) const;
     QString ReadString(const QString &section, const QString &cle, const QString &defaut) const;
     // A value that is not a whole number (ReadFloat: a real in the user's format) gives the
@@ -29,10 +33,13 @@ public:
 
 private:
     void charger();
+    void indexerSections();
     int ligneSection(const QString &section) const;
     int ligneCle(int debutSection, const QString &cle, QString *valeur) const;
 
     QString m_chemin;
     QStringList m_lignes;
+    QStringList m_sections;
+    QHash<QString, int> m_debutsSections; // case-folded name → line of its first header
     bool m_utf8 = false;
 };

@@ -7,15 +7,35 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace {
+// Debian's Qt takes Windows-1252 from ICU; a system without it must fail clearly, not read
+// every file as empty.
+[[noreturn]] void JeuIndisponible(const char *jeu)
+{
+    throw EConvertError(
+        QStringLiteral("Le jeu de caractères %1 n'est pas disponible sur ce système")
+            .arg(QString::fromLatin1(jeu)));
+}
+} // namespace
+
+QString DecoderTexte(const QByteArray &octets, const char *jeu)
+{
+    QStringDecoder decodeur(jeu);
+    if (!decodeur.isValid())
+        JeuIndisponible(jeu);
+    return decodeur.decode(octets);
+}
+
 QString DecoderWindows1252(const QByteArray &octets)
 {
-    QStringDecoder decodeur("windows-1252");
-    return decodeur.decode(octets);
+    return DecoderTexte(octets, "windows-1252");
 }
 
 QByteArray EncoderWindows1252(const QString &texte)
 {
     QStringEncoder encodeur("windows-1252");
+    if (!encodeur.isValid())
+        JeuIndisponible("windows-1252");
     QByteArray octets = encodeur.encode(texte);
     if (encodeur.hasError()) {
         for (const QChar c : texte) {

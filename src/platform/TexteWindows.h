@@ -6,6 +6,9 @@
 // Single-byte text in the Windows-1252 code page, the encoding of the host's files and of the
 // CSV exports and imports.
 QString DecoderWindows1252(const QByteArray &octets);
+// The text of bytes in the named character set; raises EConvertError when the system does not
+// know that character set.
+QString DecoderTexte(const QByteArray &octets, const char *jeu);
 // Raises EConvertError when a character has no Windows-1252 byte, rather than writing a
 // substitute the reader would take for data.
 QByteArray EncoderWindows1252(const QString &texte);

@@ -52,6 +52,8 @@ private slots:
 
     void formatMontant_data();
     void formatMontant();
+    void formatMontantSommes();
+    void montantEcrivable();
     void formatNombre_data();
     void formatNombre();
     void conversionReelle_data();
@@ -61,12 +63,14 @@ private slots:
 
     void iniLecture_data();
     void iniLecture();
+    void iniSectionsDansLOrdreDuFichier();
     void iniEcritureGardeLeReste();
     void iniEcritureCreeLeFichier();
     void iniUtf8AvecBom();
 
     void windows1252AllerRetour();
     void windows1252CaractereImpossible();
+    void jeuDeCaracteresIndisponible();
     void ecritureEchoueeGardeLAncienFichier();
 
     void dossierProgramme();
@@ -95,6 +99,58 @@ void TestPlatform::formatMontant_data()
     QTest::newRow("un tiers") << 1.0 / 3.0 << QStringLiteral("0,33");
     QTest::newRow("million") << 1234567.891 << QStringLiteral("1234567,89");
     QTest::newRow("quinze chiffres") << 1234567890123.456 << QStringLiteral("1234567890123,46");
+    // Half cents go up, decided on the 15-digit decimal form rather than on the binary value.
+    // 123,45 + 10 % = 123,45 + 12,345 = 135,795
+    QTest::newRow("TTC à 10 % sur un demi-centime")
+        << 123.45 + 10 * 0.01 * 123.45 << QStringLiteral("135,80");
+    // 89,00 × 5,5 % = 4,895
+    QTest::newRow("TVA à 5,5 % sur un demi-centime") << 5.5 * 0.01 * 89.0 << QStringLiteral("4,90");
+    // 0,45 × 10 % = 0,045
+    QTest::newRow("petite TVA sur un demi-centime") << 10 * 0.01 * 0.45 << QStringLiteral("0,05");
+    QTest::newRow("demi-centime négatif") << -0.005 << QStringLiteral("-0,01");
+    QTest::newRow("juste sous le demi-centime") << 0.0049 << QStringLiteral("0,00");
+    QTest::newRow("retenue jusqu'aux unités") << 999.995 << QStringLiteral("1000,00");
+    // 15 significant digits: 12345678901234,56 is 12345678901234,6 → two decimals "…,60".
+    QTest::newRow("quatorze chiffres entiers")
+        << 12345678901234.56 << QStringLiteral("12345678901234,60");
+    QTest::newRow("dix puissance quinze") << 1e15 << QStringLiteral("1000000000000000,00");
+    // From 1e16 on a double holds no cents: a whole number of 15 significant digits.
+    QTest::newRow("dix puissance seize") << 1e16 << QStringLiteral("10000000000000000");
+    // 123456789012345678 → 15 digits 123456789012346, then three zeros.
+    QTest::newRow("dix-huit chiffres")
+        << -123456789012345678.0 << QStringLiteral("-123456789012346000");
+}
+
+void TestPlatform::formatMontantSommes()
+{
+    // 3 × 1,005 = 3,015 and 7 × 0,105 = 0,735, summed line by line as the totals are: the
+    // binary sums fall just under the half cent (3,0149999… and 0,73499…).
+    double trois = 0;
+    for (int i = 0; i < 3; ++i)
+        trois += 1.005;
+    QCOMPARE(FormatMontant(trois), QStringLiteral("3,02"));
+    double sept = 0;
+    for (int i = 0; i < 7; ++i)
+        sept += 0.105;
+    QCOMPARE(FormatMontant(sept), QStringLiteral("0,74"));
+    // 1000 × 0,115 = 115 exactly; the binary sum is 114,9999999999981.
+    double mille = 0;
+    for (int i = 0; i < 1000; ++i)
+        mille += 0.115;
+    QCOMPARE(FormatMontant(mille), QStringLiteral("115,00"));
+}
+
+void TestPlatform::montantEcrivable()
+{
+    QVERIFY(MontantEcrivable(1234.5));
+    QVERIFY(MontantEcrivable(-1e300));
+    QVERIFY(!MontantEcrivable(std::numeric_limits<double>::infinity()));
+    QVERIFY(!MontantEcrivable(std::numeric_limits<double>::quiet_NaN()));
+    // The largest double rounds, at 15 digits, to 1,79769313486232e308: beyond the range.
+    const double plusGrand = std::numeric_limits<double>::max();
+    QCOMPARE(FormatMontant(plusGrand).size(), 309);
+    QVERIFY(FormatMontant(plusGrand).startsWith(QStringLiteral("179769313486232000")));
+    QVERIFY(!MontantEcrivable(plusGrand));
 }
 
 void TestPlatform::formatMontant()
@@ -232,6 +288,18 @@ void TestPlatform::iniLecture_data()
     QTest::newRow("première occurrence") << "Poseur"
                                          << "Nb"
                                          << "2" << 2 << 2.0;
+    QTest::newRow("apostrophes") << "TVA1"
+                                 << "Cp"
+                                 << "69 000" << -1 << 0.0;
+    QTest::newRow("apostrophe seule gardée") << "TVA1"
+                                             << "Nom"
+                                             << "'Dupont" << -1 << 0.0;
+    QTest::newRow("une seule paire retirée") << "TVA1"
+                                             << "Ville"
+                                             << "'Lyon'" << -1 << 0.0;
+    QTest::newRow("section répétée : la première") << "tva0"
+                                                   << "Libelle"
+                                                   << "?" << -1 << 0.0;
 }
 
 void TestPlatform::iniLecture()
@@ -249,11 +317,26 @@ void TestPlatform::iniLecture()
                        "[Poseur0]\r\nNom=Sébastien & Fils\r\n;Nom=commentaire\r\nFax=\r\n"
                        "Dossier=C:\\Temp\\new\r\n"
                        "[TVA0]\r\nTypeTva=1\r\nValeur=5,5\r\n"
-                       "[TVA1]\r\nLibelle =   TVA normale  \r\nValeur=5.5\r\nCode=\"a;b\"\r\n")));
+                       "[TVA1]\r\nLibelle =   TVA normale  \r\nValeur=5.5\r\nCode=\"a;b\"\r\n"
+                       "Cp='69 000'\r\nNom='Dupont\r\nVille=\"'Lyon'\"\r\n"
+                       "[TVA0]\r\nLibelle=seconde section du même nom\r\n")));
     const TIniFile ini(chemin);
     QCOMPARE(ini.ReadString(section, cle, QStringLiteral("?")), texte);
     QCOMPARE(ini.ReadInteger(section, cle, -1), entier);
     QCOMPARE(ini.ReadFloat(section, cle, 0), reel);
+}
+
+void TestPlatform::iniSectionsDansLOrdreDuFichier()
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("config.ini"));
+    ecrire(chemin, "[Poseur]\r\nNb=3\r\n[Poseur2]\r\n[ poseur0 ]\r\n[POSEUR2]\r\nx=1\r\n[TVA]\r\n");
+    const TIniFile ini(chemin);
+    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Poseur"), QStringLiteral("Poseur2"),
+                                              QStringLiteral("poseur0"), QStringLiteral("TVA")}));
+    // The second [POSEUR2] is not read: its key belongs to no section that is found.
+    QCOMPARE(ini.ReadString(QStringLiteral("Poseur2"), QStringLiteral("x"), QStringLiteral("?")),
+             QStringLiteral("?"));
 }
 
 void TestPlatform::iniEcritureGardeLeReste()
@@ -320,6 +403,13 @@ void TestPlatform::windows1252AllerRetour()
 void TestPlatform::windows1252CaractereImpossible()
 {
     QVERIFY_THROWS_EXCEPTION(EConvertError, EncoderWindows1252(QStringLiteral("prix en ₹")));
+}
+
+void TestPlatform::jeuDeCaracteresIndisponible()
+{
+    // A character set the system lacks is an error, not an empty text.
+    QVERIFY_THROWS_EXCEPTION(EConvertError, DecoderTexte("abc", "x-jeu-inexistant"));
+    QCOMPARE(DecoderTexte("\x80", "windows-1252"), QStringLiteral("€"));
 }
 
 void TestPlatform::ecritureEchoueeGardeLAncienFichier()
