@@ -2,8 +2,12 @@
 
 #include "catalogue/TDMPose.h"
 #include "platform/FichierIni.h"
+#include "platform/Nombres.h"
 
 #include <QStringList>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 // The installer keys, each bound as a parameter of the same name.
@@ -16,6 +20,27 @@ const QStringList &ClesPoseur()
         QStringLiteral("Mail"), QStringLiteral("Contact"), QStringLiteral("Siret"),
         QStringLiteral("RGE")};
     return cles;
+}
+
+// The numbers i below nb for which the file has a section prefixe + i (i in decimal, without
+// leading zeros), in increasing order: what a loop from 0 to nb - 1 testing each section finds,
+// without testing the numbers that have none (nb may be as large as 2147483647).
+QVector<int> SectionsNumerotees(const TIniFile &ini, const QString &prefixe, int nb)
+{
+    QVector<int> numeros;
+    for (const QString &section : ini.ReadSections()) {
+        if (!section.startsWith(prefixe, Qt::CaseInsensitive))
+            continue;
+        const QString chiffres = section.mid(prefixe.size());
+        int numero = 0;
+        if (!TryStrToInt(chiffres, numero) || QString::number(numero) != chiffres)
+            continue;
+        if (numero >= 0 && numero < nb)
+            numeros.append(numero);
+    }
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    return numeros;
 }
 
 int NombreDePoseursDeCode(TDMPose &dm, const QString &code)
@@ -35,11 +60,11 @@ void ImporterPoseurs(TDMPose &dm, const QString &fichierConfiguration)
 {
     const TIniFile ini(fichierConfiguration);
     const int nb = ini.ReadInteger(QStringLiteral("Poseur"), QStringLiteral("Nb"), 0);
-    for (int i = 0; i < nb; ++i) {
+    // One transaction: two instances starting together on one catalogue would otherwise both
+    // count no row for a code, then both insert it.
+    TTransaction transaction(dm.Orvane);
+    for (const int i : SectionsNumerotees(ini, QStringLiteral("Poseur"), nb)) {
         const QString section = QStringLiteral("Poseur") + QString::number(i);
-        if (!ini.SectionExists(section))
-            continue;
-
         QStringList valeurs;
         for (const QString &cle : ClesPoseur())
             valeurs << ini.ReadString(section, cle, QString());
@@ -60,16 +85,15 @@ void ImporterPoseurs(TDMPose &dm, const QString &fichierConfiguration)
         dm.qryExec.ExecSQL();
         dm.qryExec.ClearParams();
     }
+    transaction.Commit();
 }
 
 void ImporterTva(TDMPose &dm, const QString &fichierConfiguration)
 {
     const TIniFile ini(fichierConfiguration);
     const int nb = ini.ReadInteger(QStringLiteral("TVA"), QStringLiteral("Nb"), 0);
-    for (int i = 0; i < nb; ++i) {
+    for (const int i : SectionsNumerotees(ini, QStringLiteral("TVA"), nb)) {
         const QString section = QStringLiteral("TVA") + QString::number(i);
-        if (!ini.SectionExists(section))
-            continue;
         const int typeTva = ini.ReadInteger(section, QStringLiteral("TypeTva"), -1);
         const QString libelle = ini.ReadString(section, QStringLiteral("Libelle"), QString());
         const double valeur = ini.ReadFloat(section, QStringLiteral("Valeur"), 0);

@@ -19,12 +19,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 // A program folder of its own for each test: the catalogue, the logo and the host's files lie in
@@ -140,6 +144,7 @@ private slots:
 
     void importPoseurs_data();
     void importPoseurs();
+    void importPoseursSimultanes();
     void cleVideEnregistreeCommeTexteVide();
     void importTva_data();
     void importTva();
@@ -448,6 +453,18 @@ void TestStartup::importPoseurs_data()
                                   << QStringLiteral("[Poseur]\nNb=deux\n[Poseur0]\nCode=A\n")
                                   << QStringList() << 0;
     QTest::newRow("fichier vide") << QStringList() << QString() << QStringList() << 0;
+    // The sections that exist, below Nb, by increasing number, whatever their order in the file;
+    // a number written with a leading zero is another section name. Nb at its largest is not a
+    // count of sections to test one by one.
+    QTest::newRow("Nb immense")
+        << QStringList()
+        << QStringLiteral("[Poseur]\nNb=2147483647\n[Poseur12]\nCode=D\n[Poseur03]\nCode=Z\n"
+                          "[Poseur2]\nCode=B\n[poseur0]\nCode=A\n[Poseur2]\nCode=Y\n")
+        << QStringList{QStringLiteral("1|A|||"), QStringLiteral("2|B|||"), QStringLiteral("3|D|||")}
+        << 0;
+    QTest::newRow("sections au-delà de Nb ignorées")
+        << QStringList() << QStringLiteral("[Poseur]\nNb=2\n[Poseur2]\nCode=C\n[Poseur1]\nCode=B\n")
+        << QStringList{QStringLiteral("1|B|||")} << 0;
 }
 
 void TestStartup::importPoseurs()
@@ -472,6 +489,42 @@ void TestStartup::importPoseurs()
     const QStringList apresSecond = Poseurs();
     QCOMPARE(apresSecond.size(), attendus.size() + ajoutesAuSecond);
     QCOMPARE(apresSecond.mid(0, attendus.size()), attendus);
+}
+
+void TestStartup::importPoseursSimultanes()
+{
+    // Instances started together on one catalogue: each code stays a single row, at every round.
+    DossierProgrammeDeTest dossier;
+    QString configuration = QStringLiteral("[Poseur]\nNb=60\n");
+    for (int i = 0; i < 60; ++i)
+        configuration += QStringLiteral("[Poseur%1]\nCode=P%1\nNom=Poseur %1\n").arg(i);
+    const QString config = dossier.ecrire(QStringLiteral("config.ini"), configuration);
+    for (int tour = 0; tour < 3; ++tour) {
+        const QString catalogue = dossier.chemin(QStringLiteral("tour%1.abs").arg(tour));
+        CreerCatalogue(catalogue);
+        const QString signal = dossier.chemin(QStringLiteral("partez%1").arg(tour));
+        std::vector<std::unique_ptr<QProcess>> instances;
+        for (int n = 0; n < 4; ++n) {
+            instances.push_back(std::make_unique<QProcess>());
+            instances.back()->start(QStringLiteral(IMPORTER_POSEURS_CONCURRENT),
+                                    {catalogue, config, signal});
+            QVERIFY(instances.back()->waitForStarted());
+        }
+        QThread::msleep(300); // every instance has opened the catalogue and waits
+        dossier.ecrire(QStringLiteral("partez%1").arg(tour), QString());
+        for (auto &instance : instances) {
+            QVERIFY(instance->waitForFinished(60000));
+            QVERIFY2(instance->exitCode() == 0, instance->readAllStandardError().constData());
+        }
+        TDMPose dm;
+        dm.Orvane.SetDatabaseFileName(catalogue);
+        dm.Orvane.Open();
+        dm.qrySelect.SetSQL(QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT Code) AS codes "
+                                           "FROM Poseur"));
+        dm.qrySelect.Open();
+        QCOMPARE(dm.qrySelect.FieldAsInteger(QStringLiteral("codes")), 60);
+        QCOMPARE(dm.qrySelect.FieldAsInteger(QStringLiteral("n")), 60);
+    }
 }
 
 void TestStartup::cleVideEnregistreeCommeTexteVide()
@@ -519,6 +572,10 @@ void TestStartup::importTva_data()
         << QStringLiteral("[tva]\nNB=3\n[tva2]\ntypetva=7\nLIBELLE=Intermédiaire\nvaleur=10\n")
         << QStringList{QStringLiteral("7|Intermédiaire|10")};
     QTest::newRow("Nb absent") << QStringLiteral("[TVA0]\nTypeTva=1\nValeur=20\n") << QStringList();
+    QTest::newRow("Nb immense") << QStringLiteral(
+                                       "[TVA]\nNb=2147483647\n[TVA1]\nTypeTva=2\nValeur=20\n"
+                                       "[TVA0]\nTypeTva=1\nValeur=10\n")
+                                << QStringList{QStringLiteral("2||20"), QStringLiteral("1||10")};
 }
 
 void TestStartup::importTva()
