@@ -4,7 +4,10 @@
 #include "platform/Erreurs.h"
 #include "platform/Interactions.h"
 
+#include <QStringList>
+
 #include <memory>
+#include <utility>
 
 namespace {
 // The test is repeated under the write lock, so two instances starting together on an old file
@@ -20,20 +23,26 @@ std::unique_ptr<TTransaction> verrouEcriture(TConnexion &connexion)
     }
 }
 
-void terminer(std::unique_ptr<TTransaction> &transaction)
+// Ends the step's transaction, then shows the step's messages: a message box waits for the user,
+// and meanwhile the write lock must not keep another instance from starting.
+void terminer(std::unique_ptr<TTransaction> &transaction, QStringList &messages)
 {
-    if (!transaction)
-        return;
-    try {
-        transaction->Commit();
-    } catch (const EDatabaseError &erreur) {
-        ShowMessage(erreur.message());
+    if (transaction) {
+        try {
+            transaction->Commit();
+        } catch (const EDatabaseError &erreur) {
+            messages.append(erreur.message());
+        }
+        transaction.reset();
     }
-    transaction.reset();
+    for (const QString &message : std::as_const(messages))
+        ShowMessage(message);
+    messages.clear();
 }
 
 void restructurerKestrovaLibelle(TDMPose &dm)
 {
+    QStringList messages;
     TTable table(dm.Orvane, QStringLiteral("KestrovaLibelle"));
     try {
         if (table.GetTableExists() && table.RecordCount() > 0)
@@ -50,9 +59,9 @@ void restructurerKestrovaLibelle(TDMPose &dm)
                 dm.qryExec.SetSQL(TexteCreationKestrovaLibelle());
                 dm.qryExec.ExecSQL();
             } catch (const EDatabaseError &erreur) {
-                ShowMessage(QStringLiteral("TDMPose::RestructureBase : Erreur sur la création de "
-                                           "la table KestrovaLibelle\n") +
-                            erreur.message());
+                messages.append(QStringLiteral("TDMPose::RestructureBase : Erreur sur la "
+                                               "création de la table KestrovaLibelle\n") +
+                                erreur.message());
             }
             dm.qryExec.SetSQL(QString());
         }
@@ -64,9 +73,10 @@ void restructurerKestrovaLibelle(TDMPose &dm)
                         dm.qryExec.SetSQL(insertion);
                         dm.qryExec.ExecSQL();
                     } catch (const EDatabaseError &erreur) {
-                        ShowMessage(QStringLiteral("TDMPose::RestructureBase : Erreur sur "
-                                                   "l'insertion dans la table KestrovaLibelle\n") +
-                                    erreur.message());
+                        messages.append(
+                            QStringLiteral("TDMPose::RestructureBase : Erreur sur l'insertion "
+                                           "dans la table KestrovaLibelle\n") +
+                            erreur.message());
                     }
                 }
                 dm.qryExec.SetSQL(QString());
@@ -74,15 +84,16 @@ void restructurerKestrovaLibelle(TDMPose &dm)
             table.Close();
         }
     } catch (const EDatabaseError &erreur) {
-        ShowMessage(erreur.message());
+        messages.append(erreur.message());
     }
-    terminer(transaction);
+    terminer(transaction, messages);
 }
 
 // Adds the columns when the table lacks the first of them; only that one is tested.
 void ajouterColonnes(TDMPose &dm, const QString &nomTable,
                      const QVector<QPair<QString, QString>> &colonnes)
 {
+    QStringList messages;
     try {
         TTable table(dm.Orvane, nomTable);
         table.Open();
@@ -102,8 +113,9 @@ void ajouterColonnes(TDMPose &dm, const QString &nomTable,
             }
             table.AddFields(manquantes);
         }
-        terminer(transaction);
+        terminer(transaction, messages);
     } catch (const EDatabaseError &erreur) {
+        // The step's transaction is already gone with the block that held it.
         ShowMessage(erreur.message());
     }
 }

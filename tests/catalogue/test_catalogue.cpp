@@ -17,6 +17,9 @@
 #include <QMutex>
 #include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QThread>
@@ -559,8 +562,29 @@ void TestCatalogue::restructurationInsertionRefusee()
         "CREATE TRIGGER refus BEFORE INSERT ON KestrovaLibelle WHEN NEW.Code = '10501' "
         "BEGIN SELECT RAISE(ABORT, 'code refusé'); END"));
 
+    // While the message is up, another instance starting on the catalogue can take the write
+    // lock at once: the message waits for the user, the lock does not.
+    QStringList verrouPendantLeMessage;
+    utilisateur.pendantLesMessages([&](const QString &) {
+        QSqlDatabase autre =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre instance"));
+        autre.setDatabaseName(catalogue.chemin());
+        autre.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        autre.open();
+        QSqlQuery q(autre);
+        verrouPendantLeMessage << (q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                       ? QStringLiteral("libre")
+                                       : q.lastError().text());
+        q.exec(QStringLiteral("ROLLBACK"));
+        q = QSqlQuery();
+        autre.close();
+        autre = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("autre instance"));
+    });
+
     catalogue.dm.RestructureBase();
 
+    QCOMPARE(verrouPendantLeMessage, QStringList{QStringLiteral("libre")});
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList({QStringLiteral("TDMPose::RestructureBase : Erreur sur l'insertion dans "
                                          "la table KestrovaLibelle\ncode refusé")}));

@@ -76,11 +76,14 @@ void UtilisateurScripte::reinitialiser()
     m_erreurs.clear();
     m_questions.clear();
     m_inattendus.clear();
+    m_pendantMessage = nullptr;
 }
 
 void UtilisateurScripte::afficherMessage(const QString &texte)
 {
     m_messages << texte;
+    if (m_pendantMessage)
+        m_pendantMessage(texte);
 }
 
 bool UtilisateurScripte::reponse(const QString &texte)
@@ -106,6 +109,8 @@ bool UtilisateurScripte::questionOuiNon(const QString &texte)
 void UtilisateurScripte::afficherErreur(const QString &texte)
 {
     m_erreurs << texte;
+    if (m_pendantMessage)
+        m_pendantMessage(texte);
 }
 
 int UtilisateurScripte::executerModal(QDialog &dialogue)

@@ -25,6 +25,11 @@ public:
     // Queues a driver for the next dialog of this class (its metaObject's class name).
     void piloterDialogue(const QString &classe, Pilote pilote);
     void choisirFichier(const QString &chemin);
+    // Runs f while each message or error box is up, as if the user left it open meanwhile.
+    void pendantLesMessages(std::function<void(const QString &)> f)
+    {
+        m_pendantMessage = std::move(f);
+    }
 
     // The messages and error texts shown since the last call, which empties the record.
     QStringList prendreMessages();
@@ -56,6 +61,7 @@ private:
     QStringList m_questions;
     QStringList m_inattendus;
     QList<ChoixFichier> m_choixFichiers;
+    std::function<void(const QString &)> m_pendantMessage;
 };
 
 // Fails the current test with the report when the script left something unread or unforeseen.
