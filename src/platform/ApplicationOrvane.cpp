@@ -11,10 +11,13 @@
 ApplicationOrvane::ApplicationOrvane(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // No display name: Qt would append it to every title the window manager shows.
     setApplicationName(TitreApplication());
-    setApplicationDisplayName(TitreApplication());
     InstallerTraductionsFrancaises(*this);
-    definirInteractionsParDefaut(&interactionsReelles());
+    // A scripted run (the tests of the whole program) asks for no dialog: messages go to the
+    // standard error, questions are answered No and working windows are not shown.
+    if (qEnvironmentVariable("ORVANE_INTERACTIONS") != QStringLiteral("journal"))
+        definirInteractionsParDefaut(&interactionsReelles());
 }
 
 ApplicationOrvane::~ApplicationOrvane()

@@ -4,10 +4,15 @@
 
 int main(int argc, char **argv)
 {
+    // Taken before the application object removes the options Qt knows ("-reverse",
+    // "-style x"...): the host's argument count is that of the whole command line.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     ApplicationOrvane application(argc, argv);
     try {
         TDMPose dm;
-        TFicheMain ficheMain(dm, QCoreApplication::arguments().mid(1));
+        TFicheMain ficheMain(dm, arguments);
         // The run ends when the launch is over, with its status, and not when whichever window
         // happens to be the last one (a message box of the launch) closes.
         application.setQuitOnLastWindowClosed(false);

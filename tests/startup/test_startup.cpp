@@ -145,6 +145,8 @@ private slots:
     void importPoseurs_data();
     void importPoseurs();
     void importPoseursSimultanes();
+    void programmeComplet_data();
+    void programmeComplet();
     void cleVideEnregistreeCommeTexteVide();
     void importTva_data();
     void importTva();
@@ -489,6 +491,51 @@ void TestStartup::importPoseurs()
     const QStringList apresSecond = Poseurs();
     QCOMPARE(apresSecond.size(), attendus.size() + ajoutesAuSecond);
     QCOMPARE(apresSecond.mid(0, attendus.size()), attendus);
+}
+
+void TestStartup::programmeComplet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message"); // what the run shows, "" for nothing
+    // Options that Qt knows count among the host's arguments.
+    QTest::newRow("ADMIN et -reverse")
+        << QStringList{QStringLiteral("ADMIN"), QStringLiteral("config.ini"),
+                       QStringLiteral("-reverse")}
+        << QStringLiteral("Orvane - Les paramètres(3) ne sont pas corrects.");
+    QTest::newRow("-style et sa valeur")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("ADMIN"),
+                       QStringLiteral("config.ini")}
+        << QStringLiteral("Orvane - Les paramètres(4) ne sont pas corrects.");
+    QTest::newRow("ADMIN") << QStringList{QStringLiteral("ADMIN"), QStringLiteral("config.ini")}
+                           << QString();
+}
+
+void TestStartup::programmeComplet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    // The program in a folder of its own, with its catalogue beside it.
+    DossierProgrammeDeTest dossier;
+    const QString programme = dossier.chemin(QStringLiteral("orvane"));
+    QVERIFY(QFile::copy(QStringLiteral(ORVANE_PROGRAMME), programme));
+    dossier.creerCatalogue();
+    dossier.ecrire(QStringLiteral("config.ini"), configurationSimple);
+
+    QProcess processus;
+    processus.setWorkingDirectory(dossier.chemin(QString()));
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("ORVANE_INTERACTIONS"), QStringLiteral("journal"));
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier.chemin(QString()));
+    processus.setProcessEnvironment(environnement);
+    processus.start(programme, arguments);
+    QVERIFY(processus.waitForFinished(60000));
+    QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(processus.exitCode(), 0);
+    const QString sortie = QString::fromUtf8(processus.readAllStandardError()).trimmed();
+    QCOMPARE(sortie, message);
+    // The hub's start imported the installer; a refused command line imports nothing.
+    QCOMPARE(Poseurs().size(), message.isEmpty() ? 1 : 0);
 }
 
 void TestStartup::importPoseursSimultanes()
