@@ -16,7 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 
-#include <limits>
+#include <functional>
 
 namespace {
 // Articles of every kind the dialogs must tell apart. 1 and 5 have the same numbers, 1 sold
@@ -177,6 +177,40 @@ bool celluleEnRouge(QTableWidget &g, int rangee, int colonne)
         }
     return false;
 }
+
+// The hardware detail of liste, opened on the items, its mode set, then "Ajouter" pressed once,
+// the article choice being driven by choisir; the grid and the totals as they show after it.
+struct VueApresAjout {
+    QStringList grille;
+    QStringList totaux;
+};
+
+VueApresAjout ajouterParLeDetail(UtilisateurScripte &utilisateur, TDMPose &dm,
+                                 const TMenuiseriesCotees &menuiseries, TQuincailleries &liste,
+                                 const QString &modeDetail,
+                                 const std::function<void(TFicheQuincaillerieChoix &)> &choisir)
+{
+    TFicheQuincaillerieDetail fiche(dm);
+    fiche.SetMenuiseries(menuiseries);
+    fiche.SetQuincailleries(liste);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
+        d.show();
+        choisir(static_cast<TFicheQuincaillerieChoix &>(d));
+        return d.result();
+    });
+    VueApresAjout vue;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        choisirMode(*f.ui, modeDetail);
+        QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
+        vue = {grille(*f.ui->sgListe), totaux(*f.ui)};
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    return vue;
+}
 } // namespace
 
 class TestQuincaillerie : public QObject {
@@ -193,12 +227,12 @@ private slots:
     void rechercheEnTapant();
     void choix_data();
     void choix();
-    void fermerSansChoisir();
     void ouverture_data();
     void ouverture();
     void ajout_data();
     void ajout();
-    void articleDisparuNAjouteRien();
+    void ajoutSansEffet_data();
+    void ajoutSansEffet();
     void recalcul_data();
     void recalcul();
     void recalculRefuseGardeLaSaisie();
@@ -443,40 +477,6 @@ void TestQuincaillerie::choix()
     }
 }
 
-// "Fermer" after selecting a row picks nothing, and the hardware dialog adds nothing.
-void TestQuincaillerie::fermerSansChoisir()
-{
-    CatalogueTemporaire catalogue;
-    remplirArticles(catalogue);
-    TMenuiseries menuiseries;
-    ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre"), Fenetre1200x800);
-    TQuincailleries liste;
-    TFicheQuincaillerieDetail fiche(catalogue.dm);
-    fiche.SetMenuiseries(menuiseries);
-    fiche.SetQuincailleries(liste);
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
-        d.show();
-        QTreeWidget &l = *f.ui->lvListe;
-        QTest::mouseClick(l.viewport(), Qt::LeftButton, {},
-                          l.visualItemRect(l.topLevelItem(3)).center());
-        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
-        return d.result();
-    });
-    QStringList vue;
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
-        d.show();
-        QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
-        vue = grille(*f.ui->sgListe);
-        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
-        return d.result();
-    });
-    ExecuterModal(fiche);
-    QCOMPARE(liste.Count(), 0);
-    QCOMPARE(vue, QStringList{QStringLiteral("|||")});
-}
-
 void TestQuincaillerie::ouverture_data()
 {
     QTest::addColumn<QStringList>("menuiseries"); // "libelle;quantite;NOM=valeur;..."
@@ -610,32 +610,15 @@ void TestQuincaillerie::ajout()
     TMenuiseries menuiseries;
     ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre"), Fenetre1200x800);
     TQuincailleries liste;
-    TFicheQuincaillerieDetail fiche(catalogue.dm);
-    fiche.SetMenuiseries({&menuiseries.Items(0)});
-    fiche.SetQuincailleries(liste);
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
-        d.show();
-        choisirMode(*f.ui, mode);
-        doubleCliquerArticle(*f.ui->lvListe, article);
-        return d.result();
-    });
-    QStringList vue;
-    QStringList totauxVus;
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
-        d.show();
-        // This dialog's own mode does not count for the line being added.
-        choisirMode(*f.ui, QStringLiteral("L1 L2"));
-        QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
-        vue = grille(*f.ui->sgListe);
-        totauxVus = totaux(*f.ui);
-        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
-        return d.result();
-    });
-    ExecuterModal(fiche);
-    QCOMPARE(vue, QStringList{rangee});
-    QCOMPARE(totauxVus, totauxAttendus);
+    // This dialog's own mode does not count for the line being added.
+    const VueApresAjout vue =
+        ajouterParLeDetail(utilisateur, catalogue.dm, {&menuiseries.Items(0)}, liste,
+                           QStringLiteral("L1 L2"), [&](TFicheQuincaillerieChoix &f) {
+                               choisirMode(*f.ui, mode);
+                               doubleCliquerArticle(*f.ui->lvListe, article);
+                           });
+    QCOMPARE(vue.grille, QStringList{rangee});
+    QCOMPARE(vue.totaux, totauxAttendus);
     QCOMPARE(liste.Count(), 1);
     const TQuincaillerie &ligne = liste[0];
     QCOMPARE(ligne.id(), article);
@@ -643,34 +626,41 @@ void TestQuincaillerie::ajout()
     QCOMPARE(ligne.secable(), article == QStringLiteral("5") ? 1 : 0);
 }
 
-// An article that left the catalogue between the listing and the pick adds nothing.
-void TestQuincaillerie::articleDisparuNAjouteRien()
+void TestQuincaillerie::ajoutSansEffet_data()
 {
+    QTest::addColumn<bool>("articleDisparu");
+    QTest::newRow("\"Fermer\" après une sélection") << false;
+    QTest::newRow("article parti du catalogue avant le choix") << true;
+}
+
+// "Fermer" in the article choice after selecting a row picks nothing; an article that left the
+// catalogue between the listing and the pick adds nothing either.
+void TestQuincaillerie::ajoutSansEffet()
+{
+    QFETCH(bool, articleDisparu);
+
     CatalogueTemporaire catalogue;
     remplirArticles(catalogue);
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre"), Fenetre1200x800);
     TQuincailleries liste;
     ajouterLigne(liste, QStringLiteral("5"), 3);
-    TFicheQuincaillerieDetail fiche(catalogue.dm);
-    fiche.SetQuincailleries(liste);
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
-        d.show();
-        catalogue.executer(QStringLiteral("DELETE FROM Quincaillerie WHERE IdQuincaillerie = 1"));
-        doubleCliquerArticle(*f.ui->lvListe, QStringLiteral("1"));
-        return d.result();
-    });
-    QStringList vue;
-    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
-        d.show();
-        QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
-        vue = grille(*f.ui->sgListe);
-        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
-        return d.result();
-    });
-    ExecuterModal(fiche);
+    const VueApresAjout vue =
+        ajouterParLeDetail(utilisateur, catalogue.dm, MenuiseriesCotees(menuiseries), liste,
+                           QStringLiteral("P"), [&](TFicheQuincaillerieChoix &f) {
+                               if (articleDisparu) {
+                                   catalogue.executer(QStringLiteral(
+                                       "DELETE FROM Quincaillerie WHERE IdQuincaillerie = 1"));
+                                   doubleCliquerArticle(*f.ui->lvListe, QStringLiteral("1"));
+                               } else {
+                                   QTreeWidget &l = *f.ui->lvListe;
+                                   QTest::mouseClick(l.viewport(), Qt::LeftButton, {},
+                                                     l.visualItemRect(l.topLevelItem(3)).center());
+                                   QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+                               }
+                           });
     QCOMPARE(liste.Count(), 1);
-    QCOMPARE(vue, QStringList{QStringLiteral("Article 5||25,00|3,00")});
+    QCOMPARE(vue.grille, QStringList{QStringLiteral("Article 5||25,00|3,00")});
 }
 
 void TestQuincaillerie::recalcul_data()
