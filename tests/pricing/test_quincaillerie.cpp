@@ -443,11 +443,20 @@ void TestQuincaillerie::choix()
     QStringList messages;
     bool ouverte = false;
     bool panneauVisible = false;
+    bool biseauxConformes = true;
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
         choisirMode(*f.ui, mode);
         panneauVisible = f.ui->pnlDimensions->isVisible();
+        // Each bevel draws the side its box counts, while the box is checked.
+        const QPair<QCheckBox *, QWidget *> cotes[] = {{f.ui->cbHauteur1, f.ui->bvlHauteur1},
+                                                       {f.ui->cbHauteur2, f.ui->bvlHauteur2},
+                                                       {f.ui->cbLargeur1, f.ui->bvlLargeur1},
+                                                       {f.ui->cbLargeur2, f.ui->bvlLargeur2}};
+        for (const auto &cote : cotes)
+            biseauxConformes =
+                biseauxConformes && cote.first->isChecked() == !cote.second->isHidden();
         if (article.isEmpty())
             QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
                                zoneVide(*f.ui->lvListe));
@@ -461,6 +470,7 @@ void TestQuincaillerie::choix()
     });
     const int resultat = ExecuterModal(fiche);
     QCOMPARE(panneauVisible, mode != QStringLiteral("P"));
+    QVERIFY(biseauxConformes);
     QCOMPARE(fiche.IdChoisi(), idChoisi);
     QCOMPARE(fiche.NbHauteurs(), nbHauteurs);
     QCOMPARE(fiche.NbLargeurs(), nbLargeurs);
