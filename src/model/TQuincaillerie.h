@@ -33,6 +33,12 @@ public:
     // Takes every field of source.
     void Copier(const TQuincaillerie &source);
 
+    // Sets quantite from the sides counted: nbHauteurs heights of totalHauteur mm and nbLargeurs
+    // widths of totalLargeur mm, through the price of a linear metre; rounded up to whole sale
+    // units unless the article may be cut. When the price or the number of pieces is 0 the
+    // computation cannot be made and quantite stays as it was.
+    void CalculerQuantite(int nbHauteurs, int totalHauteur, int nbLargeurs, int totalLargeur);
+
     // The line's quincaillerie element of the exchange file.
     QString GetXml() const;
 

@@ -1,0 +1,205 @@
+#include "pricing/CalculsQuincaillerie.h"
+
+#include "catalogue/TDMPose.h"
+#include "model/TMenuiseries.h"
+#include "model/TQuincailleries.h"
+#include "platform/Nombres.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <memory>
+
+QString MotifRecherche(const QString &texte)
+{
+    return texte.isEmpty() ? QStringLiteral("%") : u'%' + texte + u'%';
+}
+
+QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QString &libelle,
+                                                        const QString &libelle2)
+{
+    // Case is ignored by comparing upper-cased texts, which every engine does the same way (a
+    // LIKE alone ignores case on some engines only). A label never given is an empty one.
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral(
+        "SELECT IdQuincaillerie, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, NbPiecesML, "
+        "CodeExport, Secable FROM Quincaillerie"
+        " WHERE UPPER(COALESCE(Libelle, '')) LIKE UPPER(:Libelle)"
+        " AND UPPER(COALESCE(Libelle2, '')) LIKE UPPER(:Libelle2)"
+        " ORDER BY Libelle, Libelle2 ASC"));
+    q.SetParamText(QStringLiteral("Libelle"), MotifRecherche(libelle));
+    q.SetParamText(QStringLiteral("Libelle2"), MotifRecherche(libelle2));
+    q.Open();
+    QVector<TArticleQuincaillerie> articles;
+    articles.reserve(q.RecordCount());
+    for (; !q.Eof(); q.Next()) {
+        TArticleQuincaillerie a;
+        a.idQuincaillerie = q.FieldAsString(QStringLiteral("IdQuincaillerie"));
+        a.libelle = q.FieldAsString(QStringLiteral("Libelle"));
+        a.libelle2 = q.FieldAsString(QStringLiteral("Libelle2"));
+        a.tarifVente = q.FieldAsFloat(QStringLiteral("TarifVente"));
+        a.tarifAchat = q.FieldAsFloat(QStringLiteral("TarifAchat"));
+        a.nbPieces = q.FieldAsFloat(QStringLiteral("NbPieces"));
+        a.nbPiecesMl = q.FieldAsFloat(QStringLiteral("NbPiecesML"));
+        a.codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
+        a.secable = int(q.FieldAsInteger(QStringLiteral("Secable")));
+        articles.append(a);
+    }
+    q.ClearParams();
+    q.Close();
+
+    // The list keeps its rows in the order of their first label as the user reads it ("vis"
+    // beside "VIS", "étrier" among the e); the query's order breaks the ties.
+    QCollator collateur(LocaleUtilisateur());
+    std::stable_sort(articles.begin(), articles.end(),
+                     [&collateur](const TArticleQuincaillerie &a, const TArticleQuincaillerie &b) {
+                         return collateur.compare(a.libelle, b.libelle) < 0;
+                     });
+    return articles;
+}
+
+std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesMl)
+{
+    if (nbPieces == 0)
+        return std::nullopt;
+    return tarifVente / nbPieces * nbPiecesMl;
+}
+
+TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries)
+{
+    TMenuiseriesCotees cotees;
+    cotees.reserve(menuiseries.Count());
+    for (const TMenuiserie &menuiserie : menuiseries)
+        cotees.append(&menuiserie);
+    return cotees;
+}
+
+namespace {
+QString nomMenuiserie(const TMenuiserie &menuiserie, int position)
+{
+    if (!menuiserie.libelle().isEmpty())
+        return QStringLiteral("« %1 »").arg(menuiserie.libelle());
+    return QStringLiteral("n° %1").arg(position + 1);
+}
+
+// Adds the item's dimension nom to total; reports a value that is not a whole number.
+void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
+             const QString &libelleCote, int &total, QStringList &erreurs)
+{
+    const TPropriete *propriete = menuiserie.proprietes().Chercher(nom);
+    if (!propriete)
+        return;
+    int valeur = 0;
+    if (TryStrToInt(propriete->valeur(), valeur))
+        total += valeur;
+    else
+        erreurs << QStringLiteral("La %1 « %2 » de la menuiserie %3 n'est pas un nombre entier de "
+                                  "millimètres : elle compte pour 0.")
+                       .arg(libelleCote, propriete->valeur(), nomMenuiserie(menuiserie, position));
+}
+} // namespace
+
+TDimensionsCumulees CumulerDimensions(const TMenuiseriesCotees &menuiseries)
+{
+    TDimensionsCumulees d;
+    for (int i = 0; i < menuiseries.size(); ++i) {
+        if (!menuiseries.at(i))
+            continue;
+        const TMenuiserie &menuiserie = *menuiseries.at(i);
+        cumuler(menuiserie, i, QStringLiteral("HAUTEUR"), QStringLiteral("hauteur"), d.totalHauteur,
+                d.erreurs);
+        cumuler(menuiserie, i, QStringLiteral("LARGEUR"), QStringLiteral("largeur"), d.totalLargeur,
+                d.erreurs);
+    }
+    return d;
+}
+
+namespace {
+// An article identifier as the catalogue's key; none for a text that cannot be one, which no
+// article has (an exchange file may carry any text).
+std::optional<int> cleArticle(const QString &id)
+{
+    int cle = 0;
+    if (!TryStrToInt(id, cle))
+        return std::nullopt;
+    return cle;
+}
+} // namespace
+
+TQuincaillerie *AjouterQuincaillerie(TDMPose &dm, const QString &id, int nbHauteurs,
+                                     int totalHauteur, int nbLargeurs, int totalLargeur,
+                                     TQuincailleries &liste)
+{
+    const std::optional<int> cle = cleArticle(id);
+    if (!cle)
+        return nullptr;
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
+                            "NbPiecesML, Secable, CodeExport FROM Quincaillerie where "
+                            "IdQuincaillerie = :IdQuincaillerie ORDER BY Libelle ASC"));
+    q.SetParamInteger(QStringLiteral("IdQuincaillerie"), *cle);
+    q.Open();
+    std::unique_ptr<TQuincaillerie> ligne;
+    if (q.RecordCount() == 1) {
+        ligne = std::make_unique<TQuincaillerie>();
+        ligne->setId(id);
+        ligne->setLibelle(q.FieldAsString(QStringLiteral("Libelle")));
+        ligne->setLibelle2(q.FieldAsString(QStringLiteral("Libelle2")));
+        ligne->setTarif_vente(q.FieldAsFloat(QStringLiteral("TarifVente")));
+        ligne->setTarif_achat(q.FieldAsFloat(QStringLiteral("TarifAchat")));
+        ligne->setNb_pieces(q.FieldAsFloat(QStringLiteral("NbPieces")));
+        ligne->setNb_pieces_ml(q.FieldAsFloat(QStringLiteral("NbPiecesML")));
+        ligne->setSecable(int(q.FieldAsInteger(QStringLiteral("Secable"))));
+        ligne->setCode_export(q.FieldAsString(QStringLiteral("CodeExport")));
+    }
+    q.ClearParams();
+    q.Close();
+    if (!ligne)
+        return nullptr;
+    ligne->CalculerQuantite(nbHauteurs, totalHauteur, nbLargeurs, totalLargeur);
+    return &liste.Add(std::move(ligne));
+}
+
+void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteur, int nbLargeurs,
+                         int totalLargeur)
+{
+    for (TQuincaillerie &ligne : liste)
+        ligne.CalculerQuantite(nbHauteurs, totalHauteur, nbLargeurs, totalLargeur);
+}
+
+void SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
+{
+    if (!texte.isEmpty())
+        ligne.setQuantite(StrToFloatDef(texte, 1));
+}
+
+std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, const QString &id)
+{
+    const std::optional<int> cle = cleArticle(id);
+    if (!cle)
+        return std::nullopt;
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT TarifVente, TarifAchat, NbPieces, NbPiecesML FROM "
+                            "Quincaillerie WHERE IdQuincaillerie = :IdQuincaillerie"));
+    q.SetParamInteger(QStringLiteral("IdQuincaillerie"), *cle);
+    q.Open();
+    std::optional<TValeursCatalogue> valeurs;
+    if (!q.Eof()) {
+        valeurs = TValeursCatalogue{q.FieldAsFloat(QStringLiteral("TarifVente")),
+                                    q.FieldAsFloat(QStringLiteral("TarifAchat")),
+                                    q.FieldAsFloat(QStringLiteral("NbPieces")),
+                                    q.FieldAsFloat(QStringLiteral("NbPiecesML"))};
+    }
+    q.ClearParams();
+    q.Close();
+    return valeurs;
+}
+
+bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
+                                        const std::optional<TValeursCatalogue> &catalogue)
+{
+    return catalogue && (catalogue->tarifVente != ligne.tarif_vente() ||
+                         catalogue->tarifAchat != ligne.tarif_achat() ||
+                         catalogue->nbPieces != ligne.nb_pieces() ||
+                         catalogue->nbPiecesMl != ligne.nb_pieces_ml());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class TDMPose;
+class TMenuiserie;
+class TMenuiseries;
+class TQuincaillerie;
+class TQuincailleries;
+
+// A hardware article of the catalogue, as the article choice lists it.
+struct TArticleQuincaillerie {
+    QString idQuincaillerie;
+    QString libelle;
+    QString libelle2;
+    double tarifVente = 0;
+    double tarifAchat = 0;
+    double nbPieces = 0;
+    double nbPiecesMl = 0;
+    QString codeExport;
+    int secable = 0;
+};
+
+// The pattern of one search field: every label for an empty text, otherwise the labels that
+// contain it. A % or _ typed by the user is a wildcard.
+QString MotifRecherche(const QString &texte);
+
+// The articles whose first label matches the first text and second label the second one,
+// without regard to case (an empty label matches an empty text), in the order of their first
+// label as the user reads it, then of their second label. Uses qrySelect.
+QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QString &libelle,
+                                                        const QString &libelle2);
+
+// The sale price of one linear metre: tarifVente / nbPieces x nbPiecesMl; none when nbPieces is 0.
+std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesMl);
+
+// The items whose dimensions count for a hardware list, not owned. The pricing screen gives the
+// current item alone for a tariff line's hardware, every item for the quote's hardware.
+using TMenuiseriesCotees = QVector<const TMenuiserie *>;
+TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries);
+
+// The sums of the items' HAUTEUR and LARGEUR, each item counting once whatever its quantity; a
+// missing property adds nothing. A value that is not a whole number of millimetres counts as 0
+// and is reported in erreurs, one text a value, naming the item.
+struct TDimensionsCumulees {
+    int totalHauteur = 0;
+    int totalLargeur = 0;
+    QStringList erreurs;
+};
+TDimensionsCumulees CumulerDimensions(const TMenuiseriesCotees &menuiseries);
+
+// Reads the article id from the catalogue into a new line (quantity 0), computes its quantity
+// from the sides given and appends it to liste. Returns the new line, or null when the catalogue
+// does not hold exactly one such article (nothing is added). Uses qrySelect.
+TQuincaillerie *AjouterQuincaillerie(TDMPose &dm, const QString &id, int nbHauteurs,
+                                     int totalHauteur, int nbLargeurs, int totalLargeur,
+                                     TQuincailleries &liste);
+
+// Every line's quantity computed again from the sides; quantities typed by hand are replaced.
+void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteur, int nbLargeurs,
+                         int totalLargeur);
+
+// A quantity typed by the user: an empty text leaves the line as it was; a text that is not a
+// number in the user's format gives 1.
+void SaisirQuantite(TQuincaillerie &ligne, const QString &texte);
+
+// The four values of an article that its lines copy from the catalogue.
+struct TValeursCatalogue {
+    double tarifVente = 0;
+    double tarifAchat = 0;
+    double nbPieces = 0;
+    double nbPiecesMl = 0;
+};
+
+// The article's current values in the catalogue; none when it is no longer there (or the id
+// cannot be one). Uses qrySelect.
+std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, const QString &id);
+
+// A line is out of date when its article is in the catalogue and any of the four values differs
+// from the line's (exact comparison).
+bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
+                                        const std::optional<TValeursCatalogue> &catalogue);

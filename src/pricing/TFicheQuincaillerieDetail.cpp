@@ -1,0 +1,327 @@
+#include "pricing/TFicheQuincaillerieDetail.h"
+
+#include "ui_TFicheQuincaillerieDetail.h"
+
+#include "catalogue/TObjectCode.h"
+#include "model/TMenuiseries.h"
+#include "model/TQuincailleries.h"
+#include "platform/Erreurs.h"
+#include "platform/Gestionnaire.h"
+#include "platform/Interactions.h"
+#include "platform/Nombres.h"
+#include "pricing/TFicheQuincaillerieChoix.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+enum Colonne { ColonneLibelle, ColonneLibelle2, ColonneTarifVente, ColonneQuantite };
+} // namespace
+
+// The grid's cells are painted by the dialog; the editor of a quantity being typed is kept so
+// that what was typed counts even when no click ended the typing.
+class TDessinQuincailleries : public QStyledItemDelegate {
+public:
+    TDessinQuincailleries(const TFicheQuincaillerieDetail &fiche, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_fiche(fiche)
+    {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        m_fiche.sgListeDrawCell(p, option, index);
+    }
+
+    void Peindre(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyledItemDelegate::paint(p, option, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editeur = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editeur = editeur;
+        return editeur;
+    }
+
+    void destroyEditor(QWidget *editeur, const QModelIndex &index) const override
+    {
+        if (editeur == m_editeur)
+            m_editeur.clear();
+        QStyledItemDelegate::destroyEditor(editeur, index);
+    }
+
+    // The text being typed goes into its cell, and the typing ends.
+    void ValiderSaisie()
+    {
+        if (QWidget *editeur = m_editeur.data()) {
+            m_editeur.clear();
+            emit commitData(editeur);
+            emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+private:
+    const TFicheQuincaillerieDetail &m_fiche;
+    mutable QPointer<QWidget> m_editeur;
+};
+
+TFicheQuincaillerieDetail::TFicheQuincaillerieDetail(TDMPose &dm, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFicheQuincaillerieDetail>())
+    , m_dm(dm)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // The numbers' columns are at least as wide as their titles in the font in use; the first
+    // column gives up the difference.
+    QHeaderView *entete = ui->sgListe->horizontalHeader();
+    int largeurs[] = {479, 233, 64, 64};
+    for (int c : {ColonneTarifVente, ColonneQuantite}) {
+        const int largeur = qMax(largeurs[c], entete->sectionSizeHint(c));
+        largeurs[ColonneLibelle] -= largeur - largeurs[c];
+        largeurs[c] = largeur;
+    }
+    for (int c = 0; c < 4; ++c)
+        ui->sgListe->setColumnWidth(c, largeurs[c]);
+    entete->setSectionsMovable(false);
+    entete->setHighlightSections(false);
+    ui->sgListe->verticalHeader()->setDefaultSectionSize(ui->sgListe->fontMetrics().height() + 8);
+    dessin = new TDessinQuincailleries(*this, this);
+    ui->sgListe->setItemDelegate(dessin);
+    TModeCalculQuantite::De(*ui).Preparer();
+    for (QLabel *total : {ui->lblTotalAchat, ui->lblTotalHt, ui->lblTotalTva, ui->lblTotalTtc})
+        total->setText(FormatMontant(0));
+
+    connect(ui->btnRecalculer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::btnRecalculerClick));
+    connect(ui->btnAjouter, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::btnAjouterClick));
+    connect(ui->btnSupprimer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::btnSupprimerClick));
+    connect(ui->btnFermer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::btnFermerClick));
+    connect(ui->rbPerimetre, &QRadioButton::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::rbPerimetreClick));
+    connect(ui->rbDimensions, &QRadioButton::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::rbDimensionsClick));
+    connect(ui->cbHauteur1, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::cbHauteur1Click));
+    connect(ui->cbHauteur2, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::cbHauteur2Click));
+    connect(ui->cbLargeur1, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur1Click));
+    connect(ui->cbLargeur2, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur2Click));
+    // A click on a label or a price moves to the quantity of the same line.
+    connect(ui->sgListe, &QTableWidget::currentCellChanged, this, [this](int rangee, int colonne) {
+        if (rangee >= 0 && !sgListeSelectCell(colonne))
+            ui->sgListe->setCurrentCell(rangee, ColonneQuantite);
+    });
+}
+
+TFicheQuincaillerieDetail::~TFicheQuincaillerieDetail() = default;
+
+void TFicheQuincaillerieDetail::SetMenuiseries(const TMenuiseries &valeur)
+{
+    Menuiseries = MenuiseriesCotees(valeur);
+}
+
+void TFicheQuincaillerieDetail::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ExecuterGestionnaire([this] { FormActivate(); });
+}
+
+void TFicheQuincaillerieDetail::FormActivate()
+{
+    if (!Menuiseries.isEmpty()) {
+        const TDimensionsCumulees dimensions = CumulerDimensions(Menuiseries);
+        TotalHauteur = dimensions.totalHauteur;
+        TotalLargeur = dimensions.totalLargeur;
+        ui->lblHauteur->setText(FormatEntier(TotalHauteur));
+        ui->lblLargeur->setText(FormatEntier(TotalLargeur));
+        if (!dimensions.erreurs.isEmpty())
+            ShowMessage(dimensions.erreurs.join(u'\n'));
+    }
+    // Also without any item, so the list's lines show at once.
+    AfficherLignes();
+}
+
+void TFicheQuincaillerieDetail::AfficherLignes()
+{
+    QTableWidget *grille = ui->sgListe;
+    const int rangeeCourante = grille->currentRow();
+    grille->clearContents(); // the cells go, and their objects with them
+    const int nbLignes = Quincailleries ? Quincailleries->Count() : 0;
+    grille->setRowCount(nbLignes > 0 ? nbLignes : 1);
+
+    auto cellule = [grille](int rangee, int colonne, const QString &texte, bool saisie) {
+        auto *item = new QTableWidgetItem(texte);
+        item->setFlags(saisie ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                              : Qt::ItemIsEnabled);
+        if (colonne >= ColonneTarifVente)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grille->setItem(rangee, colonne, item);
+        return item;
+    };
+    if (nbLignes == 0) {
+        for (int c = 0; c < 4; ++c)
+            cellule(0, c, QString(), false);
+    }
+    for (int i = 0; i < nbLignes; ++i) {
+        const TQuincaillerie &ligne = Quincailleries->Items(i);
+        AttacherCode(cellule(i, ColonneLibelle, ligne.libelle(), false), ligne.id());
+        cellule(i, ColonneLibelle2, ligne.libelle2(), false);
+        cellule(i, ColonneTarifVente, FormatMontant(ligne.tarif_vente()), false);
+        cellule(i, ColonneQuantite, FormatMontant(ligne.quantite()), true);
+    }
+    // The selected line stays selected, or the last one when it went.
+    grille->setCurrentCell(qBound(0, rangeeCourante, grille->rowCount() - 1), ColonneQuantite);
+    AfficherTotauxLignes();
+}
+
+void TFicheQuincaillerieDetail::AfficherTotauxLignes()
+{
+    const TQuincailleries *liste = Quincailleries;
+    ui->lblTotalAchat->setText(FormatMontant(liste ? liste->TotalAchatHt() : 0));
+    ui->lblTotalHt->setText(FormatMontant(liste ? liste->TotalHt() : 0));
+    ui->lblTotalTva->setText(FormatMontant(liste ? liste->TotalTva() : 0));
+    ui->lblTotalTtc->setText(FormatMontant(liste ? liste->TotalTtc() : 0));
+}
+
+void TFicheQuincaillerieDetail::EnregistrerQuantites()
+{
+    dessin->ValiderSaisie();
+    if (!Quincailleries)
+        return;
+    const int n = qMin(ui->sgListe->rowCount(), Quincailleries->Count());
+    for (int rangee = 0; rangee < n; ++rangee)
+        if (const QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite))
+            SaisirQuantite(Quincailleries->Items(rangee), quantite->text());
+}
+
+void TFicheQuincaillerieDetail::btnRecalculerClick()
+{
+    EnregistrerQuantites();
+    const TModeCalculQuantite mode = TModeCalculQuantite::De(*ui);
+    const int nbHauteurs = mode.NbHauteurs();
+    const int nbLargeurs = mode.NbLargeurs();
+    if (nbHauteurs == 0 && nbLargeurs == 0) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner au moins une hauteur ou une largeur "
+                                   "avant de recalculer les quantités."));
+        // The quantities just stored show as stored, and the totals with them.
+        AfficherLignes();
+        return;
+    }
+    if (Quincailleries)
+        RecalculerQuantites(*Quincailleries, nbHauteurs, TotalHauteur, nbLargeurs, TotalLargeur);
+    AfficherLignes();
+}
+
+void TFicheQuincaillerieDetail::btnAjouterClick()
+{
+    EnregistrerQuantites();
+    TFicheQuincaillerieChoix choix(m_dm, this);
+    ExecuterModal(choix);
+    const TQuincaillerie *ajoutee = nullptr;
+    if (!choix.IdChoisi().isEmpty() && Quincailleries)
+        ajoutee = AjouterQuincaillerie(m_dm, choix.IdChoisi(), choix.NbHauteurs(), TotalHauteur,
+                                       choix.NbLargeurs(), TotalLargeur, *Quincailleries);
+    AfficherLignes();
+    if (ajoutee)
+        ui->sgListe->setCurrentCell(Quincailleries->IndexOf(ajoutee), ColonneQuantite);
+}
+
+void TFicheQuincaillerieDetail::btnSupprimerClick()
+{
+    EnregistrerQuantites();
+    const int rangee = ui->sgListe->currentRow();
+    if (Quincailleries && rangee >= 0 && rangee < Quincailleries->Count())
+        Quincailleries->Delete(rangee);
+    AfficherLignes();
+}
+
+void TFicheQuincaillerieDetail::btnFermerClick()
+{
+    accept();
+}
+
+void TFicheQuincaillerieDetail::FormClose()
+{
+    EnregistrerQuantites();
+    ui->sgListe->clearContents();
+}
+
+void TFicheQuincaillerieDetail::done(int resultat)
+{
+    ExecuterGestionnaire([this] { FormClose(); });
+    QDialog::done(resultat);
+}
+
+void TFicheQuincaillerieDetail::rbPerimetreClick()
+{
+    TModeCalculQuantite::De(*ui).AfficherPanneau();
+}
+
+void TFicheQuincaillerieDetail::rbDimensionsClick()
+{
+    TModeCalculQuantite::De(*ui).AfficherPanneau();
+}
+
+void TFicheQuincaillerieDetail::cbHauteur1Click()
+{
+    TModeCalculQuantite::De(*ui).AfficherCote(ui->cbHauteur1);
+}
+
+void TFicheQuincaillerieDetail::cbHauteur2Click()
+{
+    TModeCalculQuantite::De(*ui).AfficherCote(ui->cbHauteur2);
+}
+
+void TFicheQuincaillerieDetail::cbLargeur1Click()
+{
+    TModeCalculQuantite::De(*ui).AfficherCote(ui->cbLargeur1);
+}
+
+void TFicheQuincaillerieDetail::cbLargeur2Click()
+{
+    TModeCalculQuantite::De(*ui).AfficherCote(ui->cbLargeur2);
+}
+
+bool TFicheQuincaillerieDetail::sgListeSelectCell(int colonne) const
+{
+    return colonne == ColonneQuantite;
+}
+
+void TFicheQuincaillerieDetail::sgListeDrawCell(QPainter *peintre,
+                                                const QStyleOptionViewItem &option,
+                                                const QModelIndex &index) const
+{
+    QStyleOptionViewItem cellule(option);
+    if (LigneEnRouge(index.row()))
+        cellule.palette.setColor(QPalette::Text, Qt::red);
+    dessin->Peindre(peintre, cellule, index);
+}
+
+bool TFicheQuincaillerieDetail::LigneEnRouge(int rangee) const
+{
+    if (!Quincailleries || rangee < 0 || rangee >= Quincailleries->Count())
+        return false;
+    const TQuincaillerie &ligne = Quincailleries->Items(rangee);
+    auto valeurs = valeursCatalogue.find(ligne.id());
+    if (valeurs == valeursCatalogue.end()) {
+        try {
+            valeurs = valeursCatalogue.insert(ligne.id(),
+                                              ValeursCatalogueQuincaillerie(m_dm, ligne.id()));
+        } catch (const EPlatformError &) {
+            return false; // painting cannot report an error; the line is drawn plain
+        }
+    }
+    return QuincaillerieDifferenteDuCatalogue(ligne, *valeurs);
+}

@@ -1,0 +1,964 @@
+#include "Capture.h"
+#include "CatalogueTemporaire.h"
+#include "TestMain.h"
+#include "UtilisateurScripte.h"
+
+#include "catalogue/TObjectCode.h"
+#include "model/TMenuiseries.h"
+#include "model/TQuincailleries.h"
+#include "pricing/CalculsQuincaillerie.h"
+#include "pricing/TFicheQuincaillerieChoix.h"
+#include "pricing/TFicheQuincaillerieDetail.h"
+
+#include "ui_TFicheQuincaillerieChoix.h"
+#include "ui_TFicheQuincaillerieDetail.h"
+
+#include <QImage>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+// Articles of every kind the dialogs must tell apart. 1 and 5 have the same numbers, 1 sold
+// whole and 5 cut; 2 has no second label; 3 has no number of pieces; 4 has no price.
+void remplirArticles(CatalogueTemporaire &c)
+{
+    const char *const articles[] = {
+        "1, 'VIS-B', 'vis à bois', 'boîte', 25, 15, 10, 3, 0",
+        "2, 'VIS-T', 'VIS TÊTE FRAISÉE', NULL, 12.5, 6, 100, 2, 1",
+        "3, 'CHEV', 'Cheville nylon', 'Sachet', 8, 4, 0, 1, 0",
+        "4, 'MOUSSE', 'Mousse expansive', 'Cartouche', 0, 5, 1, 0.2, 0",
+        "5, 'BANDE', 'Bande de calfeutrement', 'Rouleau 12 m', 25, 15, 10, 3, 1"};
+    for (const char *article : articles)
+        c.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, "
+                                  "Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
+                                  "NbPiecesML, Secable) VALUES (") +
+                   QString::fromUtf8(article) + u')');
+}
+
+// A line as the catalogue gave it: article 1 or 5 of remplirArticles, or article 4.
+TQuincaillerie &ajouterLigne(TQuincailleries &liste, const QString &id, double quantite)
+{
+    TQuincaillerie &l = liste.Ajouter();
+    l.setId(id);
+    l.setLibelle(QStringLiteral("Article ") + id);
+    const bool sansPrix = id == QStringLiteral("4");
+    l.setTarif_vente(sansPrix ? 0 : 25);
+    l.setTarif_achat(sansPrix ? 5 : 15);
+    l.setNb_pieces(sansPrix ? 1 : 10);
+    l.setNb_pieces_ml(sansPrix ? 0.2 : 3);
+    l.setSecable(id == QStringLiteral("5") ? 1 : 0);
+    l.setQuantite(quantite);
+    return l;
+}
+
+// "NOM=valeur" entries become the item's properties.
+TMenuiserie &ajouterMenuiserie(TMenuiseries &menuiseries, const QString &libelle,
+                               const QStringList &proprietes, int quantite = 1)
+{
+    TMenuiserie &m = menuiseries.Ajouter();
+    m.setLibelle(libelle);
+    m.setQuantite(quantite);
+    for (const QString &propriete : proprietes) {
+        const int egal = propriete.indexOf(u'=');
+        m.proprietes().Add(propriete.left(egal), propriete.mid(egal + 1));
+    }
+    return m;
+}
+
+const QStringList Fenetre1200x800 = {QStringLiteral("HAUTEUR=1200"), QStringLiteral("LARGEUR=800")};
+
+// The rows of the article list as "code|column 0|column 1...".
+QStringList lignes(const QTreeWidget &liste)
+{
+    QStringList resultat;
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *ligne = liste.topLevelItem(i);
+        QStringList cellules{CodeDe(ObjetDe(ligne))};
+        for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
+            cellules << ligne->text(colonne);
+        resultat << cellules.join(u'|');
+    }
+    return resultat;
+}
+
+QStringList codes(const QTreeWidget &liste)
+{
+    QStringList resultat;
+    for (int i = 0; i < liste.topLevelItemCount(); ++i)
+        resultat << CodeDe(ObjetDe(liste.topLevelItem(i)));
+    return resultat;
+}
+
+// The grid as "column 0|column 1|column 2|column 3" a row.
+QStringList grille(const QTableWidget &g)
+{
+    QStringList resultat;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList cellules;
+        for (int c = 0; c < g.columnCount(); ++c)
+            cellules << (g.item(r, c) ? g.item(r, c)->text() : QString());
+        resultat << cellules.join(u'|');
+    }
+    return resultat;
+}
+
+QStringList totaux(const Ui::TFicheQuincaillerieDetail &ui)
+{
+    return {ui.lblTotalAchat->text(), ui.lblTotalHt->text(), ui.lblTotalTva->text(),
+            ui.lblTotalTtc->text()};
+}
+
+// Clicks the row of the article, then double-clicks it.
+void doubleCliquerArticle(QTreeWidget &liste, const QString &id)
+{
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        if (CodeDe(ObjetDe(liste.topLevelItem(i))) != id)
+            continue;
+        const QPoint centre = liste.visualItemRect(liste.topLevelItem(i)).center();
+        QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, centre);
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("article absent de la liste : ") + id));
+}
+
+QPoint zoneVide(const QTreeWidget &liste)
+{
+    const int n = liste.topLevelItemCount();
+    const int bas = n ? liste.visualItemRect(liste.topLevelItem(n - 1)).bottom() : 0;
+    return QPoint(20, bas + 20);
+}
+
+// The quantity mode as the user sets it: "P" for the perimeter, otherwise the boxes left
+// checked among "H1", "H2", "L1", "L2" (e.g. "H1 L2").
+template <typename Formulaire> void choisirMode(Formulaire &ui, const QString &mode)
+{
+    if (mode == QStringLiteral("P")) {
+        QTest::mouseClick(ui.rbPerimetre, Qt::LeftButton);
+        return;
+    }
+    QTest::mouseClick(ui.rbDimensions, Qt::LeftButton);
+    const QStringList cotes = mode.split(u' ', Qt::SkipEmptyParts);
+    const QPair<QString, QCheckBox *> cases[] = {{QStringLiteral("H1"), ui.cbHauteur1},
+                                                 {QStringLiteral("H2"), ui.cbHauteur2},
+                                                 {QStringLiteral("L1"), ui.cbLargeur1},
+                                                 {QStringLiteral("L2"), ui.cbLargeur2}};
+    for (const auto &c : cases)
+        if (c.second->isChecked() != cotes.contains(c.first))
+            QTest::mouseClick(c.second, Qt::LeftButton);
+}
+
+// Types texte in the quantity cell of the row, as the user does, without ending the typing.
+void saisir(QTableWidget &g, int rangee, const QString &texte)
+{
+    g.setCurrentCell(rangee, 3);
+    g.editItem(g.item(rangee, 3));
+    // The editor of a cell typed before may still be there, hidden, until it is deleted.
+    QLineEdit *editeur = nullptr;
+    for (QLineEdit *e : g.viewport()->findChildren<QLineEdit *>())
+        if (!e->isHidden())
+            editeur = e;
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, texte);
+}
+
+// Whether the cell is drawn with red text, as the grid shows it.
+bool celluleEnRouge(QTableWidget &g, int rangee, int colonne)
+{
+    const QImage image = g.viewport()->grab().toImage();
+    const QRect zone = g.visualItemRect(g.item(rangee, colonne));
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+// The hardware detail of liste, opened on the items, its mode set, then "Ajouter" pressed once,
+// the article choice being driven by choisir; the grid and the totals as they show after it.
+struct VueApresAjout {
+    QStringList grille;
+    QStringList totaux;
+};
+
+VueApresAjout ajouterParLeDetail(UtilisateurScripte &utilisateur, TDMPose &dm,
+                                 const TMenuiseriesCotees &menuiseries, TQuincailleries &liste,
+                                 const QString &modeDetail,
+                                 const std::function<void(TFicheQuincaillerieChoix &)> &choisir)
+{
+    TFicheQuincaillerieDetail fiche(dm);
+    fiche.SetMenuiseries(menuiseries);
+    fiche.SetQuincailleries(liste);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
+        d.show();
+        choisir(static_cast<TFicheQuincaillerieChoix &>(d));
+        return d.result();
+    });
+    VueApresAjout vue;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        choisirMode(*f.ui, modeDetail);
+        QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
+        vue = {grille(*f.ui->sgListe), totaux(*f.ui)};
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    return vue;
+}
+} // namespace
+
+class TestQuincaillerie : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { utilisateur.reinitialiser(); }
+    void cleanup() { VERIFIER_UTILISATEUR(utilisateur); }
+
+    void calculerQuantite_data();
+    void calculerQuantite();
+    void recherche_data();
+    void recherche();
+    void listeDesArticles();
+    void rechercheEnTapant();
+    void choix_data();
+    void choix();
+    void ouverture_data();
+    void ouverture();
+    void ajout_data();
+    void ajout();
+    void ajoutSansEffet_data();
+    void ajoutSansEffet();
+    void recalcul_data();
+    void recalcul();
+    void recalculRefuseGardeLaSaisie();
+    void listeVide();
+    void memeArticleDeuxFois();
+    void fermetureGardeLesSaisies();
+    void lignesEnRouge();
+    void captures();
+
+private:
+    UtilisateurScripte utilisateur;
+};
+
+// Each row: the sides counted, the article's numbers, the quantity before, the quantity after.
+void TestQuincaillerie::calculerQuantite_data()
+{
+    QTest::addColumn<int>("nbHauteurs");
+    QTest::addColumn<int>("hauteur");
+    QTest::addColumn<int>("nbLargeurs");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<double>("tarifVente");
+    QTest::addColumn<double>("nbPieces");
+    QTest::addColumn<double>("nbPiecesMl");
+    QTest::addColumn<int>("secable");
+    QTest::addColumn<double>("avant");
+    QTest::addColumn<double>("apres");
+
+    // 2 x 1.2 + 2 x 0.8 = 4 m; 4 m x 3 pieces / 10 = 1.2 units.
+    QTest::newRow("périmètre, sécable")
+        << 2 << 1200 << 2 << 800 << 25.0 << 10.0 << 3.0 << 1 << 0.0 << 1.2;
+    QTest::newRow("périmètre, entier : 1,2 -> 2")
+        << 2 << 1200 << 2 << 800 << 25.0 << 10.0 << 3.0 << 0 << 0.0 << 2.0;
+    // One height: 1.2 m x 3 / 10 = 0.36.
+    QTest::newRow("une hauteur, sécable")
+        << 1 << 1200 << 0 << 800 << 25.0 << 10.0 << 3.0 << 1 << 7.0 << 0.36;
+    QTest::newRow("une hauteur, entier : 0,36 -> 1")
+        << 1 << 1200 << 0 << 800 << 25.0 << 10.0 << 3.0 << 0 << 7.0 << 1.0;
+    // 4 m x 5 / 10 = 2 exactly: stays 2.
+    QTest::newRow("déjà entier") << 2 << 1000 << 2 << 1000 << 25.0 << 10.0 << 5.0 << 0 << 0.0
+                                 << 2.0;
+    QTest::newRow("aucun côté") << 0 << 1200 << 0 << 800 << 25.0 << 10.0 << 3.0 << 0 << 4.0 << 0.0;
+    QTest::newRow("prix 0 : quantité gardée")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 4.5 << 4.5;
+    QTest::newRow("prix 0 : nouvelle ligne à 0")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 0.0 << 0.0;
+    QTest::newRow("0 pièce : quantité gardée")
+        << 2 << 1200 << 2 << 800 << 25.0 << 0.0 << 3.0 << 1 << 4.5 << 4.5;
+    // 25 / 1e-310 overflows: the computation fails as a division by zero does.
+    QTest::newRow("dépassement : quantité gardée")
+        << 2 << 1200 << 2 << 800 << 25.0 << 1e-310 << 3.0 << 1 << 4.5 << 4.5;
+}
+
+void TestQuincaillerie::calculerQuantite()
+{
+    QFETCH(int, nbHauteurs);
+    QFETCH(int, hauteur);
+    QFETCH(int, nbLargeurs);
+    QFETCH(int, largeur);
+    QFETCH(double, tarifVente);
+    QFETCH(double, nbPieces);
+    QFETCH(double, nbPiecesMl);
+    QFETCH(int, secable);
+    QFETCH(double, avant);
+    QFETCH(double, apres);
+
+    TQuincaillerie ligne;
+    ligne.setTarif_vente(tarifVente);
+    ligne.setNb_pieces(nbPieces);
+    ligne.setNb_pieces_ml(nbPiecesMl);
+    ligne.setSecable(secable);
+    ligne.setQuantite(avant);
+    ligne.CalculerQuantite(nbHauteurs, hauteur, nbLargeurs, largeur);
+    QCOMPARE(ligne.quantite(), apres);
+}
+
+void TestQuincaillerie::recherche_data()
+{
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<QString>("libelle2");
+    QTest::addColumn<QStringList>("attendus");
+
+    QTest::newRow("tout, par premier libellé")
+        << QString() << QString()
+        << QStringList{QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("4"),
+                       QStringLiteral("1"), QStringLiteral("2")};
+    const QStringList vis = {QStringLiteral("1"), QStringLiteral("2")};
+    QTest::newRow("vis") << QStringLiteral("vis") << QString() << vis;
+    QTest::newRow("VIS") << QStringLiteral("VIS") << QString() << vis;
+    QTest::newRow("Vis") << QStringLiteral("Vis") << QString() << vis;
+    QTest::newRow("second libellé, sans le libellé vide")
+        << QString() << QStringLiteral("SACHET") << QStringList{QStringLiteral("3")};
+    QTest::newRow("les deux") << QStringLiteral("vis") << QStringLiteral("boî")
+                              << QStringList{QStringLiteral("1")};
+    QTest::newRow("joker tapé") << QStringLiteral("v_s%bois") << QString()
+                                << QStringList{QStringLiteral("1")};
+    QTest::newRow("apostrophe") << QStringLiteral("l'") << QString() << QStringList();
+    QTest::newRow("rien") << QStringLiteral("zzz") << QString() << QStringList();
+}
+
+void TestQuincaillerie::recherche()
+{
+    QFETCH(QString, libelle);
+    QFETCH(QString, libelle2);
+    QFETCH(QStringList, attendus);
+
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    QStringList trouves;
+    for (const TArticleQuincaillerie &a : RechercherQuincailleries(catalogue.dm, libelle, libelle2))
+        trouves << a.idQuincaillerie;
+    QCOMPARE(trouves, attendus);
+}
+
+// The list as it opens: every article, its prices, the price of a metre (none without a number
+// of pieces) and whether it may be cut; the first row selected.
+void TestQuincaillerie::listeDesArticles()
+{
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    const int objetsAvant = NombreObjetsCode();
+    {
+        TFicheQuincaillerieChoix fiche(catalogue.dm);
+        QCOMPARE(fiche.windowTitle(), QStringLiteral("Choix de la Quincaillerie"));
+        const QStringList attendues = {
+            // 25 / 10 x 3 = 7.5
+            QStringLiteral("5|Bande de calfeutrement|Rouleau 12 m|25,00|7,50|OUI"),
+            QStringLiteral("3|Cheville nylon|Sachet|8,00||"),
+            QStringLiteral("4|Mousse expansive|Cartouche|0,00|0,00|"),
+            QStringLiteral("1|vis à bois|boîte|25,00|7,50|"),
+            // 12.5 / 100 x 2 = 0.25
+            QStringLiteral("2|VIS TÊTE FRAISÉE||12,50|0,25|OUI")};
+        QCOMPARE(lignes(*fiche.ui->lvListe), attendues);
+        QCOMPARE(fiche.ui->lvListe->selectedItems().size(), 1);
+        QCOMPARE(fiche.ui->lvListe->selectedItems().first()->text(0),
+                 QStringLiteral("Bande de calfeutrement"));
+        QCOMPARE(fiche.IdChoisi(), QString());
+        QVERIFY(!fiche.ModeDimensions());
+        QVERIFY(fiche.ui->pnlDimensions->isHidden());
+    }
+    QCOMPARE(NombreObjetsCode(), objetsAvant);
+}
+
+// The list follows the typing letter by letter; a search that finds nothing leaves nothing to
+// pick.
+void TestQuincaillerie::rechercheEnTapant()
+{
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    QStringList apresV;
+    QStringList apresVis;
+    int rangeesVides = -1;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
+        d.show();
+        QTest::keyClicks(f.ui->edtLibelle, QStringLiteral("v"));
+        apresV = codes(*f.ui->lvListe);
+        QTest::keyClicks(f.ui->edtLibelle, QStringLiteral("IS"));
+        apresVis = codes(*f.ui->lvListe);
+        QTest::keyClicks(f.ui->edtLibelle2, QStringLiteral("x"));
+        rangeesVides = f.ui->lvListe->topLevelItemCount();
+        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, zoneVide(*f.ui->lvListe));
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    QCOMPARE(ExecuterModal(fiche), int(QDialog::Rejected));
+    // "v" is also in "Mousse expansive" and "Cheville nylon".
+    QCOMPARE(apresV, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("1"),
+                                  QStringLiteral("2")}));
+    QCOMPARE(apresVis, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(rangeesVides, 0);
+    QCOMPARE(fiche.IdChoisi(), QString());
+}
+
+void TestQuincaillerie::choix_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("article");  // "" for a double click below the rows
+    QTest::addColumn<QString>("idChoisi"); // "" when the pick is refused
+    QTest::addColumn<int>("nbHauteurs");
+    QTest::addColumn<int>("nbLargeurs");
+
+    QTest::newRow("périmètre") << QStringLiteral("P") << QStringLiteral("1") << QStringLiteral("1")
+                               << 2 << 2;
+    QTest::newRow("seconde largeur seule")
+        << QStringLiteral("L2") << QStringLiteral("2") << QStringLiteral("2") << 0 << 1;
+    QTest::newRow("deux hauteurs, une largeur")
+        << QStringLiteral("H1 H2 L1") << QStringLiteral("1") << QStringLiteral("1") << 2 << 1;
+    QTest::newRow("sans prix du mètre, choisi quand même")
+        << QStringLiteral("P") << QStringLiteral("3") << QStringLiteral("3") << 2 << 2;
+    QTest::newRow("sous les lignes : la ligne sélectionnée")
+        << QStringLiteral("P") << QString() << QStringLiteral("5") << 2 << 2;
+    QTest::newRow("aucun côté : refusé")
+        << QStringLiteral("") << QStringLiteral("1") << QString() << 0 << 0;
+}
+
+void TestQuincaillerie::choix()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, article);
+    QFETCH(QString, idChoisi);
+    QFETCH(int, nbHauteurs);
+    QFETCH(int, nbLargeurs);
+
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    QStringList messages;
+    bool ouverte = false;
+    bool panneauVisible = false;
+    bool biseauxConformes = true;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
+        d.show();
+        choisirMode(*f.ui, mode);
+        panneauVisible = f.ui->pnlDimensions->isVisible();
+        // Each bevel draws the side its box counts, while the box is checked.
+        const QPair<QCheckBox *, QWidget *> cotes[] = {{f.ui->cbHauteur1, f.ui->bvlHauteur1},
+                                                       {f.ui->cbHauteur2, f.ui->bvlHauteur2},
+                                                       {f.ui->cbLargeur1, f.ui->bvlLargeur1},
+                                                       {f.ui->cbLargeur2, f.ui->bvlLargeur2}};
+        for (const auto &cote : cotes)
+            biseauxConformes =
+                biseauxConformes && cote.first->isChecked() == !cote.second->isHidden();
+        if (article.isEmpty())
+            QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
+                               zoneVide(*f.ui->lvListe));
+        else
+            doubleCliquerArticle(*f.ui->lvListe, article);
+        messages = utilisateur.prendreMessages();
+        ouverte = d.isVisible();
+        if (ouverte)
+            QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    const int resultat = ExecuterModal(fiche);
+    QCOMPARE(panneauVisible, mode != QStringLiteral("P"));
+    QVERIFY(biseauxConformes);
+    QCOMPARE(fiche.IdChoisi(), idChoisi);
+    QCOMPARE(fiche.NbHauteurs(), nbHauteurs);
+    QCOMPARE(fiche.NbLargeurs(), nbLargeurs);
+    if (idChoisi.isEmpty()) {
+        QCOMPARE(messages, QStringList{QStringLiteral(
+                               "Vous devez sélectionner au moins une hauteur ou une largeur avant "
+                               "de sélectionner une quincaillerie.")});
+        QVERIFY(ouverte);
+        QCOMPARE(resultat, int(QDialog::Rejected));
+    } else {
+        QCOMPARE(messages, QStringList());
+        QVERIFY(!ouverte);
+        QCOMPARE(resultat, int(QDialog::Accepted));
+    }
+}
+
+void TestQuincaillerie::ouverture_data()
+{
+    QTest::addColumn<QStringList>("menuiseries"); // "libelle;quantite;NOM=valeur;..."
+    QTest::addColumn<QString>("hauteur");
+    QTest::addColumn<QString>("largeur");
+    QTest::addColumn<QStringList>("fragmentsMessage");
+
+    QTest::newRow("une menuiserie")
+        << QStringList{QStringLiteral("Fenêtre;1;HAUTEUR=1200;"
+                                      "LARGEUR=800")}
+        << QStringLiteral("1200") << QStringLiteral("800") << QStringList();
+    // 1000 + 2000 and 500 + 700, whatever the items' quantities.
+    QTest::newRow("deux menuiseries, leurs quantités ignorées")
+        << QStringList{QStringLiteral("A;3;HAUTEUR=1000;LARGEUR=500"),
+                       QStringLiteral("B;1;HAUTEUR=2000;LARGEUR=700")}
+        << QStringLiteral("3000") << QStringLiteral("1200") << QStringList();
+    QTest::newRow("sans largeur, rien n'est ajouté")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=1000;LARGEUR=500"),
+                       QStringLiteral("B;1;hauteur=2000")}
+        << QStringLiteral("3000") << QStringLiteral("500") << QStringList();
+    QTest::newRow("hauteur non entière comptée 0")
+        << QStringList{QStringLiteral("Fenêtre salon;1;HAUTEUR=12,5;LARGEUR=800"),
+                       QStringLiteral("B;1;HAUTEUR=1000;LARGEUR=500")}
+        << QStringLiteral("1000") << QStringLiteral("1300")
+        << QStringList{QStringLiteral("Fenêtre salon"), QStringLiteral("12,5"),
+                       QStringLiteral("hauteur")};
+    QTest::newRow("largeur non entière, menuiserie sans libellé")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=1000;LARGEUR=500"),
+                       QStringLiteral(";1;HAUTEUR=1000;LARGEUR=abc")}
+        << QStringLiteral("2000") << QStringLiteral("500")
+        << QStringList{QStringLiteral("n° 2"), QStringLiteral("abc"), QStringLiteral("largeur")};
+}
+
+// The dialog sums the items' dimensions as it opens, reports values it cannot read, and shows
+// the list's lines.
+void TestQuincaillerie::ouverture()
+{
+    QFETCH(QStringList, menuiseries);
+    QFETCH(QString, hauteur);
+    QFETCH(QString, largeur);
+    QFETCH(QStringList, fragmentsMessage);
+
+    CatalogueTemporaire catalogue;
+    TMenuiseries items;
+    for (const QString &m : menuiseries) {
+        QStringList parties = m.split(u';');
+        const QString libelle = parties.takeFirst();
+        const int quantite = parties.takeFirst().toInt();
+        ajouterMenuiserie(items, libelle, parties, quantite);
+    }
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("1"), 2);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    QCOMPARE(fiche.windowTitle(), QStringLiteral("Détail des quincailleries"));
+    QCOMPARE(fiche.ui->lblHauteur->text(), QStringLiteral("0"));
+    fiche.SetMenuiseries(items);
+    fiche.SetQuincailleries(liste);
+    QStringList messages;
+    QStringList vue;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        d.show();
+        messages = utilisateur.prendreMessages();
+        vue = grille(*static_cast<TFicheQuincaillerieDetail &>(d).ui->sgListe);
+        return int(QDialog::Rejected);
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(fiche.ui->lblHauteur->text(), hauteur);
+    QCOMPARE(fiche.ui->lblLargeur->text(), largeur);
+    QCOMPARE(QString::number(fiche.GetTotalHauteur()), hauteur);
+    QCOMPARE(QString::number(fiche.GetTotalLargeur()), largeur);
+    QCOMPARE(vue, QStringList{QStringLiteral("Article 1||25,00|2,00")});
+    if (fragmentsMessage.isEmpty()) {
+        QCOMPARE(messages, QStringList());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        for (const QString &fragment : fragmentsMessage)
+            QVERIFY2(messages.first().contains(fragment), qPrintable(messages.first()));
+    }
+}
+
+void TestQuincaillerie::ajout_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("rangee");
+    QTest::addColumn<QStringList>("totauxAttendus");
+
+    // Item 1200 x 800. Perimeter: 4 m x 3 / 10 = 1.2 units; one height: 1.2 m x 3 / 10 = 0.36.
+    // Purchase 15 and sale 25 a unit; VAT 20 %.
+    QTest::newRow("périmètre, vendu entier : 2")
+        << QStringLiteral("1") << QStringLiteral("P")
+        << QStringLiteral("vis à bois|boîte|25,00|2,00")
+        // 2 x 15 = 30; 2 x 25 = 50; 50 x 0.2 = 10; 60
+        << QStringList{QStringLiteral("30,00"), QStringLiteral("50,00"), QStringLiteral("10,00"),
+                       QStringLiteral("60,00")};
+    QTest::newRow("périmètre, sécable : 1,2")
+        << QStringLiteral("5") << QStringLiteral("P")
+        << QStringLiteral("Bande de calfeutrement|Rouleau 12 m|25,00|1,20")
+        // 1.2 x 15 = 18; 1.2 x 25 = 30; 6; 36
+        << QStringList{QStringLiteral("18,00"), QStringLiteral("30,00"), QStringLiteral("6,00"),
+                       QStringLiteral("36,00")};
+    QTest::newRow("une hauteur, vendu entier : 1")
+        << QStringLiteral("1") << QStringLiteral("H1")
+        << QStringLiteral("vis à bois|boîte|25,00|1,00")
+        << QStringList{QStringLiteral("15,00"), QStringLiteral("25,00"), QStringLiteral("5,00"),
+                       QStringLiteral("30,00")};
+    QTest::newRow("une hauteur, sécable : 0,36")
+        << QStringLiteral("5") << QStringLiteral("H1")
+        << QStringLiteral("Bande de calfeutrement|Rouleau 12 m|25,00|0,36")
+        // 0.36 x 15 = 5.4; 0.36 x 25 = 9; 1.8; 10.8
+        << QStringList{QStringLiteral("5,40"), QStringLiteral("9,00"), QStringLiteral("1,80"),
+                       QStringLiteral("10,80")};
+    QTest::newRow("prix 0 : quantité 0")
+        << QStringLiteral("4") << QStringLiteral("P")
+        << QStringLiteral("Mousse expansive|Cartouche|0,00|0,00")
+        << QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                       QStringLiteral("0,00")};
+}
+
+// "Ajouter": the article picked is read from the catalogue, its quantity computed with the sides
+// chosen in the article choice (not this dialog's), and the line appended.
+void TestQuincaillerie::ajout()
+{
+    QFETCH(QString, article);
+    QFETCH(QString, mode);
+    QFETCH(QString, rangee);
+    QFETCH(QStringList, totauxAttendus);
+
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre"), Fenetre1200x800);
+    TQuincailleries liste;
+    // This dialog's own mode does not count for the line being added.
+    const VueApresAjout vue =
+        ajouterParLeDetail(utilisateur, catalogue.dm, {&menuiseries.Items(0)}, liste,
+                           QStringLiteral("L1 L2"), [&](TFicheQuincaillerieChoix &f) {
+                               choisirMode(*f.ui, mode);
+                               doubleCliquerArticle(*f.ui->lvListe, article);
+                           });
+    QCOMPARE(vue.grille, QStringList{rangee});
+    QCOMPARE(vue.totaux, totauxAttendus);
+    QCOMPARE(liste.Count(), 1);
+    const TQuincaillerie &ligne = liste[0];
+    QCOMPARE(ligne.id(), article);
+    QCOMPARE(ligne.code_export().isEmpty(), false);
+    QCOMPARE(ligne.secable(), article == QStringLiteral("5") ? 1 : 0);
+}
+
+void TestQuincaillerie::ajoutSansEffet_data()
+{
+    QTest::addColumn<bool>("articleDisparu");
+    QTest::newRow("\"Fermer\" après une sélection") << false;
+    QTest::newRow("article parti du catalogue avant le choix") << true;
+}
+
+// "Fermer" in the article choice after selecting a row picks nothing; an article that left the
+// catalogue between the listing and the pick adds nothing either.
+void TestQuincaillerie::ajoutSansEffet()
+{
+    QFETCH(bool, articleDisparu);
+
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre"), Fenetre1200x800);
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("5"), 3);
+    const VueApresAjout vue =
+        ajouterParLeDetail(utilisateur, catalogue.dm, MenuiseriesCotees(menuiseries), liste,
+                           QStringLiteral("P"), [&](TFicheQuincaillerieChoix &f) {
+                               if (articleDisparu) {
+                                   catalogue.executer(QStringLiteral(
+                                       "DELETE FROM Quincaillerie WHERE IdQuincaillerie = 1"));
+                                   doubleCliquerArticle(*f.ui->lvListe, QStringLiteral("1"));
+                               } else {
+                                   QTreeWidget &l = *f.ui->lvListe;
+                                   QTest::mouseClick(l.viewport(), Qt::LeftButton, {},
+                                                     l.visualItemRect(l.topLevelItem(3)).center());
+                                   QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+                               }
+                           });
+    QCOMPARE(liste.Count(), 1);
+    QCOMPARE(vue.grille, QStringList{QStringLiteral("Article 5||25,00|3,00")});
+}
+
+void TestQuincaillerie::recalcul_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("vue");
+
+    // Items 1200 x 800 and 1000 x 500 count 2200 and 1300 mm. Lines: article 1 (whole units),
+    // article 5 (cut), article 4 (no price: kept).
+    // Perimeter: (4.4 + 2.6) m = 7 m x 3 / 10 = 2.1 -> 3 and 2.1.
+    QTest::newRow("périmètre") << QStringLiteral("P")
+                               << QStringList{QStringLiteral("Article 1||25,00|3,00"),
+                                              QStringLiteral("Article 5||25,00|2,10"),
+                                              QStringLiteral("Article 4||0,00|6,00")};
+    // One height and one width: 3.5 m x 0.3 = 1.05 -> 2 and 1.05.
+    QTest::newRow("une hauteur, une largeur")
+        << QStringLiteral("H2 L1")
+        << QStringList{QStringLiteral("Article 1||25,00|2,00"),
+                       QStringLiteral("Article 5||25,00|1,05"),
+                       QStringLiteral("Article 4||0,00|6,00")};
+}
+
+// "Recalculer la quantité" replaces every computable quantity, typed ones included.
+void TestQuincaillerie::recalcul()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, vue);
+
+    CatalogueTemporaire catalogue;
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("A"), Fenetre1200x800, 4);
+    ajouterMenuiserie(menuiseries, QStringLiteral("B"),
+                      {QStringLiteral("HAUTEUR=1000"), QStringLiteral("LARGEUR=500")});
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("1"), 9);
+    ajouterLigne(liste, QStringLiteral("5"), 9);
+    ajouterLigne(liste, QStringLiteral("4"), 9);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetMenuiseries(menuiseries);
+    fiche.SetQuincailleries(liste);
+    QStringList vu;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        choisirMode(*f.ui, mode);
+        saisir(*f.ui->sgListe, 0, QStringLiteral("7"));
+        saisir(*f.ui->sgListe, 2, QStringLiteral("6"));
+        QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+        vu = grille(*f.ui->sgListe);
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(vu, vue);
+}
+
+// With no side to count the recompute is refused, but what was typed is stored: "abc" is 1.
+void TestQuincaillerie::recalculRefuseGardeLaSaisie()
+{
+    CatalogueTemporaire catalogue;
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("A"), Fenetre1200x800);
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("1"), 4);
+    ajouterLigne(liste, QStringLiteral("5"), 4);
+    ajouterLigne(liste, QStringLiteral("5"), 4);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetMenuiseries(menuiseries);
+    fiche.SetQuincailleries(liste);
+    QStringList messages;
+    QStringList vu;
+    QStringList totauxVus;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        choisirMode(*f.ui, QString());
+        saisir(*f.ui->sgListe, 0, QStringLiteral("abc"));
+        saisir(*f.ui->sgListe, 1, QStringLiteral("2,5"));
+        saisir(*f.ui->sgListe, 2, QString()); // emptied: the quantity stays
+        QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+        messages = utilisateur.prendreMessages();
+        vu = grille(*f.ui->sgListe);
+        totauxVus = totaux(*f.ui);
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(messages, QStringList{QStringLiteral("Vous devez sélectionner au moins une hauteur ou "
+                                                  "une largeur avant de recalculer les "
+                                                  "quantités.")});
+    QCOMPARE(vu, (QStringList{QStringLiteral("Article 1||25,00|1,00"),
+                              QStringLiteral("Article 5||25,00|2,50"),
+                              QStringLiteral("Article 5||25,00|4,00")}));
+    // Quantities 1 + 2.5 + 4 = 7.5: purchase 7.5 x 15 = 112.5, sale 7.5 x 25 = 187.5,
+    // VAT 37.5, all-in 225.
+    QCOMPARE(totauxVus, (QStringList{QStringLiteral("112,50"), QStringLiteral("187,50"),
+                                     QStringLiteral("37,50"), QStringLiteral("225,00")}));
+    QCOMPARE(liste[0].quantite(), 1.0);
+    QCOMPARE(liste[1].quantite(), 2.5);
+    QCOMPARE(liste[2].quantite(), 4.0);
+}
+
+// An empty list shows one empty row and zero totals at once, even without any item; removing
+// and recomputing then change nothing.
+void TestQuincaillerie::listeVide()
+{
+    CatalogueTemporaire catalogue;
+    TQuincailleries liste;
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetQuincailleries(liste);
+    QStringList vues;
+    QStringList totauxVus;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        vues << grille(*f.ui->sgListe);
+        totauxVus = totaux(*f.ui);
+        QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+        QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+        vues << grille(*f.ui->sgListe);
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(vues, (QStringList{QStringLiteral("|||"), QStringLiteral("|||")}));
+    QCOMPARE(totauxVus, (QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                     QStringLiteral("0,00"), QStringLiteral("0,00")}));
+    QCOMPARE(fiche.ui->lblHauteur->text(), QStringLiteral("0"));
+    QCOMPARE(liste.Count(), 0);
+}
+
+// Rows are tied to lines by position: with the same article twice, the second row is the second
+// line, for typing as for removing.
+void TestQuincaillerie::memeArticleDeuxFois()
+{
+    CatalogueTemporaire catalogue;
+    TQuincailleries liste;
+    const TQuincaillerie *premiere = &ajouterLigne(liste, QStringLiteral("1"), 1);
+    ajouterLigne(liste, QStringLiteral("1"), 2);
+    ajouterLigne(liste, QStringLiteral("5"), 3);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetQuincailleries(liste);
+    QStringList vues;
+    QList<double> quantites;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        QTableWidget &g = *f.ui->sgListe;
+        saisir(g, 1, QStringLiteral("5"));
+        // A click on a row's label selects that row's quantity.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          g.visualItemRect(g.item(2, 0)).center());
+        QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+        vues << grille(g);
+        for (const TQuincaillerie &ligne : liste)
+            quantites << ligne.quantite();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          g.visualItemRect(g.item(1, 1)).center());
+        QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+        vues << grille(g);
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(quantites, (QList<double>{1, 5}));
+    QCOMPARE(vues, (QStringList{QStringLiteral("Article 1||25,00|1,00"),
+                                QStringLiteral("Article 1||25,00|5,00"),
+                                QStringLiteral("Article 1||25,00|1,00")}));
+    QCOMPARE(liste.Count(), 1);
+    QCOMPARE(&liste[0], premiere);
+    QCOMPARE(premiere->quantite(), 1.0);
+}
+
+// Closing stores what is being typed and frees the rows' objects; the lines stay with the caller.
+void TestQuincaillerie::fermetureGardeLesSaisies()
+{
+    CatalogueTemporaire catalogue;
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("1"), 1);
+    ajouterLigne(liste, QStringLiteral("5"), 1);
+    const int objetsAvant = NombreObjetsCode();
+    int objetsOuverte = 0;
+    {
+        TFicheQuincaillerieDetail fiche(catalogue.dm);
+        fiche.SetQuincailleries(liste);
+        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+            auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+            d.show();
+            objetsOuverte = NombreObjetsCode() - objetsAvant;
+            saisir(*f.ui->sgListe, 1, QStringLiteral("3,25"));
+            d.close(); // the window's close box
+            return d.result();
+        });
+        ExecuterModal(fiche);
+        QCOMPARE(NombreObjetsCode(), objetsAvant);
+    }
+    QCOMPARE(objetsOuverte, 2);
+    QCOMPARE(liste.Count(), 2);
+    QCOMPARE(liste[0].quantite(), 1.0);
+    QCOMPARE(liste[1].quantite(), 3.25);
+}
+
+// Lines whose article's values changed in the catalogue are drawn in red; an article gone from
+// the catalogue, or an identifier no article can have, is drawn in black. The catalogue is read
+// once per article while the dialog is open; a new dialog sees later changes.
+void TestQuincaillerie::lignesEnRouge()
+{
+    CatalogueTemporaire catalogue;
+    remplirArticles(catalogue);
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("1"), 1);
+    ajouterLigne(liste, QStringLiteral("5"), 1);
+    ajouterLigne(liste, QStringLiteral("99"), 1);
+    ajouterLigne(liste, QStringLiteral("abc"), 1);
+    ajouterLigne(liste, QStringLiteral("1"), 2);
+    catalogue.executer(
+        QStringLiteral("UPDATE Quincaillerie SET TarifVente = 26 WHERE IdQuincaillerie = 1"));
+
+    auto enRouge = [&](QList<bool> &decisions, QList<bool> &dessins, bool changerCatalogue) {
+        TFicheQuincaillerieDetail fiche(catalogue.dm);
+        fiche.SetQuincailleries(liste);
+        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+            auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+            d.show();
+            f.ui->sgListe->viewport()->grab(); // painted once: the catalogue has been read
+            if (changerCatalogue)
+                catalogue.executer(QStringLiteral(
+                    "UPDATE Quincaillerie SET NbPiecesML = 4 WHERE IdQuincaillerie = 5"));
+            for (int r = 0; r < liste.Count(); ++r) {
+                decisions << f.LigneEnRouge(r);
+                dessins << celluleEnRouge(*f.ui->sgListe, r, 0);
+            }
+            QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+            return d.result();
+        });
+        ExecuterModal(fiche);
+    };
+
+    QList<bool> decisions;
+    QList<bool> dessins;
+    enRouge(decisions, dessins, true);
+    const QList<bool> avant = {true, false, false, false, true};
+    QCOMPARE(decisions, avant);
+    QCOMPARE(dessins, avant);
+
+    decisions.clear();
+    dessins.clear();
+    enRouge(decisions, dessins, false);
+    const QList<bool> apres = {true, true, false, false, true};
+    QCOMPARE(decisions, apres);
+    QCOMPARE(dessins, apres);
+}
+
+// Both dialogs on the demo catalogue, written under build/captures for a look.
+void TestQuincaillerie::captures()
+{
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    TMenuiseries menuiseries;
+    ajouterMenuiserie(menuiseries, QStringLiteral("Fenêtre 2 vantaux"),
+                      {QStringLiteral("HAUTEUR=1350"), QStringLiteral("LARGEUR=1200")});
+    ajouterMenuiserie(menuiseries, QStringLiteral("Porte d'entrée"),
+                      {QStringLiteral("HAUTEUR=2150"), QStringLiteral("LARGEUR=900")});
+
+    TFicheQuincaillerieChoix choix(catalogue.dm);
+    choix.show();
+    QTest::mouseClick(choix.ui->rbDimensions, Qt::LeftButton);
+    QTest::mouseClick(choix.ui->cbLargeur2, Qt::LeftButton);
+    QVERIFY(choix.ui->lvListe->topLevelItemCount() >= 6);
+    QVERIFY(!CapturerFenetre(choix, QStringLiteral("TFicheQuincaillerieChoix")).isEmpty());
+    QTest::keyClicks(choix.ui->edtLibelle, QStringLiteral("VIS"));
+    QCOMPARE(choix.ui->lvListe->topLevelItemCount(), 1);
+
+    TQuincailleries liste;
+    TFicheQuincaillerieDetail detail(catalogue.dm);
+    detail.SetMenuiseries(menuiseries);
+    detail.SetQuincailleries(liste);
+    for (const char *id : {"4", "3", "1"})
+        QVERIFY(
+            AjouterQuincaillerie(catalogue.dm, QString::fromLatin1(id), 2, 3500, 2, 2100, liste));
+    // The second line's catalogue price changed since it was added.
+    catalogue.executer(
+        QStringLiteral("UPDATE Quincaillerie SET TarifVente = 20.5 WHERE IdQuincaillerie = 3"));
+    detail.show();
+    QTest::mouseClick(detail.ui->rbDimensions, Qt::LeftButton);
+    QTest::mouseClick(detail.ui->cbHauteur2, Qt::LeftButton);
+    QVERIFY(detail.LigneEnRouge(1));
+    QVERIFY(!CapturerFenetre(detail, QStringLiteral("TFicheQuincaillerieDetail")).isEmpty());
+}
+
+ORVANE_TEST_MAIN(TestQuincaillerie)
+#include "test_quincaillerie.moc"
