@@ -82,12 +82,17 @@ void TFichePoseurChoix::done(int resultat)
 
 bool TFichePoseurChoix::eventFilter(QObject *objet, QEvent *evenement)
 {
-    // A click on the empty part of the list is a click in the list too.
-    if (objet == ui->lvListe->viewport() && evenement->type() == QEvent::MouseButtonRelease) {
+    // A click on the empty part of the list leaves no row selected, as on Windows, and is a click
+    // in the list too, which then has nothing to choose.
+    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
+                                             evenement->type() == QEvent::MouseButtonRelease)) {
         const auto *souris = static_cast<QMouseEvent *>(evenement);
         if (souris->button() == Qt::LeftButton &&
-            !ui->lvListe->itemAt(souris->position().toPoint()))
-            ExecuterGestionnaire([this] { lvListeClick(); });
+            !ui->lvListe->itemAt(souris->position().toPoint())) {
+            ui->lvListe->clearSelection();
+            if (evenement->type() == QEvent::MouseButtonRelease)
+                ExecuterGestionnaire([this] { lvListeClick(); });
+        }
     }
     return QDialog::eventFilter(objet, evenement);
 }

@@ -141,11 +141,16 @@ void TFicheTarifChoix::done(int resultat)
 
 bool TFicheTarifChoix::eventFilter(QObject *objet, QEvent *evenement)
 {
-    // A double click on the empty part of the list is a double click in the list too.
-    if (objet == ui->lvListe->viewport() && evenement->type() == QEvent::MouseButtonDblClick) {
+    // A click on the empty part of the list leaves no row selected, as on Windows; a double click
+    // there is a double click in the list too, which then has nothing to choose.
+    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
+                                             evenement->type() == QEvent::MouseButtonDblClick)) {
         const auto *souris = static_cast<QMouseEvent *>(evenement);
-        if (!ui->lvListe->itemAt(souris->position().toPoint()))
-            ExecuterGestionnaire([this] { lvListeDblClick(); });
+        if (!ui->lvListe->itemAt(souris->position().toPoint())) {
+            ui->lvListe->clearSelection();
+            if (evenement->type() == QEvent::MouseButtonDblClick)
+                ExecuterGestionnaire([this] { lvListeDblClick(); });
+        }
     }
     return QDialog::eventFilter(objet, evenement);
 }

@@ -446,7 +446,8 @@ void TestChoix::doubleClicSansSelection()
     QCOMPARE(fiche.GetIdTarif(), QString());
 }
 
-// The tariff given on entry is selected; a double click anywhere in the list then chooses it.
+// The tariff given on entry is selected; a double click on it chooses it. A double click on the
+// empty part of the list does not: there, as on Windows, it leaves no row selected.
 void TestChoix::preselectionDuTarif()
 {
     CatalogueTemporaire catalogue;
@@ -457,15 +458,27 @@ void TestChoix::preselectionDuTarif()
     fiche.SetIdPose(QStringLiteral("1"));
     fiche.SetIdTarif(QStringLiteral("8"));
     QStringList selectionnes;
+    QStringList messages;
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
         dialogue.show();
         QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
         selectionnes = selection(liste);
         QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, zoneVide(liste));
+        messages = utilisateur.prendreMessages();
+        if (dialogue.isVisible()) {
+            const QModelIndex huit = liste.indexFromItem(
+                liste.findItems(QStringLiteral("Porte d'entrée standard"), Qt::MatchExactly)
+                    .constFirst());
+            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {},
+                              liste.visualRect(huit).center());
+            QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {},
+                               liste.visualRect(huit).center());
+        }
         return dialogue.result();
     });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
     QCOMPARE(selectionnes, QStringList{QStringLiteral("Porte d'entrée standard")});
+    QCOMPARE(messages, QStringList{QStringLiteral("Veuillez sélectionner un tarif")});
     QCOMPARE(fiche.GetIdTarif(), QStringLiteral("8"));
     QCOMPARE(fiche.GetPrix(), 380.0);
 }
@@ -609,6 +622,8 @@ void TestChoix::clicSurLaZoneVideDesPoseurs()
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [&](QDialog &dialogue) {
         dialogue.show();
         auto &f = static_cast<TFichePoseurChoix &>(dialogue);
+        // A row selected from the keyboard is not chosen by a click beside it.
+        f.ui->lvListe->setCurrentItem(f.ui->lvListe->topLevelItem(0));
         QTest::mouseClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, zoneVide(*f.ui->lvListe));
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
