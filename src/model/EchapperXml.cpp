@@ -1,5 +1,6 @@
 #include "model/EchapperXml.h"
 
+#include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 
 namespace {
@@ -78,5 +79,11 @@ QString EntierXml(int valeur)
 
 QString MontantXml(double valeur)
 {
+    // "inf" or "nan" in the exchange file would read back as 0.
+    if (!MontantEcrivable(valeur))
+        throw EConvertError(QStringLiteral("Le devis contient un montant qui ne peut pas être "
+                                           "écrit dans le fichier d'échange (%1) : il n'est pas "
+                                           "validé, et le fichier d'échange est laissé tel quel.")
+                                .arg(FormatMontant(valeur)));
     return FormatMontant(valeur);
 }

@@ -14,6 +14,8 @@ QString EchapperXml(const QString &texte);
 QString AttributXml(const QString &nom, const QString &valeur);
 
 // The values of the exchange file's attributes.
-QString FlagXml(bool valeur);      // "1" or "0"
-QString EntierXml(int valeur);     // "-1", "12"
-QString MontantXml(double valeur); // two decimals, the user's decimal separator: "1234,50"
+QString FlagXml(bool valeur);  // "1" or "0"
+QString EntierXml(int valeur); // "-1", "12"
+// Two decimals, the user's decimal separator: "1234,50". Raises EConvertError for an amount that
+// would not read back (not finite, or beyond the range of a double once rounded).
+QString MontantXml(double valeur);
