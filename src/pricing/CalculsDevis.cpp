@@ -6,10 +6,14 @@
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
 #include "model/TTva.h"
+#include "platform/Erreurs.h"
 #include "pricing/ContraintesCategorie.h"
 
 #include <QHash>
 #include <QVector>
+
+#include <cmath>
+#include <utility>
 
 TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                                  const TQuincailleries &quincailleriesGlobales)
@@ -35,6 +39,30 @@ TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuise
     t.tva = t.livraisonTva + t.menuiseriesTva + t.globalesTva;
     t.ttc = t.livraisonTtc + t.menuiseriesTtc + t.globalesTtc;
     return t;
+}
+
+QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
+                     const TQuincailleries &quincailleriesGlobales)
+{
+    TTotauxDevis t;
+    try {
+        t = CalculerTotauxDevis(poseDevis, menuiseries, quincailleriesGlobales);
+    } catch (const EConvertError &) {
+        return QString();
+    }
+    const std::pair<double, const char *> totaux[] = {
+        {t.livraisonHt, "Total Livraison HT"},
+        {t.menuiseriesHt, "Total Menuiserie(s) HT"},
+        {t.menuiseriesQuincaillerieHt, "dont Quincailleries HT"},
+        {t.globalesHt, "Total Quincaillerie(s) globale(s) HT"},
+        {t.achatHt, "Total achat HT"},
+        {t.ht, "Total vente HT"},
+        {t.tva, "Total vente TVA"},
+        {t.ttc, "Total vente TTC"}};
+    for (const auto &[valeur, libelle] : totaux)
+        if (!std::isfinite(valeur))
+            return QString::fromUtf8(libelle);
+    return QString();
 }
 
 namespace {
@@ -126,7 +154,7 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
     return ajoutes;
 }
 
-bool ChargerPoseDevis(TDMPose &dm, const QString &idPose, TPoseLivraison &poseDevis)
+std::optional<TPoseCatalogue> LirePoseCatalogue(TDMPose &dm, const QString &idPose)
 {
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral(
@@ -136,36 +164,69 @@ bool ChargerPoseDevis(TDMPose &dm, const QString &idPose, TPoseLivraison &poseDe
         "Libelle ASC"));
     q.SetParamText(QStringLiteral("IdPose"), idPose);
     q.Open();
-    const bool trouvee = q.RecordCount() == 1;
-    if (trouvee) {
-        poseDevis.setLibelle(q.FieldAsString(QStringLiteral("Libelle")));
-        poseDevis.setCode_export(q.FieldAsString(QStringLiteral("CodeExport")));
-        poseDevis.setLivraison_prix(q.FieldAsFloat(QStringLiteral("Livraison")));
-        poseDevis.setLivraison_compliquee_prix(
-            q.FieldAsFloat(QStringLiteral("LivraisonCompliquee")));
-        poseDevis.setLivraison_autorisation_prix(q.FieldAsFloat(QStringLiteral("Autorisation")));
-        poseDevis.setLivraison_manutention_prix(q.FieldAsFloat(QStringLiteral("Manutention")));
-        poseDevis.setLivraison_code_export(q.FieldAsString(QStringLiteral("CodeExportLivraison")));
-        poseDevis.setLivraison_compliquee_code_export(
-            q.FieldAsString(QStringLiteral("CodeExportLivraisonCompliquee")));
-        poseDevis.setLivraison_autorisation_code_export(
-            q.FieldAsString(QStringLiteral("CodeExportAutorisation")));
-        poseDevis.setLivraison_manutention_code_export(
-            q.FieldAsString(QStringLiteral("CodeExportManutention")));
-        const int typeTva = int(q.FieldAsInteger(QStringLiteral("TypeTva")));
-        q.Close();
-        q.ClearParams();
-        // A type the host configuration does not know leaves the previous rate in place.
-        if (const std::unique_ptr<TTva> tva = dm.TrouverTva(typeTva))
-            poseDevis.SetTva(*tva);
-        return true;
+    std::optional<TPoseCatalogue> pose;
+    if (q.RecordCount() == 1) {
+        pose.emplace();
+        pose->libelle = q.FieldAsString(QStringLiteral("Libelle"));
+        pose->codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
+        pose->livraison = q.FieldAsFloat(QStringLiteral("Livraison"));
+        pose->livraisonCompliquee = q.FieldAsFloat(QStringLiteral("LivraisonCompliquee"));
+        pose->autorisation = q.FieldAsFloat(QStringLiteral("Autorisation"));
+        pose->manutention = q.FieldAsFloat(QStringLiteral("Manutention"));
+        pose->codeExportLivraison = q.FieldAsString(QStringLiteral("CodeExportLivraison"));
+        pose->codeExportLivraisonCompliquee =
+            q.FieldAsString(QStringLiteral("CodeExportLivraisonCompliquee"));
+        pose->codeExportAutorisation = q.FieldAsString(QStringLiteral("CodeExportAutorisation"));
+        pose->codeExportManutention = q.FieldAsString(QStringLiteral("CodeExportManutention"));
+        pose->typeTva = int(q.FieldAsInteger(QStringLiteral("TypeTva")));
     }
     q.Close();
     q.ClearParams();
-    return false;
+    return pose;
 }
 
-std::optional<double> PrixGeneralCatalogue(TDMPose &dm, const QString &idTarif)
+void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
+                        const std::optional<TPoseCatalogue> &pose, const TTva *tva)
+{
+    poseDevis.setId(idPose);
+    poseDevis.setLivraison_prix(0);
+    poseDevis.setLivraison_compliquee_choix(false);
+    poseDevis.setLivraison_autorisation_choix(false);
+    poseDevis.setLivraison_manutention_choix(false);
+    if (pose) {
+        poseDevis.setLibelle(pose->libelle);
+        poseDevis.setCode_export(pose->codeExport);
+        poseDevis.setLivraison_prix(pose->livraison);
+        poseDevis.setLivraison_compliquee_prix(pose->livraisonCompliquee);
+        poseDevis.setLivraison_autorisation_prix(pose->autorisation);
+        poseDevis.setLivraison_manutention_prix(pose->manutention);
+        poseDevis.setLivraison_code_export(pose->codeExportLivraison);
+        poseDevis.setLivraison_compliquee_code_export(pose->codeExportLivraisonCompliquee);
+        poseDevis.setLivraison_autorisation_code_export(pose->codeExportAutorisation);
+        poseDevis.setLivraison_manutention_code_export(pose->codeExportManutention);
+    }
+    if (tva) {
+        poseDevis.SetTva(*tva);
+        menuiseries.AppliquerPose(poseDevis);
+        menuiseries.AppliquerTva(poseDevis.tva());
+        return;
+    }
+    // Without a rate for the type's VAT, items take the type and keep their own VAT.
+    for (TMenuiserie &menuiserie : menuiseries) {
+        menuiserie.pose().setId(poseDevis.id());
+        menuiserie.pose().setLibelle(poseDevis.libelle());
+        menuiserie.pose().setCode_export(poseDevis.code_export());
+    }
+}
+
+QString MessageTvaAbsente(int typeTva)
+{
+    return QStringLiteral("Le taux de TVA de type %1 est absent de la configuration : la TVA n'a "
+                          "pas été modifiée.")
+        .arg(typeTva);
+}
+
+std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif)
 {
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT t1.Prix FROM Tarif t1, Tarif t2"
@@ -173,7 +234,7 @@ std::optional<double> PrixGeneralCatalogue(TDMPose &dm, const QString &idTarif)
                             " and t1.IdPose = t2.IdPose"
                             " and t1.IdCategorie = t2.IdCategorie "
                             " and t1.IdPoseur = 0"));
-    q.SetParamText(QStringLiteral("IdTarif"), idTarif);
+    q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
     q.Open();
     std::optional<double> prix;
     if (!q.Eof())
@@ -183,16 +244,25 @@ std::optional<double> PrixGeneralCatalogue(TDMPose &dm, const QString &idTarif)
     return prix;
 }
 
-bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif)
+bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache)
 {
-    const std::optional<double> general = PrixGeneralCatalogue(dm, tarif.id());
+    std::optional<double> general;
+    if (cache) {
+        auto it = cache->find(tarif.id());
+        if (it == cache->end())
+            it = cache->insert(tarif.id(), PrixGeneral(dm, tarif));
+        general = *it;
+    } else {
+        general = PrixGeneral(dm, tarif);
+    }
     return general && *general != tarif.prix();
 }
 
-bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie)
+bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie,
+                                   TCachePrixGeneral *cache)
 {
     for (const TTarif &tarif : menuiserie.tarifs())
-        if (TarifDifferentDuGeneral(dm, tarif))
+        if (TarifDifferentDuGeneral(dm, tarif, cache))
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,7 @@ class TMenuiseries;
 class TPoseLivraison;
 class TQuincailleries;
 class TTarif;
+class TTva;
 
 // Delivery is always taxed at this rate, whatever the installation type's VAT.
 constexpr double TauxTvaLivraison = 20.0;
@@ -38,21 +40,59 @@ struct TTotauxDevis {
 TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                                  const TQuincailleries &quincailleriesGlobales);
 
+// The caption of the first quote total that is not a finite number ("Total vente TTC"...), or the
+// empty text when all are finite. Totals that cannot be computed (an item without a whole-number
+// QUANTITE) count as finite: validation never needed them.
+QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
+                     const TQuincailleries &quincailleriesGlobales);
+
 // Proposes the general tariffs of the quote's installation type for every item that carries a
 // host code, keeping only the categories whose constraints the item satisfies. Runs only when
 // the quote holds no tariff line at all; returns the number of lines added.
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
 
-// Loads the installation type idPose from the catalogue into poseDevis: label, export code,
-// the four delivery prices and codes, and the VAT rate of its type. False when the catalogue
-// does not hold exactly one such row (poseDevis is then left as it was).
-bool ChargerPoseDevis(TDMPose &dm, const QString &idPose, TPoseLivraison &poseDevis);
+// An installation type as the catalogue holds it: label, export code, the prices and codes of
+// the four delivery options, and its VAT type.
+struct TPoseCatalogue {
+    QString libelle;
+    QString codeExport;
+    double livraison = 0;
+    double livraisonCompliquee = 0;
+    double autorisation = 0;
+    double manutention = 0;
+    QString codeExportLivraison;
+    QString codeExportLivraisonCompliquee;
+    QString codeExportAutorisation;
+    QString codeExportManutention;
+    int typeTva = -1;
+};
+
+// The installation type idPose; none unless the catalogue holds exactly one such row.
+std::optional<TPoseCatalogue> LirePoseCatalogue(TDMPose &dm, const QString &idPose);
+
+// Makes idPose the installation type of the quote and of every item. The quote's delivery
+// price is reset and its three other options cleared ("Livraison" keeps its choice); then, when
+// the catalogue has the type, the quote takes its label, export code, four prices and codes.
+// tva is the rate of the type's VAT type: the quote, every item and every line take it. Without
+// it (the host's configuration lacks that VAT type) every VAT rate stays as it was. Nothing here
+// can fail, so the quote and its items always change together.
+void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
+                        const std::optional<TPoseCatalogue> &pose, const TTva *tva);
+
+// The message shown when an installation type's VAT type has no rate in the host's
+// configuration.
+QString MessageTvaAbsente(int typeTva);
 
 // The general price (installer 0) of the same installation type and category as the catalogue
-// tariff idTarif; none when the catalogue has no such tariff.
-std::optional<double> PrixGeneralCatalogue(TDMPose &dm, const QString &idTarif);
+// tariff the line was taken from; none when the catalogue has no such tariff (an identifier that
+// is not a number finds none).
+std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
+
+// General prices already looked up, by tariff identifier, for one pass over many lines.
+using TCachePrixGeneral = QHash<QString, std::optional<double>>;
 
 // A line differs from the general tariff when the catalogue has a general price for it and the
 // line's price is another.
-bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif);
-bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie);
+bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache = nullptr);
+bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie,
+                                   TCachePrixGeneral *cache = nullptr);

@@ -22,10 +22,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <utility>
 
 namespace {
 const QColor CouleurSelection(0, 102, 153);
@@ -213,7 +215,13 @@ void TFicheModeNormal::FormActivate()
         return;
     // Cleared first: a reading that failed must not be run again into the same model.
     premiereActivation = false;
+    // Reading the quote sets off the handlers of every option and price: the totals are shown
+    // once, when the quote is complete.
+    AfficherTotauxUneFois([this] { PremiereActivation(); });
+}
 
+void TFicheModeNormal::PremiereActivation()
+{
     m_dm.RemplirComboTva(ui->cmbTVA);
     ui->cmbTVA->model()->sort(0);
     m_dm.RemplirComboTva(ui->cbTvaMenuiserie);
@@ -234,6 +242,7 @@ void TFicheModeNormal::FormActivate()
         if (ui->lvListe->topLevelItemCount() > 0)
             SelectionnerLigne(0);
         MajNavigation();
+        documentInitial = DocumentCourant();
         throw;
     }
     lectureComplete = lecture.complete;
@@ -249,7 +258,9 @@ void TFicheModeNormal::FormActivate()
     if (ui->lvListe->topLevelItemCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
-    if (poseChoisie && !poseDevis->id().isEmpty()) {
+    // The pre-filled lines take the VAT of the type just chosen, when the host's configuration
+    // has it (otherwise the user was told that no VAT changed).
+    if (poseChoisie && !poseDevis->id().isEmpty() && poseDevis->tva().type_tva() >= 0) {
         menuiseries->AppliquerPose(*poseDevis);
         menuiseries->AppliquerTva(poseDevis->tva());
         // The item shown before the installation type was applied is shown again with it, so
@@ -257,6 +268,8 @@ void TFicheModeNormal::FormActivate()
         if (menuiserieCourante)
             AfficherMenuiserie();
     }
+    CalculerLignesEnRouge();
+    documentInitial = DocumentCourant();
 }
 
 void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes,
@@ -391,6 +404,7 @@ void TFicheModeNormal::AfficherMenuiserie()
     SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
     ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
+    CalculerLignesEnRougeMenuiserieCourante();
     for (const TTarif &tarif : menuiserieCourante->tarifs()) {
         auto *ligne = new QTreeWidgetItem(QStringList{
             tarif.libelle(), FormatMontant(tarif.PrixAchat()), FormatMontant(tarif.prix()),
@@ -488,8 +502,25 @@ void TFicheModeNormal::AfficherTotauxMenuiserie()
     ui->lblTotalMenuiserieTtc->setText(FormatMontant(m ? m->TotalTtc() : 0));
 }
 
+void TFicheModeNormal::AfficherTotauxUneFois(const std::function<void()> &f)
+{
+    ++totauxDifferes;
+    try {
+        f();
+    } catch (...) {
+        --totauxDifferes;
+        throw;
+    }
+    if (--totauxDifferes == 0 && std::exchange(totauxDemandes, false))
+        AfficherTotaux();
+}
+
 void TFicheModeNormal::AfficherTotaux()
 {
+    if (totauxDifferes > 0) {
+        totauxDemandes = true;
+        return;
+    }
     const TTotauxDevis t = CalculerTotauxDevis(*poseDevis, *menuiseries, *quincailleriesGlobales);
     ui->lblTotalLivraisonHt->setText(FormatMontant(t.livraisonHt));
     ui->lblTotalMenuiseriesHt->setText(FormatMontant(t.menuiseriesHt));
@@ -503,24 +534,41 @@ void TFicheModeNormal::AfficherTotaux()
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const
 {
-    if (ligne < 0 || ligne >= menuiseries->Count())
-        return false;
-    try {
-        return MenuiserieDifferenteDuGeneral(m_dm, menuiseries->Items(ligne));
-    } catch (const EPlatformError &) {
-        return false; // painting cannot report an error; the row is drawn plain
-    }
+    return ligne >= 0 && ligne < rougeMenuiseries.size() && rougeMenuiseries.at(ligne);
 }
 
 bool TFicheModeNormal::TarifEnRouge(int ligne) const
 {
-    if (!menuiserieCourante || ligne < 0 || ligne >= menuiserieCourante->tarifs().Count())
-        return false;
-    try {
-        return TarifDifferentDuGeneral(m_dm, menuiserieCourante->tarifs().Items(ligne));
-    } catch (const EPlatformError &) {
-        return false;
+    return ligne >= 0 && ligne < rougeTarifs.size() && rougeTarifs.at(ligne);
+}
+
+void TFicheModeNormal::CalculerLignesEnRouge()
+{
+    TCachePrixGeneral cache;
+    QVector<bool> rouges;
+    rouges.reserve(menuiseries->Count());
+    for (const TMenuiserie &menuiserie : *menuiseries)
+        rouges.append(MenuiserieDifferenteDuGeneral(m_dm, menuiserie, &cache));
+    rougeMenuiseries = rouges;
+    CalculerLignesEnRougeMenuiserieCourante();
+    ui->lvListe->viewport()->update();
+}
+
+void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
+{
+    QVector<bool> rouges;
+    if (menuiserieCourante) {
+        TCachePrixGeneral cache;
+        for (const TTarif &tarif : menuiserieCourante->tarifs())
+            rouges.append(TarifDifferentDuGeneral(m_dm, tarif, &cache));
+        const int index = menuiseries->IndexOf(menuiserieCourante);
+        if (index >= 0 && index < rougeMenuiseries.size()) {
+            rougeMenuiseries[index] = rouges.contains(true);
+            ui->lvListe->viewport()->update();
+        }
     }
+    rougeTarifs = rouges;
+    ui->lvCategorie->viewport()->update();
 }
 
 void TFicheModeNormal::MajBoutonMode()
@@ -550,30 +598,29 @@ void TFicheModeNormal::lvPoseClick()
     if (idPose == poseDevis->id())
         return;
 
-    poseDevis->setId(idPose);
-    poseDevis->setLivraison_prix(0);
-    poseDevis->setLivraison_compliquee_choix(false);
-    poseDevis->setLivraison_autorisation_choix(false);
-    poseDevis->setLivraison_manutention_choix(false);
-    ui->cbLivraisonCompliquee->setChecked(false);
-    ui->cbLivraisonAutorisation->setChecked(false);
-    ui->cbLivraisonManutention->setChecked(false);
+    // The catalogue is read first: an engine error leaves the quote as it was.
+    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
+    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
+    AppliquerPoseDevis(*poseDevis, *menuiseries, idPose, pose,
+                       pose ? tva.get() : &poseDevis->tva());
 
-    ChargerPoseDevis(m_dm, idPose, *poseDevis);
-    ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-    AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
-    AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
-    AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
-    AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
-    AfficherTotaux();
-    ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
-
-    for (TMenuiserie &menuiserie : *menuiseries) {
-        menuiserie.AppliquerPose(*poseDevis);
-        menuiserie.tarifs().AppliquerTva(poseDevis->tva());
-        if (&menuiserie == menuiserieCourante)
+    // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
+    AfficherTotauxUneFois([&] {
+        ui->cbLivraisonCompliquee->setChecked(false);
+        ui->cbLivraisonAutorisation->setChecked(false);
+        ui->cbLivraisonManutention->setChecked(false);
+        ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
+        AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
+        AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
+        AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
+        AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
+        ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
+        if (menuiserieCourante)
             AfficherMenuiserie();
-    }
+        AfficherTotaux();
+    });
+    if (pose && !tva)
+        ShowMessage(MessageTvaAbsente(pose->typeTva));
 }
 
 void TFicheModeNormal::PrixLivraisonChange(QLineEdit *edition,
@@ -663,9 +710,52 @@ void TFicheModeNormal::btnValiderClick()
             "être validé, et le fichier d'échange est laissé tel quel."));
         return;
     }
+    const QString total = TotalNonFini(*poseDevis, *menuiseries, *quincailleriesGlobales);
+    if (!total.isEmpty()) {
+        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : le montant « %1 » est trop "
+                                   "grand pour être calculé. Le fichier d'échange est laissé tel "
+                                   "quel.")
+                        .arg(total));
+        return;
+    }
     EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
                          ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
     accept();
+}
+
+QString TFicheModeNormal::DocumentCourant() const
+{
+    // A quote that cannot be written (an amount out of range) compares as changed.
+    try {
+        return ConstruireDocumentSortie(*poseDevis, ui->cbPriseDeCote->isChecked(),
+                                        *quincailleriesGlobales, *menuiseries);
+    } catch (const EPlatformError &) {
+        return QString();
+    }
+}
+
+bool TFicheModeNormal::DevisModifie() const
+{
+    const QString document = DocumentCourant();
+    return document.isNull() || document != documentInitial;
+}
+
+void TFicheModeNormal::reject()
+{
+    if (DevisModifie() && !Confirmer(QStringLiteral(
+                              "Fermer sans valider ? Les modifications du devis seront perdues.")))
+        return;
+    QDialog::reject();
+}
+
+void TFicheModeNormal::keyPressEvent(QKeyEvent *evenement)
+{
+    // A working window: no key closes it, least of all Escape while a price is being typed.
+    if (evenement->key() == Qt::Key_Escape) {
+        evenement->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evenement);
 }
 
 void TFicheModeNormal::done(int resultat)

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <QVector>
+
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -44,9 +47,17 @@ public:
     bool LectureComplete() const { return lectureComplete; }
 
     // Whether a row of the item list or of the line list is drawn in red: its line (or one of
-    // its item's lines) differs from the catalogue's general tariff.
+    // its item's lines) differs from the catalogue's general tariff. Worked out when lines
+    // change (CalculerLignesEnRouge), never while painting.
     bool MenuiserieEnRouge(int ligne) const;
     bool TarifEnRouge(int ligne) const;
+    // Works the red rows out again: of every item, or of the current item and its lines.
+    void CalculerLignesEnRouge();
+    void CalculerLignesEnRougeMenuiserieCourante();
+
+    // Whether the quote differs from what the screen showed once opened: what "Valider" would
+    // write is compared with what it would have written then.
+    bool DevisModifie() const;
 
     std::unique_ptr<Ui::TFicheModeNormal> ui;
 
@@ -67,6 +78,8 @@ public slots:
     void cbLivraisonAutorisationClick();
     void cbLivraisonManutentionClick();
     void btnValiderClick();
+    // The close box: after a change, asks before the quote is thrown away.
+    void reject() override;
 
 public:
     // Refresh operations, shared with the line commands.
@@ -81,10 +94,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
     void done(int resultat) override;
 
 private:
     void FormClose();
+    void PremiereActivation();
     void MajBoutonMode();
     void AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes, bool globalTrouve);
     void RemplirListeMenuiseries();
@@ -94,6 +109,10 @@ private:
     void PrixLivraisonChange(QLineEdit *edition, void (TPoseLivraison::*stocker)(double),
                              const QString &message);
     void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
+    QString DocumentCourant() const;
+    // Runs f with the quote totals shown once, at its end, however many handlers ask for them
+    // meanwhile: one error box, and totals that agree with the model once f has changed it.
+    void AfficherTotauxUneFois(const std::function<void()> &f);
 
     TDMPose &m_dm;
     QString dossierXml;
@@ -108,4 +127,9 @@ private:
     bool premiereActivation = true;
     bool lectureComplete = false;
     QIcon imgListe;
+    QString documentInitial;
+    QVector<bool> rougeMenuiseries;
+    QVector<bool> rougeTarifs;
+    int totauxDifferes = 0;
+    bool totauxDemandes = false;
 };

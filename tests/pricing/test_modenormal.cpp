@@ -10,6 +10,7 @@
 #include "model/TTarif.h"
 #include "platform/DossierProgramme.h"
 #include "platform/Erreurs.h"
+#include "platform/Gestionnaire.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 #include "pricing/CalculsDevis.h"
@@ -116,6 +117,12 @@ private slots:
     void validerEcritLeDevisEtLesDeuxArchives();
     void fermerSansValiderNEcritRien();
     void lectureInterrompueRefuseDEcrire();
+    void echapNeFermePasLEcran();
+    void fermerApresModificationDemande();
+    void totauxApresChangementDePose();
+    void totalImpossibleNeChangePasLaMoitieDuDevis();
+    void montantsHorsLimitesRefuses_data();
+    void montantsHorsLimitesRefuses();
 
 private:
     // Builds the screen on the exchange file and runs its first activation.
@@ -302,9 +309,15 @@ void TestModeNormal::lignesEnRouge()
     // without identifier.
     QVERIFY(!fiche->MenuiserieEnRouge(2));
     fiche->Menuiseries()[1].tarifs()[0].setPrix(1);
+    fiche->CalculerLignesEnRouge();
     QVERIFY(fiche->MenuiserieEnRouge(1));
-    fiche->ui->lvListe->topLevelItem(1)->setSelected(true);
+    fiche->ui->lvListe->topLevelItem(2)->setSelected(true);
     CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_rouge"));
+    // Painting asks the catalogue nothing: the rows keep their colour without it.
+    c.dm.Orvane.Close();
+    QVERIFY(fiche->MenuiserieEnRouge(0));
+    QVERIFY(fiche->MenuiserieEnRouge(1));
+    fiche->ui->lvListe->viewport()->repaint();
 }
 
 void TestModeNormal::tvaDeLaLivraisonToujoursAVingtPourCent()
@@ -542,6 +555,165 @@ void TestModeNormal::lectureInterrompueRefuseDEcrire()
     // A later activation does not read the file a second time.
     fiche.FormActivate();
     QCOMPARE(fiche.Menuiseries().Count(), 1);
+}
+
+namespace {
+// Three items of one line at 100,00 each, VAT type 2 (10 %), delivery not chosen.
+QString troisMenuiseriesADixPourCent(CatalogueTemporaire &c, const QString &quantiteTroisieme)
+{
+    const QString ligne = QStringLiteral(
+        "<tarif id=\"1\" libelle=\"Ligne\" prix=\"100,00\" quincaillerie_incluse=\"1\">"
+        "<tva type_tva=\"2\" libelle=\"TVA 10 %\" valeur=\"10\"/></tarif>");
+    QStringList troisieme = SansCode;
+    troisieme.replace(2, QStringLiteral("QUANTITE=") + quantiteTroisieme);
+    return ecrireDevis(c.dossier(),
+                       poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                    QStringLiteral("<livraison choix=\"0\" prix=\"45\"/>"), 2,
+                                    QStringLiteral("10")) +
+                           QStringLiteral("<menuiseries>") +
+                           menuiserie(QStringLiteral("Une"), SansCode, ligne) +
+                           menuiserie(QStringLiteral("Deux"), SansCode, ligne) +
+                           menuiserie(QStringLiteral("Trois"), troisieme, ligne) +
+                           QStringLiteral("</menuiseries>"));
+}
+} // namespace
+
+void TestModeNormal::echapNeFermePasLEcran()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, troisMenuiseriesADixPourCent(c, QStringLiteral("1")));
+    fiche->show();
+    QSignalSpy fermee(fiche.get(), &QDialog::finished);
+    fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    QTest::keyClick(fiche->ui->edtLivraison, Qt::Key_Escape);
+    QTest::keyClick(fiche.get(), Qt::Key_Escape);
+    QCOMPARE(fermee.count(), 0);
+    QVERIFY(fiche->isVisible());
+    QCOMPARE(fiche->Menuiseries().Count(), 3);
+    QCOMPARE(fiche->PoseDevis().livraison_prix(), 50.0);
+}
+
+void TestModeNormal::fermerApresModificationDemande()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = troisMenuiseriesADixPourCent(c, QStringLiteral("1"));
+    const QByteArray avant = LireFichier(fichier);
+    auto fiche = ouvrir(c, fichier);
+    fiche->show();
+    QSignalSpy fermee(fiche.get(), &QDialog::finished);
+    const QString question =
+        QStringLiteral("Fermer sans valider ? Les modifications du devis seront perdues.");
+
+    // A price changed: the close box asks, and "Non" keeps the screen and its quote.
+    fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    QVERIFY(fiche->DevisModifie());
+    utilisateur.repondre(false);
+    fiche->close();
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    QVERIFY(fiche->isVisible());
+    QCOMPARE(fermee.count(), 0);
+    QCOMPARE(fiche->Menuiseries().Count(), 3);
+
+    // The same price typed back: nothing to lose, no question.
+    fiche->ui->edtLivraison->setText(QStringLiteral("45,00"));
+    QVERIFY(!fiche->DevisModifie());
+    fiche->ui->cbPriseDeCote->setChecked(false);
+    QVERIFY(fiche->DevisModifie());
+    utilisateur.repondre(true);
+    fiche->close();
+    QCOMPARE(utilisateur.questionsPosees().size(), 2);
+    QCOMPARE(fermee.count(), 1);
+    QCOMPARE(LireFichier(fichier), avant);
+}
+
+void TestModeNormal::totauxApresChangementDePose()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, troisMenuiseriesADixPourCent(c, QStringLiteral("1")));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00")); // 3 × 100 × 10 %
+    choisirPose(QStringLiteral("Rénovation énergétique"));             // VAT type 1, 5,5 %
+    fiche->lvPoseClick();
+    // 3 × 100,00 = 300,00 HT; 300,00 × 5,5 % = 16,50; 300,00 + 16,50 = 316,50. No delivery.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("16,50"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("316,50"));
+    // The current item: 100,00 × 5,5 % = 5,50.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("5,50"));
+}
+
+void TestModeNormal::totalImpossibleNeChangePasLaMoitieDuDevis()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    remplirTva(c.dm);
+    auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
+    fiche->SetFichierRecuperation(troisMenuiseriesADixPourCent(c, QStringLiteral("deux")));
+    ExecuterGestionnaire([&] { fiche->FormActivate(); });
+    // The first activation shows every price it reads: the totals' error is said once.
+    QCOMPARE(utilisateur.prendreErreurs().size(), 1);
+    QCOMPARE(fiche->Menuiseries().Count(), 3);
+    choisirPose(QStringLiteral("Rénovation énergétique"));
+    ExecuterGestionnaire([&] { fiche->lvPoseClick(); });
+    // The totals cannot be computed: said once, and the quote and all its items took the type.
+    const QStringList erreurs = utilisateur.prendreErreurs();
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs.at(0).contains(QStringLiteral("deux")), qPrintable(erreurs.at(0)));
+    QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("3"));
+    for (const TMenuiserie &m : fiche->Menuiseries()) {
+        QCOMPARE(m.pose().id(), QStringLiteral("3"));
+        QCOMPARE(m.tarifs()[0].tva().valeur(), 5.5);
+    }
+}
+
+void TestModeNormal::montantsHorsLimitesRefuses_data()
+{
+    QTest::addColumn<QString>("quantite");
+    QTest::addColumn<QString>("tva");
+    QTest::addColumn<QString>("message");
+    // Twice the largest double: the totals are infinite.
+    QTest::newRow("total infini") << "2"
+                                  << "20"
+                                  << QStringLiteral("Le devis ne peut pas être validé : le montant "
+                                                    "« Total Menuiserie(s) HT » est trop grand "
+                                                    "pour être calculé.");
+    // Once: the totals hold, but the price itself rounds, at 15 digits, beyond a double.
+    QTest::newRow("prix illisible une fois écrit")
+        << "1"
+        << "0"
+        << QStringLiteral("Le devis contient un montant qui ne peut pas être écrit dans le fichier "
+                          "d'échange");
+}
+
+void TestModeNormal::montantsHorsLimitesRefuses()
+{
+    QFETCH(QString, quantite);
+    QFETCH(QString, tva);
+    QFETCH(QString, message);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    QStringList proprietes = SansCode;
+    proprietes.replace(2, QStringLiteral("QUANTITE=") + quantite);
+    const QString fichier = ecrireDevis(
+        c.dossier(),
+        poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                     QStringLiteral("<livraison choix=\"0\" prix=\"45\"/>"), 2,
+                     QStringLiteral("10")) +
+            QStringLiteral("<menuiseries>") +
+            menuiserie(
+                QStringLiteral("Immense"), proprietes,
+                QStringLiteral("<tarif id=\"1\" libelle=\"L\" prix=\"1,7976931348623157e308\">"
+                               "<tva type_tva=\"3\" valeur=\"%1\"/></tarif>")
+                    .arg(tva)) +
+            QStringLiteral("</menuiseries>"));
+    const QByteArray avant = LireFichier(fichier);
+    auto fiche = ouvrir(c, fichier);
+    QSignalSpy validee(fiche.get(), &QDialog::accepted);
+    ExecuterGestionnaire([&] { fiche->btnValiderClick(); });
+    const QStringList dits = utilisateur.prendreMessages() + utilisateur.prendreErreurs();
+    QCOMPARE(dits.size(), 1);
+    QVERIFY2(dits.at(0).startsWith(message), qPrintable(dits.at(0)));
+    QCOMPARE(validee.count(), 0);
+    QCOMPARE(LireFichier(fichier), avant);
+    QVERIFY(!LireFichier(fichier).contains("inf"));
+    QCOMPARE(QDir(DossierArchives()).entryList({QStringLiteral("*.sortie.xml")}).size(), 0);
 }
 
 ORVANE_TEST_MAIN(TestModeNormal)
