@@ -27,6 +27,8 @@ TFicheCategorie::TFicheCategorie(TDMPose &dm, QWidget *parent)
     , ui(std::make_unique<Ui::TFicheCategorie>())
 {
     ui->setupUi(this);
+    // The operand identifier travels in a column the user does not see.
+    ui->lvContraintes->header()->setMinimumSectionSize(1);
     const int largeurs[] = {250, 1, 80, 100};
     for (int colonne = 0; colonne < int(std::size(largeurs)); ++colonne)
         ui->lvContraintes->setColumnWidth(colonne, largeurs[colonne]);

@@ -12,7 +12,7 @@ TFichePoseurListe::TFichePoseurListe(TDMPose &dm, QWidget *parent)
               {QStringLiteral("Poseur"), QStringLiteral("IdPoseur"), {}},
               /* premiereSelectionnee */ false,
               /* triee */ false,
-              {60, 180, 170, 150, 55, 160, 120, 120}});
+              {60, 200, 170, 130, 55, 160, 120, 120}});
 }
 
 TFichePoseurListe::~TFichePoseurListe() = default;
