@@ -229,6 +229,7 @@ private slots:
     void contrainteDontLOperandeEstParti();
     void categorieEnregistreeToutOuRien_data();
     void categorieEnregistreeToutOuRien();
+    void contraintesDUneAutreCategorieIntouchees();
 
     void poseControles_data();
     void poseControles();
@@ -990,6 +991,34 @@ void TestAdmin::categorieEnregistreeToutOuRien()
     QCOMPARE(catalogue.lignes(sqlContraintes), contraintesAvant);
 }
 
+// The category writes touch only the category's own constraints: an identifier of another
+// category's constraint (a stale editor) neither deletes nor rewrites it.
+void TestAdmin::contraintesDUneAutreCategorieIntouchees()
+{
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const TCategorieLue lue = LireCategorie(catalogue.dm, QStringLiteral("11"));
+    QVERIFY(lue.trouvee);
+    QCOMPARE(lue.contraintes.size(), 1);
+    QCOMPARE(lue.contraintes.first().libelleOperande, QStringLiteral("Largeur"));
+
+    const QString id = EnregistrerCategorie(
+        catalogue.dm, QStringLiteral("11"), QStringLiteral("alu"), QStringLiteral("2"),
+        {{QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("Hauteur"),
+          QStringLiteral(">"), QStringLiteral("5")}},
+        {QStringLiteral("101")});
+    QCOMPARE(id, QStringLiteral("11"));
+    QCOMPARE(catalogue.lignes(sqlContraintes),
+             (QStringList{QStringLiteral("100|10|4|=|2"), QStringLiteral("101|10|2|<|1800"),
+                          QStringLiteral("102|10|3|<=|1200"), QStringLiteral("103|11|3|>|1800")}));
+
+    // The constraints of a category that is gone are still read.
+    catalogue.executer(QStringLiteral("DELETE FROM Categorie WHERE IdCategorie = 10"));
+    const TCategorieLue partie = LireCategorie(catalogue.dm, QStringLiteral("10"));
+    QVERIFY(!partie.trouvee);
+    QCOMPARE(partie.contraintes.size(), 3);
+}
+
 void TestAdmin::poseControles_data()
 {
     QTest::addColumn<QString>("libelle");
@@ -1385,6 +1414,7 @@ void TestAdmin::captures()
 
     TFicheAdministration hub(catalogue.dm);
     QVERIFY(!CapturerFenetre(hub, QStringLiteral("TFicheAdministration")).isEmpty());
+    QCOMPARE(hub.windowTitle(), QStringLiteral("Kestrova - Orvane - Administration"));
 
     const QStringList listes = {
         QStringLiteral("TFicheCategorieListe"), QStringLiteral("TFichePoseListe"),
@@ -1402,20 +1432,24 @@ void TestAdmin::captures()
     QCOMPARE(categorie.ui->lvContraintes->topLevelItemCount(), 2);
     categorie.ui->lvContraintes->setCurrentItem(categorie.ui->lvContraintes->topLevelItem(0));
     QVERIFY(!CapturerFenetre(categorie, QStringLiteral("TFicheCategorie")).isEmpty());
+    QCOMPARE(categorie.windowTitle(), QStringLiteral("Gestion des catégories"));
 
     TFicheContrainte dialogue(catalogue.dm);
     dialogue.SetIdOperande(QStringLiteral("2"));
     dialogue.SetOperateur(QStringLiteral("<"));
     dialogue.SetValeur(QStringLiteral("1800"));
     QVERIFY(!CapturerFenetre(dialogue, QStringLiteral("TFicheContrainte")).isEmpty());
+    QCOMPARE(dialogue.windowTitle(), QStringLiteral("Création/modification d'une contrainte"));
 
     TFichePose pose(catalogue.dm);
     pose.SetIdPose(QStringLiteral("1"));
     QVERIFY(!CapturerFenetre(pose, QStringLiteral("TFichePose")).isEmpty());
+    QCOMPARE(pose.windowTitle(), QStringLiteral("Gestion des poses"));
 
     TFicheCategorieType type(catalogue.dm);
     type.SetIdCategorieType(QStringLiteral("2"));
     QVERIFY(!CapturerFenetre(type, QStringLiteral("TFicheCategorieType")).isEmpty());
+    QCOMPARE(type.windowTitle(), QStringLiteral("Gestion des types de catégorie"));
 }
 
 ORVANE_TEST_MAIN(TestAdmin)
