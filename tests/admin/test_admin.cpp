@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -82,28 +83,6 @@ void remplirCatalogue(CatalogueTemporaire &c)
     for (const char *instruction : instructions)
         c.executer(QString::fromUtf8(instruction));
     tvaHabituelles(c.dm);
-}
-
-// The rows of a list as "code|column 0|column 1...".
-QStringList lignes(const QTreeWidget &liste)
-{
-    QStringList resultat;
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *ligne = liste.topLevelItem(i);
-        QStringList cellules{CodeDe(ObjetDe(ligne))};
-        for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
-            cellules << ligne->text(colonne);
-        resultat << cellules.join(u'|');
-    }
-    return resultat;
-}
-
-QStringList entetes(const QTreeWidget &liste)
-{
-    QStringList resultat;
-    for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
-        resultat << liste.headerItem()->text(colonne);
-    return resultat;
 }
 
 // The caption of the selected row, "" for none.
@@ -338,8 +317,8 @@ void TestAdmin::listes()
         const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
         fiche->show();
         QCOMPARE(fiche->windowTitle(), titre);
-        QCOMPARE(entetes(liste(*fiche)), colonnes);
-        QCOMPARE(lignes(liste(*fiche)), attendues);
+        QCOMPARE(EntetesDeListe(liste(*fiche)), colonnes);
+        QCOMPARE(LignesDeListe(liste(*fiche)), attendues);
         QCOMPARE(selection(liste(*fiche)), choisie);
         QStringList visibles;
         for (const QPushButton *b : fiche->findChildren<QPushButton *>()) {
@@ -588,7 +567,7 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
     });
     cliquer(*fiche, bouton);
     QCOMPARE(liste(*fiche).topLevelItemCount(), rangees + 1);
-    QVERIFY(lignes(liste(*fiche)).join(u';').contains(u'|' + nouvelle));
+    QVERIFY(LignesDeListe(liste(*fiche)).join(u';').contains(u'|' + nouvelle));
     QCOMPARE(selection(liste(*fiche)), choisie);
 }
 
@@ -653,7 +632,7 @@ void TestAdmin::categorieDontLeTypeEstParti()
     QCOMPARE(catalogue.valeur(QStringLiteral(
                  "SELECT Libelle || '|' || IdCategorieType FROM Categorie WHERE IdCategorie = 12")),
              QStringLiteral("renommée|-1"));
-    QVERIFY(lignes(*liste.ui->lvListe).contains(QStringLiteral("12|renommée")));
+    QVERIFY(LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("12|renommée")));
 }
 
 // Labels, codes and constraint values holding apostrophes are stored and shown as typed.
@@ -684,7 +663,7 @@ void TestAdmin::apostrophesStockeesTellesQuelles()
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT IdOperande, Operateur, Valeur FROM "
                                              "CategorieContrainte WHERE IdCategorie = 15")),
              QStringList{QStringLiteral("2|>|1'000")});
-    QVERIFY(lignes(*categories.ui->lvListe).contains(u"15|Porte " + libelle));
+    QVERIFY(LignesDeListe(*categories.ui->lvListe).contains(u"15|Porte " + libelle));
 
     const QString type = QStringLiteral("Volet d'été l'hiver");
     TFicheCategorieType editeurType(catalogue.dm);
@@ -733,7 +712,7 @@ void TestAdmin::duplicationDUneCategorie()
             dialogue.show();
             libelle = f.ui->edtCategorieLibelle->text();
             affichee = f.ui->lblCategorieAffichee->text();
-            contraintes = lignes(*f.ui->lvContraintes);
+            contraintes = LignesDeListe(*f.ui->lvContraintes);
             QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
             return dialogue.result();
         });
@@ -757,7 +736,8 @@ void TestAdmin::duplicationDUneCategorie()
         QCOMPARE(
             catalogue.valeur(QStringLiteral("SELECT count(*) FROM Tarif WHERE IdCategorie = 15")),
             QStringLiteral("0"));
-        QVERIFY(lignes(*liste.ui->lvListe).contains(QStringLiteral("15|Fenêtre PVC - copie")));
+        QVERIFY(
+            LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("15|Fenêtre PVC - copie")));
     }
     QCOMPARE(NombreObjetsCode(), objetsAvant);
 }
@@ -788,10 +768,10 @@ void TestAdmin::contrainteRetireePuisAnnuleeOuValidee()
     utilisateur.repondre(true);
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
-        avant = lignes(*fiche.ui->lvContraintes);
+        avant = LignesDeListe(*fiche.ui->lvContraintes);
         cliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
         QTest::mouseClick(fiche.ui->btnContraintesSupprimer, Qt::LeftButton);
-        apres = lignes(*fiche.ui->lvContraintes);
+        apres = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(valider ? fiche.ui->btnValider : fiche.ui->btnFermer, Qt::LeftButton);
         return dialogue.result();
     });
@@ -860,7 +840,7 @@ void TestAdmin::ajoutEtModificationDeContraintes()
         QTest::mouseClick(fiche.ui->btnContraintesAjouter, Qt::LeftButton);
         cliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Largeur"));
         QTest::mouseClick(fiche.ui->btnModifier, Qt::LeftButton);
-        contraintes = lignes(*fiche.ui->lvContraintes);
+        contraintes = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
@@ -913,10 +893,10 @@ void TestAdmin::contrainteDontLOperandeEstParti()
     });
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
-        avant = lignes(*fiche.ui->lvContraintes);
+        avant = LignesDeListe(*fiche.ui->lvContraintes);
         cliquerLigne(*fiche.ui->lvContraintes, QString());
         QTest::mouseClick(fiche.ui->btnModifier, Qt::LeftButton);
-        apres = lignes(*fiche.ui->lvContraintes);
+        apres = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
@@ -1315,7 +1295,8 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
                           QStringLiteral("4|Fenêtre - copie|10101|fenêtre")}));
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT * FROM Categorie ORDER BY IdCategorie")),
              categoriesAvant);
-    QVERIFY(lignes(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
+    QVERIFY(
+        LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
     QCOMPARE(selection(*liste.ui->lvListe), QString());
 }
 
