@@ -2,8 +2,16 @@
 
 #include "ui_TFicheAdministration.h"
 
+#include "admin/TFicheCategorieListe.h"
+#include "admin/TFicheCategorieTypeListe.h"
+#include "admin/TFicheOperandeListe.h"
+#include "admin/TFichePoseListe.h"
+#include "admin/TFichePoseurListe.h"
 #include "platform/DossierProgramme.h"
+#include "platform/Gestionnaire.h"
+#include "platform/Interactions.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
 
 TFicheAdministration::TFicheAdministration(TDMPose &dm, QWidget *parent)
@@ -18,6 +26,56 @@ TFicheAdministration::TFicheAdministration(TDMPose &dm, QWidget *parent)
     if (!logo.isNull())
         ui->imgLogo->setPixmap(
             logo.scaled(ui->imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    const QList<QPair<QPushButton *, void (TFicheAdministration::*)()>> boutons = {
+        {ui->btnPose, &TFicheAdministration::btnPoseClick},
+        {ui->btnPoseur, &TFicheAdministration::btnPoseurClick},
+        {ui->btnCategorieType, &TFicheAdministration::btnCategorieTypeClick},
+        {ui->btnCategorie, &TFicheAdministration::btnCategorieClick},
+        {ui->btnOperande, &TFicheAdministration::btnOperandeClick}};
+    for (const auto &[bouton, gestionnaire] : boutons)
+        connect(bouton, &QPushButton::clicked, this, Gestionnaire(this, gestionnaire));
 }
 
 TFicheAdministration::~TFicheAdministration() = default;
+
+template <typename Fiche> void TFicheAdministration::Ouvrir()
+{
+    Fiche fiche(m_dm, this);
+    ExecuterModal(fiche);
+}
+
+void TFicheAdministration::btnPoseClick()
+{
+    Ouvrir<TFichePoseListe>();
+}
+
+void TFicheAdministration::btnPoseurClick()
+{
+    Ouvrir<TFichePoseurListe>();
+}
+
+void TFicheAdministration::btnCategorieTypeClick()
+{
+    Ouvrir<TFicheCategorieTypeListe>();
+}
+
+void TFicheAdministration::btnCategorieClick()
+{
+    Ouvrir<TFicheCategorieListe>();
+}
+
+void TFicheAdministration::btnOperandeClick()
+{
+    Ouvrir<TFicheOperandeListe>();
+}
+
+void TFicheAdministration::keyPressEvent(QKeyEvent *evenement)
+{
+    // A dialog closes on Escape; the hub ends the run, so only its close box may close it.
+    if (evenement->key() == Qt::Key_Escape) {
+        evenement->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evenement);
+}

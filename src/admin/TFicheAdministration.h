@@ -11,15 +11,27 @@ class TFicheAdministration;
 }
 
 // The administration hub: a menu of the catalogue screens, shown modally by the launch in
-// ADMIN mode; the run ends when it closes.
+// ADMIN mode; the run ends when it closes. Each button opens its screen modally. It is a working
+// window: no key closes it, only its close box.
 class TFicheAdministration : public QDialog {
     Q_OBJECT
 public:
     explicit TFicheAdministration(TDMPose &dm, QWidget *parent = nullptr);
     ~TFicheAdministration() override;
 
+    void btnPoseClick();
+    void btnPoseurClick();
+    void btnCategorieTypeClick();
+    void btnCategorieClick();
+    void btnOperandeClick();
+
     std::unique_ptr<Ui::TFicheAdministration> ui;
 
+protected:
+    void keyPressEvent(QKeyEvent *evenement) override;
+
 private:
+    template <typename Fiche> void Ouvrir();
+
     TDMPose &m_dm;
 };

@@ -44,6 +44,21 @@ QString CatalogueTemporaire::valeur(const QString &sql)
     return requete.FieldAsString(requete.FieldNames().first());
 }
 
+QStringList CatalogueTemporaire::lignes(const QString &sql)
+{
+    TRequete requete(dm.Orvane);
+    requete.SetSQL(sql);
+    requete.Open();
+    QStringList resultat;
+    for (; !requete.Eof(); requete.Next()) {
+        QStringList colonnes;
+        for (const QString &colonne : requete.FieldNames())
+            colonnes << requete.FieldAsString(colonne);
+        resultat << colonnes.join(u'|');
+    }
+    return resultat;
+}
+
 QString CheminExemple(const QString &nom)
 {
     return QStringLiteral(ORVANE_EXAMPLES_DIR "/") + nom;

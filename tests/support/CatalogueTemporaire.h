@@ -3,6 +3,7 @@
 #include "catalogue/TDMPose.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh catalogue for one test: made in a temporary folder (empty, or with the demo data),
@@ -26,6 +27,8 @@ public:
     void executer(const QString &sql);
     // The first column of the first row of a SELECT, as text ("" without row).
     QString valeur(const QString &sql);
+    // Every row of a SELECT, its columns as text joined by "|", in the statement's order.
+    QStringList lignes(const QString &sql);
 
 private:
     QTemporaryDir m_dossier; // outlives dm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TDMPose;
+class TRequete;
+
+// What the administration's list screens show and delete, without widgets.
+
+// One row of a list screen: the identifier of its catalogue row (carried by the list item) and
+// the texts of its columns, the caption first.
+struct TLigneListe {
+    QString code;
+    QStringList cellules;
+};
+
+// The name under which a category is listed: its type's label, a blank and its own label; its
+// own label alone when the type has no label (no type, or a type that is gone).
+QString LibelleCategorieAffiche(const QString &libelleType, const QString &libelle);
+
+// A look-up read with the SELECT sql on q: the label of each code, the first row of a code
+// winning.
+QHash<QString, QString> LibellesParCode(TRequete &q, const QString &sql, const QString &code,
+                                        const QString &libelle);
+
+// The rows of each list screen, in the order of their SELECT on qrySelect (look-ups on
+// qrySousSelect).
+QVector<TLigneListe> LignesCategories(TDMPose &dm);
+QVector<TLigneListe> LignesPoses(TDMPose &dm); // VAT rate looked up in rxTva
+QVector<TLigneListe> LignesCategorieTypes(TDMPose &dm);
+QVector<TLigneListe> LignesPoseurs(TDMPose &dm);
+QVector<TLigneListe> LignesOperandes(TDMPose &dm);
+
+// What deleting one row of a list removes: the row of table whose column cle holds the
+// identifier, then the rows of the dependent tables that hold it in a column of the same name.
+struct TSuppression {
+    QString table;
+    QString cle;
+    QStringList dependances;
+};
+
+// Runs the deletion on qryDelete, all of it or nothing; returns the number of rows of the main
+// table deleted (0 when the row was already gone: the dependent rows are deleted all the same).
+int SupprimerLigne(TDMPose &dm, const TSuppression &suppression, const QString &identifiant);
+
+// A category goes with its constraints and all its tariffs (general and per installer).
+TSuppression SuppressionCategorie();

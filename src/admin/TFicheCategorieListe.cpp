@@ -1,0 +1,35 @@
+#include "admin/TFicheCategorieListe.h"
+
+#include "ui_TFicheCategorieListe.h"
+
+#include "admin/TFicheCategorie.h"
+#include "platform/Interactions.h"
+
+TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
+    : TFicheListe(dm, parent)
+    , ui(std::make_unique<Ui::TFicheCategorieListe>())
+{
+    ui->setupUi(this);
+    Brancher(ui->lvListe,
+             {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
+             {TDesignation::Feminin(QStringLiteral("catégorie")),
+              SuppressionCategorie(),
+              /* premiereSelectionnee */ true,
+              /* triee */ true,
+              {500}});
+}
+
+TFicheCategorieListe::~TFicheCategorieListe() = default;
+
+QVector<TLigneListe> TFicheCategorieListe::LireLignes()
+{
+    return LignesCategories(m_dm);
+}
+
+void TFicheCategorieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+{
+    TFicheCategorie editeur(m_dm, this);
+    editeur.SetIdCategorie(identifiant);
+    editeur.SetDuplication(duplication);
+    ExecuterModal(editeur);
+}

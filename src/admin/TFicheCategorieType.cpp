@@ -1,0 +1,54 @@
+#include "admin/TFicheCategorieType.h"
+
+#include "ui_TFicheCategorieType.h"
+
+#include "admin/EditionCatalogue.h"
+#include "admin/OutilsFiches.h"
+#include "catalogue/TDMPose.h"
+#include "catalogue/TObjectCode.h"
+
+TFicheCategorieType::TFicheCategorieType(TDMPose &dm, QWidget *parent)
+    : TFicheEdition(dm, parent)
+    , ui(std::make_unique<Ui::TFicheCategorieType>())
+{
+    ui->setupUi(this);
+    AjouterCode(ui->cmbCategorieType, QStringLiteral("<Aucun>"), QStringLiteral("00000"));
+    RemplirCombo(
+        ui->cmbCategorieType, m_dm.qrySelect,
+        QStringLiteral("SELECT Code, Nom as Libelle FROM KestrovaLibelle ORDER BY Libelle ASC"),
+        QStringLiteral("Code"), QStringLiteral("Libelle"));
+    // "<Aucun>" until a stored code says otherwise.
+    ui->cmbCategorieType->setCurrentIndex(0);
+    Brancher(ui->btnValider, ui->btnFermer);
+}
+
+TFicheCategorieType::~TFicheCategorieType() = default;
+
+void TFicheCategorieType::FormActivate()
+{
+    if (!idCategorieType.isEmpty()) {
+        if (const std::optional<TCategorieTypeSaisie> type =
+                LireCategorieType(m_dm, idCategorieType)) {
+            ui->edtLibelle->setText(duplication ? type->libelle + QStringLiteral(" - copie")
+                                                : type->libelle);
+            SelectionnerCode(ui->cmbCategorieType, type->kestrovaLibelle);
+            ui->edtMotsClefs->setText(type->motsClefs);
+        }
+    }
+    if (duplication)
+        idCategorieType.clear();
+}
+
+void TFicheCategorieType::btnValiderClick()
+{
+    TCategorieTypeSaisie type;
+    type.libelle = ui->edtLibelle->text();
+    if (!ControlerSaisie(
+            {{!type.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé.")}}))
+        return;
+    type.kestrovaLibelle =
+        CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex());
+    type.motsClefs = ui->edtMotsClefs->text();
+    EnregistrerCategorieType(m_dm, idCategorieType, type);
+    accept();
+}

@@ -1,0 +1,35 @@
+#include "admin/TFicheCategorieTypeListe.h"
+
+#include "ui_TFicheCategorieTypeListe.h"
+
+#include "admin/TFicheCategorieType.h"
+#include "platform/Interactions.h"
+
+TFicheCategorieTypeListe::TFicheCategorieTypeListe(TDMPose &dm, QWidget *parent)
+    : TFicheListe(dm, parent)
+    , ui(std::make_unique<Ui::TFicheCategorieTypeListe>())
+{
+    ui->setupUi(this);
+    Brancher(ui->lvListe,
+             {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
+             {TDesignation::Masculin(QStringLiteral("type de catégorie")),
+              {QStringLiteral("CategorieType"), QStringLiteral("IdCategorieType"), {}},
+              /* premiereSelectionnee */ false,
+              /* triee */ false,
+              {300, 220}});
+}
+
+TFicheCategorieTypeListe::~TFicheCategorieTypeListe() = default;
+
+QVector<TLigneListe> TFicheCategorieTypeListe::LireLignes()
+{
+    return LignesCategorieTypes(m_dm);
+}
+
+void TFicheCategorieTypeListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+{
+    TFicheCategorieType editeur(m_dm, this);
+    editeur.SetIdCategorieType(identifiant);
+    editeur.SetDuplication(duplication);
+    ExecuterModal(editeur);
+}

@@ -1,0 +1,54 @@
+#include "admin/TFicheContrainte.h"
+
+#include "ui_TFicheContrainte.h"
+
+#include "admin/OutilsFiches.h"
+#include "catalogue/TDMPose.h"
+#include "catalogue/TObjectCode.h"
+
+TFicheContrainte::TFicheContrainte(TDMPose &dm, QWidget *parent)
+    : TFicheEdition(dm, parent)
+    , ui(std::make_unique<Ui::TFicheContrainte>())
+{
+    ui->setupUi(this);
+    RemplirCombo(ui->cmbOperande, m_dm.qrySelect,
+                 QStringLiteral("SELECT IdOperande, Libelle FROM Operande ORDER BY Libelle ASC"),
+                 QStringLiteral("IdOperande"), QStringLiteral("Libelle"));
+    // The operators in sorted order: "<", "<=", "=", ">", ">=".
+    QStringList operateurs = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+                              QStringLiteral(">="), QStringLiteral("=")};
+    operateurs.sort();
+    ui->cmbOperateur->addItems(operateurs);
+    ui->cmbOperateur->setCurrentIndex(-1);
+    Brancher(ui->btnValider, ui->btnFermer);
+}
+
+TFicheContrainte::~TFicheContrainte() = default;
+
+void TFicheContrainte::FormActivate()
+{
+    if (idOperande.isEmpty())
+        ui->cmbOperande->setCurrentIndex(ui->cmbOperande->count() > 0 ? 0 : -1);
+    else
+        SelectionnerCode(ui->cmbOperande, idOperande);
+    const int indexOperateur =
+        ui->cmbOperateur->findText(operateur, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ui->cmbOperateur->setCurrentIndex(indexOperateur >= 0 ? indexOperateur : 0);
+    ui->edtValeur->setText(valeur.isEmpty() ? QStringLiteral("0") : valeur);
+}
+
+void TFicheContrainte::btnValiderClick()
+{
+    const int indexOperande = ui->cmbOperande->currentIndex();
+    const int indexOperateur = ui->cmbOperateur->currentIndex();
+    if (!ControlerSaisie(
+            {{indexOperande >= 0, QStringLiteral("Veuillez sélectionner une opérande")},
+             {indexOperateur >= 0, QStringLiteral("Veuillez sélectionner un opérateur")},
+             {!ui->edtValeur->text().isEmpty(), QStringLiteral("Veuillez renseigner une valeur")}}))
+        return;
+    idOperande = CodeSelectionne(ui->cmbOperande, indexOperande);
+    libelleOperande = ui->cmbOperande->itemText(indexOperande);
+    operateur = ui->cmbOperateur->itemText(indexOperateur);
+    valeur = ui->edtValeur->text();
+    accept();
+}

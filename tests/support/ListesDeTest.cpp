@@ -1,0 +1,26 @@
+#include "ListesDeTest.h"
+
+#include "catalogue/TObjectCode.h"
+
+#include <QTreeWidget>
+
+QStringList LignesDeListe(const QTreeWidget &liste)
+{
+    QStringList resultat;
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *ligne = liste.topLevelItem(i);
+        QStringList cellules{CodeDe(ObjetDe(ligne))};
+        for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
+            cellules << ligne->text(colonne);
+        resultat << cellules.join(u'|');
+    }
+    return resultat;
+}
+
+QStringList EntetesDeListe(const QTreeWidget &liste)
+{
+    QStringList resultat;
+    for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
+        resultat << liste.headerItem()->text(colonne);
+    return resultat;
+}
