@@ -5,9 +5,20 @@
 #include "UtilisateurScripte.h"
 
 #include "admin/TFicheAdministration.h"
+#include "admin/TFicheCategorie.h"
+#include "admin/TFicheCategorieListe.h"
+#include "admin/TFicheCategorieType.h"
+#include "admin/TFicheCategorieTypeListe.h"
+#include "admin/TFicheContrainte.h"
+#include "admin/TFicheOperandeListe.h"
+#include "admin/TFichePose.h"
+#include "admin/TFichePoseListe.h"
+#include "admin/TFichePoseurListe.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheQuincaillerieChoix.h"
+#include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
 #include "startup/TFicheMain.h"
 
@@ -48,44 +59,46 @@ QString ProprieteTexte(QWidget &fenetre, const char *nom)
 }
 } // namespace
 
+using Fabrique = std::function<std::unique_ptr<QWidget>(TDMPose &)>;
+
 class TestTitres : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            QFAIL("Cette suite lit les titres sur un serveur X : lancez-la avec QT_QPA_PLATFORM=xcb "
-                  "(ctest le fait sous xvfb-run).");
+            QFAIL(
+                "Cette suite lit les titres sur un serveur X : lancez-la avec QT_QPA_PLATFORM=xcb "
+                "(ctest le fait sous xvfb-run).");
     }
 
     void titreRecuParLeGestionnaireDeFenetres_data()
     {
-        using Fabrique = std::function<std::unique_ptr<QWidget>(TDMPose &)>;
         QTest::addColumn<Fabrique>("fabrique");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("démarrage") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFicheMain>(dm, QStringList());
-        }) << QStringLiteral("Kestrova - Orvane");
-        QTest::newRow("tarification") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFicheModeNormal>(dm);
-        }) << QStringLiteral("Orvane ");
-        QTest::newRow("administration") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFicheAdministration>(dm);
-        }) << QStringLiteral("Kestrova - Orvane - Administration");
-        QTest::newRow("choix de la pose") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFichePoseChoix>(dm);
-        }) << QStringLiteral("Choix de la pose");
-        QTest::newRow("choix du tarif") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFicheTarifChoix>(dm);
-        }) << QStringLiteral("Choix du tarif");
-        QTest::newRow("choix du poseur") << Fabrique([](TDMPose &dm) {
-            return std::make_unique<TFichePoseurChoix>(dm);
-        }) << QStringLiteral("Choix du poseur");
+        QTest::newRow("démarrage")
+            << Fabrique([](TDMPose &dm) { return std::make_unique<TFicheMain>(dm, QStringList()); })
+            << QStringLiteral("Kestrova - Orvane");
+        ligne<TFicheModeNormal>("Orvane ");
+        ligne<TFicheAdministration>("Kestrova - Orvane - Administration");
+        ligne<TFichePoseChoix>("Choix de la pose");
+        ligne<TFicheTarifChoix>("Choix du tarif");
+        ligne<TFichePoseurChoix>("Choix du poseur");
+        ligne<TFicheQuincaillerieDetail>("Détail des quincailleries");
+        ligne<TFicheQuincaillerieChoix>("Choix de la Quincaillerie");
+        ligne<TFicheCategorieListe>("Liste des catégories");
+        ligne<TFicheCategorie>("Gestion des catégories");
+        ligne<TFicheContrainte>("Création/modification d'une contrainte");
+        ligne<TFichePoseListe>("Liste des poses");
+        ligne<TFichePose>("Gestion des poses");
+        ligne<TFicheCategorieTypeListe>("Liste des types de catégorie");
+        ligne<TFicheCategorieType>("Gestion des types de catégorie");
+        ligne<TFichePoseurListe>("Liste des poseurs");
+        ligne<TFicheOperandeListe>("Liste des opérandes");
     }
 
     void titreRecuParLeGestionnaireDeFenetres()
     {
-        using Fabrique = std::function<std::unique_ptr<QWidget>(TDMPose &)>;
         QFETCH(Fabrique, fabrique);
         QFETCH(QString, titre);
         CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
@@ -103,6 +116,14 @@ private slots:
     }
 
 private:
+    // A window built on the catalogue alone, as its screen creates it.
+    template <typename Fenetre> static void ligne(const char *titre)
+    {
+        QTest::newRow(titre) << Fabrique([](TDMPose &dm) -> std::unique_ptr<QWidget> {
+            return std::make_unique<Fenetre>(dm);
+        }) << QString::fromUtf8(titre);
+    }
+
     UtilisateurScripte utilisateur;
 };
 
