@@ -51,9 +51,14 @@ QString ProprieteTexte(QWidget &fenetre, const char *nom)
                          XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
     xcb_get_property_reply_t *reponse = xcb_get_property_reply(connexion, demande, nullptr);
     QString texte;
-    if (reponse)
-        texte = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reponse)),
-                                  xcb_get_property_value_length(reponse));
+    if (reponse) {
+        // UTF8_STRING, or the ICCCM's STRING, which is Latin-1.
+        const auto *octets = static_cast<const char *>(xcb_get_property_value(reponse));
+        const int longueur = xcb_get_property_value_length(reponse);
+        texte = reponse->type == Atome(connexion, "UTF8_STRING")
+                    ? QString::fromUtf8(octets, longueur)
+                    : QString::fromLatin1(octets, longueur);
+    }
     free(reponse);
     return texte;
 }
