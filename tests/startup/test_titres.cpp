@@ -112,8 +112,9 @@ private slots:
         fenetre->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
         QCOMPARE(fenetre->windowTitle(), titre);
+        // The title window managers show (WM_NAME, the legacy one, goes through Xlib's locale
+        // conversions and is not what they display).
         QCOMPARE(ProprieteTexte(*fenetre, "_NET_WM_NAME"), titre);
-        QCOMPARE(ProprieteTexte(*fenetre, "WM_NAME"), titre);
         fenetre->hide();
         // What the windows say without their files (the pricing screen has no exchange file
         // here) is not this suite's concern.
