@@ -16,14 +16,20 @@
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
 #include "pricing/CalculsDevis.h"
+#include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/TFichePoseChoix.h"
+#include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheQuincaillerieDetail.h"
+#include "pricing/TFicheTarifChoix.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -182,6 +188,45 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::cbLivraisonManutentionClick));
     connect(ui->btnValider, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnValiderClick));
+
+    connect(ui->lvPoseMenuiserie, &QListWidget::itemClicked, this,
+            Gestionnaire(this, &TFicheModeNormal::lvPoseMenuiserieClick));
+    connect(ui->btnAjouter, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnAjouterClick));
+    connect(ui->btnDupliquer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnDupliquerClick));
+    connect(ui->btnModifier, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
+    connect(ui->btnSupprimer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnSupprimerClick));
+    connect(ui->btnSupprimerTout, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnSupprimerToutClick));
+    connect(ui->btnPoseur, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnPoseurClick));
+    ui->edtPoseur->installEventFilter(this);
+    // The VAT combos follow the user's choice only: the screen selects their entries by code
+    // whenever it shows another item or line, which must not run the VAT commands.
+    connect(ui->cmbTVA, &QComboBox::activated, this,
+            Gestionnaire(this, &TFicheModeNormal::cmbTVAChange));
+    connect(ui->cbTvaMenuiserie, &QComboBox::activated, this,
+            Gestionnaire(this, &TFicheModeNormal::cbTvaMenuiserieChange));
+    connect(ui->cbQuincaillerie, &QCheckBox::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::cbQuincaillerieClick));
+    connect(ui->btnQuincaillerie, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnQuincaillerieClick));
+    connect(ui->btnQuincailleriesGlobales, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnQuincailleriesGlobalesClick));
+    connect(ui->btnActualiser, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
+}
+
+bool TFicheModeNormal::eventFilter(QObject *objet, QEvent *evenement)
+{
+    // The installer's read-only edit is a button too.
+    if (objet == ui->edtPoseur && evenement->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(evenement)->button() == Qt::LeftButton)
+        ExecuterGestionnaire([this] { edtPoseurClick(); });
+    return QDialog::eventFilter(objet, evenement);
 }
 
 TFicheModeNormal::~TFicheModeNormal()
@@ -405,23 +450,59 @@ void TFicheModeNormal::AfficherMenuiserie()
     ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
     CalculerLignesEnRougeMenuiserieCourante();
-    for (const TTarif &tarif : menuiserieCourante->tarifs()) {
-        auto *ligne = new QTreeWidgetItem(QStringList{
-            tarif.libelle(), FormatMontant(tarif.PrixAchat()), FormatMontant(tarif.prix()),
-            FormatMontant(tarif.PrixTva()), FormatMontant(tarif.PrixTtc())});
-        AlignerADroite(ligne, 1);
-        ui->lvCategorie->addTopLevelItem(ligne);
-    }
+    for (int ligne = 0; ligne < menuiserieCourante->tarifs().Count(); ++ligne)
+        AjouterLigneTarif();
     if (ui->lvCategorie->topLevelItemCount() > 0) {
-        QTreeWidgetItem *premiere = ui->lvCategorie->topLevelItem(0);
-        ui->lvCategorie->setCurrentItem(premiere);
-        premiere->setSelected(true);
+        SelectionnerTarif(0);
     } else {
         // No line: the line panel must not go on showing the previous item's line.
         AfficherTarif();
     }
     AfficherTotauxMenuiserie();
     AfficherTotaux();
+}
+
+void TFicheModeNormal::AjouterLigneTarif()
+{
+    auto *ligne = new QTreeWidgetItem(QStringList(ui->lvCategorie->columnCount(), QString()));
+    AlignerADroite(ligne, 1);
+    ui->lvCategorie->addTopLevelItem(ligne);
+    EcrireLigneTarif(ui->lvCategorie->topLevelItemCount() - 1);
+}
+
+void TFicheModeNormal::EcrireLigneTarif(int ligne)
+{
+    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
+    if (!rangee || !menuiserieCourante || ligne >= menuiserieCourante->tarifs().Count())
+        return;
+    const TTarif &tarif = menuiserieCourante->tarifs()[ligne];
+    const QString textes[] = {tarif.libelle(), FormatMontant(tarif.PrixAchat()),
+                              FormatMontant(tarif.prix()), FormatMontant(tarif.PrixTva()),
+                              FormatMontant(tarif.PrixTtc())};
+    for (int colonne = 0; colonne < 5; ++colonne)
+        rangee->setText(colonne, textes[colonne]);
+}
+
+void TFicheModeNormal::EcrireLignesTarifs()
+{
+    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount(); ++ligne)
+        EcrireLigneTarif(ligne);
+}
+
+void TFicheModeNormal::SelectionnerTarif(int ligne)
+{
+    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
+    if (!rangee)
+        return;
+    ui->lvCategorie->setCurrentItem(rangee);
+    rangee->setSelected(true);
+    ui->lvCategorie->scrollToItem(rangee);
+}
+
+int TFicheModeNormal::TarifSelectionne() const
+{
+    const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
+    return choisies.isEmpty() ? -1 : ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
 }
 
 void TFicheModeNormal::lvCategorieChange()
@@ -621,6 +702,282 @@ void TFicheModeNormal::lvPoseClick()
     });
     if (pose && !tva)
         ShowMessage(MessageTvaAbsente(pose->typeTva));
+}
+
+bool TFicheModeNormal::VerifierMenuiserieCourante()
+{
+    if (menuiserieCourante)
+        return true;
+    ShowMessage(QStringLiteral("Vous n'avez pas sélectionné une menuiserie"));
+    return false;
+}
+
+void TFicheModeNormal::LignesChangees()
+{
+    CalculerLignesEnRougeMenuiserieCourante();
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::lvPoseMenuiserieClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    TMenuiserie &menuiserie = *menuiserieCourante;
+    TFichePoseChoix choix(m_dm, this);
+    choix.SetIdPose(menuiserie.pose().id());
+    choix.SetImages({imgListe});
+    choix.RemplirListe();
+    if (ExecuterModal(choix) != QDialog::Accepted)
+        return;
+    const QString idPose = choix.GetIdPose();
+    if (idPose == menuiserie.pose().id())
+        return;
+
+    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
+    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
+    AppliquerPoseMenuiserie(menuiserie, idPose, pose, tva.get());
+
+    AfficherTotauxUneFois([&] {
+        SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
+        ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
+        EcrireLignesTarifs();
+        AfficherTarif();
+        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+    });
+    if (pose && !tva)
+        ShowMessage(MessageTvaAbsente(pose->typeTva));
+}
+
+void TFicheModeNormal::btnAjouterClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    TMenuiserie &menuiserie = *menuiserieCourante;
+    TFicheTarifChoix choix(m_dm, this);
+    choix.SetMenuiserie(menuiserie);
+    // An item without an installation type of its own gets one first: tariffs belong to one.
+    if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
+        lvPoseMenuiserieClick();
+    choix.SetIdPose(menuiserie.pose().id());
+    if (ExecuterModal(choix) != QDialog::Accepted)
+        return;
+    AjouterTarif(m_dm, menuiserie, choix.GetIdTarif(), choix.GetLibelle(), choix.GetPrix());
+    AjouterLigneTarif();
+    CalculerLignesEnRougeMenuiserieCourante();
+    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+}
+
+void TFicheModeNormal::btnDupliquerClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    const int ligne = TarifSelectionne();
+    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
+        ShowMessage(
+            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le dupliquer."));
+        return;
+    }
+    TTarifs &tarifs = menuiserieCourante->tarifs();
+    DupliquerTarif(tarifs, tarifs[ligne]);
+    AjouterLigneTarif();
+    CalculerLignesEnRougeMenuiserieCourante();
+    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+}
+
+void TFicheModeNormal::btnModifierClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    const int ligne = TarifSelectionne();
+    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
+        ShowMessage(
+            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le modifier."));
+        return;
+    }
+    TTarif &tarif = menuiserieCourante->tarifs()[ligne];
+    TFicheTarifChoix choix(m_dm, this);
+    choix.SetMenuiserie(*menuiserieCourante);
+    choix.SetIdTarif(tarif.id());
+    choix.SetIdPose(menuiserieCourante->pose().id());
+    if (ExecuterModal(choix) != QDialog::Accepted)
+        return;
+    ModifierTarif(*menuiserieCourante, tarif, choix.GetIdTarif(), choix.GetLibelle(),
+                  choix.GetPrix());
+    EcrireLigneTarif(ligne);
+    LignesChangees();
+}
+
+void TFicheModeNormal::btnSupprimerClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    const int ligne = TarifSelectionne();
+    if (ligne < 0) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
+                                   "suppression (Index < 0)."));
+        return;
+    }
+    TTarifs &tarifs = menuiserieCourante->tarifs();
+    if (ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
+                                   "suppression (Index >= Count)."));
+        return;
+    }
+    tarifCourant = nullptr;
+    tarifs.Delete(ligne);
+    // The row goes without its selection moving on to another line meanwhile.
+    {
+        const QSignalBlocker silence(ui->lvCategorie);
+        delete ui->lvCategorie->takeTopLevelItem(ligne);
+        ui->lvCategorie->clearSelection();
+    }
+    CalculerLignesEnRougeMenuiserieCourante();
+    if (ui->lvCategorie->topLevelItemCount() == 0)
+        AfficherTarif();
+    else
+        SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::btnSupprimerToutClick()
+{
+    if (!VerifierMenuiserieCourante())
+        return;
+    tarifCourant = nullptr;
+    ViderListe(ui->lvCategorie);
+    menuiserieCourante->tarifs().Clear();
+    CalculerLignesEnRougeMenuiserieCourante();
+    // The line panel shows no line any more.
+    AfficherTarif();
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::btnPoseurClick()
+{
+    if (!tarifCourant)
+        return;
+    TFichePoseurChoix choix(m_dm, this);
+    if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
+        return;
+    const QString idPoseur = choix.GetIdPoseur();
+    const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
+    AffecterPoseur(m_dm, *tarifCourant, idPoseur, poseur);
+    ui->edtPoseur->setText(poseur.nom);
+    const int ligne = TarifSelectionne();
+    EcrireLigneTarif(ligne);
+    if (NbTarifsSansPoseur(*menuiseries) > 0 &&
+        Confirmer(QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?"))) {
+        AffecterPoseurAuxTarifsSansPoseur(m_dm, *menuiseries, idPoseur, poseur);
+        EcrireLignesTarifs();
+        ui->lvCategorie->setFocus();
+    }
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::edtPoseurClick()
+{
+    btnPoseurClick();
+}
+
+void TFicheModeNormal::cmbTVAChange()
+{
+    if (tarifCourant) {
+        const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
+        if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
+            tarifCourant->SetTva(*tva);
+        ui->lblTarifTvaValeur->setText(FormatMontant(tarifCourant->tva().valeur()));
+        const QString typeMenuiserie =
+            CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex());
+        if (QString::number(typeTva) != typeMenuiserie &&
+            Confirmer(QStringLiteral("Voulez-vous affecter la nouvelle TVA de ce tarif de pose à "
+                                     "la menuiserie ?"))) {
+            SelectionnerCode(ui->cbTvaMenuiserie, QString::number(typeTva));
+            cbTvaMenuiserieChange();
+        }
+    }
+    const int ligne = TarifSelectionne();
+    if (ligne >= 0)
+        EcrireLigneTarif(ligne);
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::cbTvaMenuiserieChange()
+{
+    if (!menuiserieCourante)
+        return;
+    TPose &pose = menuiserieCourante->pose();
+    const int typeTva =
+        StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex()));
+    const int precedent = pose.tva().type_tva();
+    if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
+        pose.SetTva(*tva);
+    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
+    if (typeTva != precedent && menuiserieCourante->tarifs().Count() > 0) {
+        if (Confirmer(QStringLiteral(
+                "Voulez-vous affecter la nouvelle TVA aux tarifs de pose de cette menuiserie ?"))) {
+            menuiserieCourante->AppliquerTva(pose.tva());
+            EcrireLignesTarifs();
+        }
+        AfficherTarif();
+    }
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::cbQuincaillerieClick()
+{
+    if (tarifCourant)
+        tarifCourant->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::btnQuincaillerieClick()
+{
+    if (!tarifCourant)
+        return;
+    TFicheQuincaillerieDetail detail(m_dm, this);
+    detail.SetMenuiseries(TMenuiseriesCotees{menuiserieCourante});
+    detail.SetQuincailleries(tarifCourant->quincailleries());
+    ExecuterModal(detail);
+    AfficherQuincaillerieTarif();
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::btnQuincailleriesGlobalesClick()
+{
+    TFicheQuincaillerieDetail detail(m_dm, this);
+    detail.SetMenuiseries(*menuiseries);
+    detail.SetQuincailleries(*quincailleriesGlobales);
+    ExecuterModal(detail);
+    AfficherQuincailleriesGlobales();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::btnActualiserClick()
+{
+    if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
+        return;
+    ActualiserPrix();
+    AfficherQuincaillerieTarif();
+    AfficherQuincailleriesGlobales();
+    AfficherTotauxMenuiserie();
+    AfficherTotaux();
+}
+
+void TFicheModeNormal::ActualiserPrix()
+{
+    ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
+    EcrireLignesTarifs();
+    CalculerLignesEnRouge();
 }
 
 void TFicheModeNormal::PrixLivraisonChange(QLineEdit *edition,

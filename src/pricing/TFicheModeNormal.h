@@ -78,6 +78,21 @@ public slots:
     void cbLivraisonAutorisationClick();
     void cbLivraisonManutentionClick();
     void btnValiderClick();
+    // Item and line commands.
+    void lvPoseMenuiserieClick();
+    void btnAjouterClick();
+    void btnDupliquerClick();
+    void btnModifierClick();
+    void btnSupprimerClick();
+    void btnSupprimerToutClick();
+    void btnPoseurClick();
+    void edtPoseurClick();
+    void cmbTVAChange();
+    void cbTvaMenuiserieChange();
+    void cbQuincaillerieClick();
+    void btnQuincaillerieClick();
+    void btnQuincailleriesGlobalesClick();
+    void btnActualiserClick();
     // The close box: after a change, asks before the quote is thrown away.
     void reject() override;
 
@@ -91,10 +106,14 @@ public:
     void AfficherTotauxMenuiserie();
     void AfficherTotaux();
     void PreRemplirTarifs();
+    // Every line's price, purchase price and hardware from the catalogue, then the rows of the
+    // current item.
+    void ActualiserPrix();
 
 protected:
     void showEvent(QShowEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
     void done(int resultat) override;
 
 private:
@@ -110,6 +129,16 @@ private:
                              const QString &message);
     void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
     QString DocumentCourant() const;
+    // The row of a line shows its label, then PrixAchat, prix, PrixTva and PrixTtc. Rows follow
+    // the lines: AjouterLigneTarif appends the row of the line that has none yet.
+    void AjouterLigneTarif();
+    void EcrireLigneTarif(int ligne);
+    void EcrireLignesTarifs();
+    void SelectionnerTarif(int ligne);
+    int TarifSelectionne() const;
+    // After lines or prices changed: the red rows, the line panel and the totals.
+    void LignesChangees();
+    bool VerifierMenuiserieCourante();
     // Runs f with the quote totals shown once, at its end, however many handlers ask for them
     // meanwhile: one error box, and totals that agree with the model once f has changed it.
     void AfficherTotauxUneFois(const std::function<void()> &f);

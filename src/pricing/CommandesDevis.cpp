@@ -1,0 +1,191 @@
+#include "pricing/CommandesDevis.h"
+
+#include "catalogue/TDMPose.h"
+#include "model/TMenuiseries.h"
+#include "model/TQuincailleries.h"
+#include "model/TTarif.h"
+#include "model/TTva.h"
+#include "pricing/CalculsQuincaillerie.h"
+
+std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString &idPoseur)
+{
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT t1.Prix FROM Tarif t1, Tarif t2"
+                            " where t2.Idtarif = :IdTarif"
+                            " and t1.IdPose = t2.IdPose "
+                            " and t1.IdCategorie = t2.IdCategorie "
+                            " and t1.IdPoseur = :IdPoseur"
+                            " ORDER BY t1.Idtarif DESC"));
+    q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
+    q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+    q.Open();
+    std::optional<double> prix;
+    if (!q.Eof())
+        prix = q.FieldAsFloat(QStringLiteral("Prix"));
+    q.Close();
+    q.ClearParams();
+    return prix;
+}
+
+QString PoseurCommun(const TTarifs &tarifs)
+{
+    QString poseur;
+    for (const TTarif &tarif : tarifs) {
+        if (poseur.isEmpty())
+            poseur = tarif.poseur_id();
+        else if (tarif.poseur_id() != poseur)
+            return QString();
+    }
+    return poseur;
+}
+
+TPoseurCatalogue LirePoseur(TDMPose &dm, const QString &idPoseur)
+{
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral(
+        "SELECT Nom, Siret, RGE FROM Poseur where IdPoseur = :IdPoseur ORDER BY Nom ASC"));
+    q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+    q.Open();
+    TPoseurCatalogue poseur;
+    if (q.RecordCount() == 1) {
+        poseur.nom = q.FieldAsString(QStringLiteral("Nom"));
+        poseur.siret = q.FieldAsString(QStringLiteral("Siret"));
+        poseur.rge = q.FieldAsString(QStringLiteral("RGE"));
+    }
+    q.Close();
+    q.ClearParams();
+    return poseur;
+}
+
+void AffecterPoseur(TDMPose &dm, TTarif &tarif, const QString &idPoseur,
+                    const TPoseurCatalogue &poseur)
+{
+    tarif.setPoseur_id(idPoseur);
+    tarif.setPoseur_nom(poseur.nom);
+    tarif.setPoseur_prix(PrixPoseur(dm, tarif, idPoseur).value_or(0));
+    tarif.setPoseur_siret(poseur.siret);
+    tarif.setPoseur_rge(poseur.rge);
+}
+
+namespace {
+bool SansPoseur(const TTarif &tarif)
+{
+    return tarif.poseur_nom().isEmpty() && !tarif.libelle().isEmpty();
+}
+} // namespace
+
+int NbTarifsSansPoseur(const TMenuiseries &menuiseries)
+{
+    int nombre = 0;
+    for (const TMenuiserie &menuiserie : menuiseries)
+        for (const TTarif &tarif : menuiserie.tarifs())
+            nombre += SansPoseur(tarif) ? 1 : 0;
+    return nombre;
+}
+
+void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
+                                       const QString &idPoseur, const TPoseurCatalogue &poseur)
+{
+    for (TMenuiserie &menuiserie : menuiseries)
+        for (TTarif &tarif : menuiserie.tarifs())
+            if (SansPoseur(tarif))
+                AffecterPoseur(dm, tarif, idPoseur, poseur);
+}
+
+TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTarif,
+                     const QString &libelle, double prix)
+{
+    // Read before the line joins the list, so the scan sees only the existing lines.
+    const QString poseur = PoseurCommun(menuiserie.tarifs());
+    auto tarif = std::make_unique<TTarif>();
+    tarif->setId(idTarif);
+    tarif->setLibelle(libelle);
+    tarif->setPrix(prix);
+    tarif->setQuincaillerie_incluse(true);
+    tarif->setCode_export(menuiserie.pose().code_export());
+    tarif->SetTva(menuiserie.pose().tva());
+    // The new line is done by the installer the others share, named as they are, at his own
+    // price for its category.
+    if (!poseur.isEmpty())
+        AffecterPoseur(dm, *tarif, poseur, LirePoseur(dm, poseur));
+    return menuiserie.tarifs().Add(std::move(tarif));
+}
+
+TTarif &DupliquerTarif(TTarifs &tarifs, const TTarif &source)
+{
+    auto copie = std::make_unique<TTarif>();
+    copie->setId(source.id());
+    copie->setLibelle(source.libelle());
+    copie->setPrix(source.prix());
+    copie->setQuincaillerie_incluse(source.quincaillerie_incluse());
+    copie->setPoseur_id(source.poseur_id());
+    copie->setPoseur_nom(source.poseur_nom());
+    copie->setPoseur_prix(source.poseur_prix());
+    copie->setPoseur_siret(source.poseur_siret());
+    copie->setPoseur_rge(source.poseur_rge());
+    copie->setCode_export(source.code_export());
+    copie->tva().Copier(source.tva());
+    for (const TQuincaillerie &quincaillerie : source.quincailleries())
+        copie->quincailleries().Ajouter().Copier(quincaillerie);
+    return tarifs.Add(std::move(copie));
+}
+
+void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,
+                   const QString &libelle, double prix)
+{
+    tarif.setId(idTarif);
+    tarif.setLibelle(libelle);
+    tarif.setPrix(prix);
+    tarif.setCode_export(menuiserie.pose().code_export());
+}
+
+void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
+                             const std::optional<TPoseCatalogue> &pose, const TTva *tva)
+{
+    TPose &sienne = menuiserie.pose();
+    sienne.setId(idPose);
+    if (pose) {
+        sienne.setLibelle(pose->libelle);
+        sienne.setCode_export(pose->codeExport);
+        if (!tva)
+            return;
+        sienne.SetTva(*tva);
+    }
+    menuiserie.AppliquerTva(sienne.tva());
+}
+
+void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries)
+{
+    for (TQuincaillerie &ligne : quincailleries) {
+        const std::optional<TValeursCatalogue> catalogue =
+            ValeursCatalogueQuincaillerie(dm, ligne.id());
+        if (!catalogue)
+            continue;
+        if (ligne.tarif_vente() != catalogue->tarifVente)
+            ligne.setTarif_vente(catalogue->tarifVente);
+        if (ligne.tarif_achat() != catalogue->tarifAchat)
+            ligne.setTarif_achat(catalogue->tarifAchat);
+        if (ligne.nb_pieces() != catalogue->nbPieces)
+            ligne.setNb_pieces(catalogue->nbPieces);
+        if (ligne.nb_pieces_ml() != catalogue->nbPiecesMl)
+            ligne.setNb_pieces_ml(catalogue->nbPiecesMl);
+    }
+}
+
+void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries, TQuincailleries &quincailleriesGlobales)
+{
+    for (TMenuiserie &menuiserie : menuiseries) {
+        for (TTarif &tarif : menuiserie.tarifs()) {
+            const std::optional<double> general = PrixGeneral(dm, tarif);
+            if (general && *general != tarif.prix())
+                tarif.setPrix(*general);
+            if (!tarif.poseur_id().isEmpty()) {
+                const std::optional<double> achat = PrixPoseur(dm, tarif, tarif.poseur_id());
+                if (achat && *achat != tarif.poseur_prix())
+                    tarif.setPoseur_prix(*achat);
+            }
+            ActualiserQuincailleries(dm, tarif.quincailleries());
+        }
+    }
+    ActualiserQuincailleries(dm, quincailleriesGlobales);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "pricing/CalculsDevis.h"
+
+#include <QString>
+
+#include <optional>
+
+class TDMPose;
+class TMenuiserie;
+class TMenuiseries;
+class TQuincailleries;
+class TTarif;
+class TTarifs;
+class TTva;
+
+// What the pricing screen's line commands do to the quote, without a window. Identifiers come
+// from the host's file: they are bound as parameters, and one that is not a number finds no row.
+
+// The installer's price for a line: his most recent tariff of the same installation type and
+// category as the catalogue tariff the line was taken from; none when the catalogue has none.
+std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString &idPoseur);
+
+// The installer a new line of the item gets: the one its lines share, scanning them in order
+// (lines before the first installer do not count), or none when a later line has another one or
+// none at all.
+QString PoseurCommun(const TTarifs &tarifs);
+
+// An installer as the catalogue holds him; all empty unless exactly one row has the identifier.
+struct TPoseurCatalogue {
+    QString nom;
+    QString siret;
+    QString rge;
+};
+TPoseurCatalogue LirePoseur(TDMPose &dm, const QString &idPoseur);
+
+// The line's installer becomes idPoseur, with his name, SIRET, RGE and his price for the line
+// (0 when the catalogue has none).
+void AffecterPoseur(TDMPose &dm, TTarif &tarif, const QString &idPoseur,
+                    const TPoseurCatalogue &poseur);
+
+// Lines of the quote that have a label but no installer.
+int NbTarifsSansPoseur(const TMenuiseries &menuiseries);
+// Gives each of them the installer, each with its own price.
+void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
+                                       const QString &idPoseur, const TPoseurCatalogue &poseur);
+
+// A new line of the item, appended to its lines: the tariff chosen, hardware included, the
+// export code and VAT of the item's installation type, and the installer its lines share (see
+// PoseurCommun) with his price for it.
+TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTarif,
+                     const QString &libelle, double prix);
+
+// A copy of the line, its VAT and every hardware line included, appended to the list.
+TTarif &DupliquerTarif(TTarifs &tarifs, const TTarif &source);
+
+// The line takes another catalogue tariff, with the export code of the item's installation type;
+// its installer, purchase price, VAT and hardware stay.
+void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,
+                   const QString &libelle, double prix);
+
+// Makes idPose the item's own installation type. When the catalogue has it, the item takes its
+// label and export code, and tva, the rate of its VAT type, goes to the item and every line.
+// Without that rate (the host's configuration lacks the VAT type) every VAT stays as it was.
+// Without the catalogue row only the identifier changes and the lines take the item's VAT.
+void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
+                             const std::optional<TPoseCatalogue> &pose, const TTva *tva);
+
+// The four catalogue values of every hardware line whose article the catalogue still has; the
+// quantities stay as they are.
+void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries);
+
+// Every line's price from its general tariff, its purchase price from its installer's tariff
+// (when the catalogue has them), and its hardware from the catalogue; then the quote's hardware.
+void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
+                    TQuincailleries &quincailleriesGlobales);

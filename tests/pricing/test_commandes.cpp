@@ -1,0 +1,730 @@
+#include "Capture.h"
+#include "CatalogueTemporaire.h"
+#include "DevisDeTest.h"
+#include "TestMain.h"
+#include "UtilisateurScripte.h"
+
+#include "catalogue/TObjectCode.h"
+#include "model/TMenuiseries.h"
+#include "model/TPoseMenuiserie.h"
+#include "model/TQuincailleries.h"
+#include "model/TTarif.h"
+#include "platform/Gestionnaire.h"
+#include "platform/Nombres.h"
+#include "pricing/CommandesDevis.h"
+#include "pricing/TFicheModeNormal.h"
+#include "pricing/TFichePoseChoix.h"
+#include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheQuincaillerieDetail.h"
+#include "pricing/TFicheTarifChoix.h"
+
+#include "ui_TFicheModeNormal.h"
+#include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
+
+#include <QSignalSpy>
+
+// The demo catalogue, installation type 1 ("Pose en rénovation", VAT type 2, export code of its
+// own): general tariffs 1 ("Fenêtre 1 vantail", 145,00), 13 ("Fenêtre 2 vantaux", 185,00) and 121
+// ("Porte d'entrée standard", 380,00); installer 1 (Lefèvre) charges 101,50, 129,50 and 266,00
+// for them (tariffs 2, 14, 122), installer 2 (Garnier) 104,50, 133,00 and 273,50 (3, 15, 123).
+
+namespace {
+// A line of the quote file: catalogue tariff, price, installer (id, name, price), VAT type and
+// rate, hardware as raw XML.
+QString ligne(const char *idTarif, const char *prix, const char *idPoseur = "",
+              const char *nomPoseur = "", const char *prixPoseur = "0", int typeTva = 3,
+              const char *tva = "20", const QString &quincailleries = QString())
+{
+    return QStringLiteral("<tarif id=\"%1\" libelle=\"Ligne %1\" prix=\"%2\" "
+                          "quincaillerie_incluse=\"1\" code_export=\"X\"><poseur id=\"%3\" "
+                          "nom=\"%4\" prix=\"%5\" siret=\"\" rge=\"\"/><tva type_tva=\"%6\" "
+                          "libelle=\"TVA\" valeur=\"%7\"/><quincailleries>%8</quincailleries>"
+                          "</tarif>")
+        .arg(QString::fromUtf8(idTarif), QString::fromUtf8(prix), QString::fromUtf8(idPoseur),
+             QString::fromUtf8(nomPoseur), QString::fromUtf8(prixPoseur))
+        .arg(typeTva)
+        .arg(QString::fromUtf8(tva), quincailleries);
+}
+
+QStringList textes(std::initializer_list<const char *> liste)
+{
+    QStringList resultat;
+    for (const char *texte : liste)
+        resultat << QString::fromUtf8(texte);
+    return resultat;
+}
+
+// The item's own installation type 1, VAT type 3.
+const QString PoseDeLaMenuiserie =
+    QStringLiteral("<pose id=\"1\" libelle=\"Pose en rénovation\" code_export=\"RENO\">"
+                   "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20\"/></pose>");
+
+// A quote of installation type 1 holding these items (raw XML), delivery not chosen.
+QString devis(CatalogueTemporaire &c, const QString &menuiseries)
+{
+    return ecrireDevis(c.dossier(),
+                       poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                    QStringLiteral("<livraison choix=\"0\" prix=\"45\"/>"), 2,
+                                    QStringLiteral("10")) +
+                           QStringLiteral("<menuiseries>") + menuiseries +
+                           QStringLiteral("</menuiseries>"));
+}
+
+QStringList rangee(const QTreeWidgetItem *r)
+{
+    QStringList textes;
+    for (int c = 0; c < r->columnCount(); ++c)
+        textes << r->text(c);
+    return textes;
+}
+} // namespace
+
+class TestCommandes : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { utilisateur.reinitialiser(); }
+    void cleanup() { VERIFIER_UTILISATEUR(utilisateur); }
+
+    void poseurCommun_data();
+    void poseurCommun();
+    void ajouterSansPoseDemandeLaPoseDAbord();
+    void ajouterDonneLePoseurPartage_data();
+    void ajouterDonneLePoseurPartage();
+    void dupliquerCopieTout();
+    void modifierMontreTousLesMontants();
+    void supprimer_data();
+    void supprimer();
+    void supprimerToutSansQuestion();
+    void commandesSansSelection();
+    void poseurAffecteATousLesTarifsSansPoseur_data();
+    void poseurAffecteATousLesTarifsSansPoseur();
+    void tvaDuTarifEtDeLaMenuiserie_data();
+    void tvaDuTarifEtDeLaMenuiserie();
+    void poseDeLaMenuiserie();
+    void tauxDeTvaAbsentDeLaConfiguration();
+    void quincaillerieIncluse();
+    void actualiserLesPrix();
+    void actualiserNonNeChangeRien();
+    void quincailleriesDuTarifEtGlobales();
+    void identifiantsQuiNeSontPasDesNombres();
+    void capture();
+
+private:
+    std::unique_ptr<TFicheModeNormal> ouvrir(CatalogueTemporaire &c, const QString &fichier)
+    {
+        remplirTva(c.dm);
+        auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
+        fiche->SetFichierRecuperation(fichier);
+        fiche->FormActivate();
+        return fiche;
+    }
+
+    // The next tariff choice lists every category ("Sans filtrage") and picks this label; what
+    // the dialog showed is kept in ouvertAvec.
+    void choisirTarif(const QString &libelle)
+    {
+        utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [=](QDialog &d) {
+            auto &choix = static_cast<TFicheTarifChoix &>(d);
+            d.show();
+            choix.ui->cbSansFiltrage->setChecked(true);
+            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
+            if (trouvees.isEmpty())
+                return int(QDialog::Rejected);
+            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
+            choix.lvListeDblClick();
+            return choix.result();
+        });
+    }
+
+    void choisirPose(const QString &libelle)
+    {
+        utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [=](QDialog &d) {
+            auto &choix = static_cast<TFichePoseChoix &>(d);
+            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
+            if (trouvees.isEmpty())
+                return int(QDialog::Rejected);
+            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
+            choix.btnValiderClick();
+            return choix.result();
+        });
+    }
+
+    void choisirPoseur(const QString &code)
+    {
+        utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [=](QDialog &d) {
+            auto &choix = static_cast<TFichePoseurChoix &>(d);
+            const auto trouvees = choix.ui->lvListe->findItems(code, Qt::MatchExactly, 0);
+            if (trouvees.isEmpty())
+                return int(QDialog::Rejected);
+            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
+            choix.lvListeClick();
+            return choix.result();
+        });
+    }
+
+    static void cliquer(QAbstractButton *bouton)
+    {
+        QVERIFY(bouton->isEnabled());
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    }
+
+    // The user picks the entry of a VAT type in a combo.
+    static void choisirTva(QComboBox *combo, int typeTva)
+    {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (CodeSelectionne(combo, i) == QString::number(typeTva)) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+                return;
+            }
+        }
+        QFAIL("type de TVA absent de la liste");
+    }
+
+    UtilisateurScripte utilisateur;
+};
+
+void TestCommandes::poseurCommun_data()
+{
+    QTest::addColumn<QStringList>("poseurs"); // poseur_id of the item's lines, in order
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("aucune ligne") << QStringList() << QString();
+    QTest::newRow("tous le même") << textes({"12", "12"}) << QStringLiteral("12");
+    QTest::newRow("deux poseurs") << textes({"12", "15"}) << QString();
+    QTest::newRow("lignes sans poseur avant")
+        << textes({"", "", "12", "12"}) << QStringLiteral("12");
+    QTest::newRow("ligne sans poseur après") << textes({"12", ""}) << QString();
+    QTest::newRow("aucun poseur") << textes({"", ""}) << QString();
+}
+
+void TestCommandes::poseurCommun()
+{
+    QFETCH(QStringList, poseurs);
+    QFETCH(QString, attendu);
+    TTarifs tarifs;
+    for (const QString &poseur : poseurs)
+        tarifs.Ajouter().setPoseur_id(poseur);
+    QCOMPARE(PoseurCommun(tarifs), attendu);
+}
+
+void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Sans pose"), SansCode)));
+    QVERIFY(fiche->Menuiseries()[0].pose().id().isEmpty());
+
+    // The item's installation type is asked first, then the tariff of that type.
+    choisirPose(QStringLiteral("Pose en neuf")); // type 2, VAT type 3 (20 %)
+    choisirTarif(QStringLiteral("Fenêtre 2 vantaux"));
+    cliquer(fiche->ui->btnAjouter);
+
+    const TMenuiserie &m = fiche->Menuiseries()[0];
+    QCOMPARE(m.pose().id(), QStringLiteral("2"));
+    QCOMPARE(m.tarifs().Count(), 1);
+    const TTarif &t = m.tarifs()[0];
+    // "Pose en neuf", category "Fenêtre 2 vantaux": general tariff 14 at 157,50.
+    QCOMPARE(t.id(), c.valeur(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = 2 AND "
+                                             "IdCategorie = 2 AND IdPoseur = 0")));
+    QCOMPARE(t.libelle(), QStringLiteral("Fenêtre 2 vantaux"));
+    QCOMPARE(t.prix(), 157.5);
+    QVERIFY(t.quincaillerie_incluse());
+    QCOMPARE(t.code_export(), m.pose().code_export());
+    QVERIFY(!t.code_export().isEmpty());
+    QCOMPARE(t.tva().type_tva(), 3);
+    QVERIFY(t.poseur_id().isEmpty());
+    // Its row, selected: 157,50 × 20 % = 31,50; 189,00 all in.
+    QCOMPARE(fiche->TarifCourant(), &t);
+    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+             (textes({"Fenêtre 2 vantaux", "0,00", "157,50", "31,50", "189,00"})));
+    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    for (int colonne = 1; colonne < 5; ++colonne)
+        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->textAlignment(colonne),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTtc->text(), QStringLiteral("189,00"));
+}
+
+void TestCommandes::ajouterDonneLePoseurPartage_data()
+{
+    QTest::addColumn<QString>("lignes");
+    QTest::addColumn<QString>("poseur");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<double>("prixAchat");
+    QTest::newRow("un seul poseur")
+        << ligne("13", "185", "1", "Lefèvre", "129,5") + ligne("121", "380", "1", "Lefèvre", "266")
+        << QStringLiteral("1") << QStringLiteral("Lefèvre Menuiserie Pose") << 101.5; // tariff 2
+    QTest::newRow("deux poseurs") << ligne("13", "185", "1", "Lefèvre", "129,5") +
+                                         ligne("121", "380", "2", "Garnier", "273,5")
+                                  << ""
+                                  << "" << 0.0;
+    QTest::newRow("aucune ligne") << ""
+                                  << ""
+                                  << "" << 0.0;
+}
+
+void TestCommandes::ajouterDonneLePoseurPartage()
+{
+    QFETCH(QString, lignes);
+    QFETCH(QString, poseur);
+    QFETCH(QString, nom);
+    QFETCH(double, prixAchat);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, lignes, PoseDeLaMenuiserie)));
+    const int avant = fiche->Menuiseries()[0].tarifs().Count();
+    choisirTarif(QStringLiteral("Fenêtre 1 vantail"));
+    cliquer(fiche->ui->btnAjouter);
+    const TTarif &t = fiche->Menuiseries()[0].tarifs()[avant];
+    QCOMPARE(t.poseur_id(), poseur);
+    QCOMPARE(t.poseur_nom(), nom);
+    QCOMPARE(t.poseur_prix(), prixAchat);
+    QCOMPARE(fiche->ui->edtPoseur->text(), nom);
+}
+
+void TestCommandes::dupliquerCopieTout()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString quincaillerie = QStringLiteral(
+        "<quincaillerie id=\"4\" libelle=\"Vis\" libelle2=\"\" tarif_vente=\"32\" "
+        "tarif_achat=\"18,5\" nb_pieces=\"100\" nb_pieces_ml=\"2,5\" quantite=\"2\" secable=\"0\" "
+        "code_export=\"V\"/>");
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                               ligne("13", "190", "1", "Lefèvre", "129,5", 1, "5,5",
+                                                     quincaillerie))));
+    cliquer(fiche->ui->btnDupliquer);
+    TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs.Count(), 2);
+    const TTarif &source = tarifs[0];
+    const TTarif &copie = tarifs[1];
+    QCOMPARE(copie.id(), source.id());
+    QCOMPARE(copie.prix(), 190.0);
+    QCOMPARE(copie.poseur_nom(), QStringLiteral("Lefèvre"));
+    QCOMPARE(copie.poseur_prix(), 129.5);
+    QCOMPARE(copie.tva().valeur(), 5.5);
+    QCOMPARE(copie.code_export(), QStringLiteral("X"));
+    QCOMPARE(copie.quincailleries().Count(), 1);
+    QVERIFY(&copie.quincailleries()[0] != &source.quincailleries()[0]);
+    QCOMPARE(copie.quincailleries()[0].tarif_achat(), 18.5);
+    QCOMPARE(fiche->TarifCourant(), &copie);
+    // Each line with its own hardware: 2 × 32,00 = 64,00 included; (190 + 64) × 2 lines × 2
+    // windows = 1016,00.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("1016,00"));
+}
+
+void TestCommandes::modifierMontreTousLesMontants()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Porte"), PorteEntree,
+                               ligne("1", "100", "1", "Lefèvre", "70"), PoseDeLaMenuiserie)));
+    choisirTarif(QStringLiteral("Porte d'entrée standard"));
+    cliquer(fiche->ui->btnModifier);
+    const TTarif &t = fiche->Menuiseries()[0].tarifs()[0];
+    QCOMPARE(t.id(), QStringLiteral("121"));
+    QCOMPARE(t.prix(), 380.0);
+    QCOMPARE(t.code_export(), QStringLiteral("RENO"));
+    // Installer, purchase price and VAT stay: 380,00 × 20 % = 76,00; 456,00 all in.
+    QCOMPARE(t.poseur_prix(), 70.0);
+    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+             (textes({"Porte d'entrée standard", "70,00", "380,00", "76,00", "456,00"})));
+    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
+}
+
+void TestCommandes::supprimer_data()
+{
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<int>("retiree");
+    QTest::addColumn<int>("selectionnee"); // -1: none
+    QTest::newRow("la seule") << 1 << 0 << -1;
+    QTest::newRow("la première") << 3 << 0 << 0;
+    QTest::newRow("celle du milieu") << 3 << 1 << 0;
+    QTest::newRow("la dernière") << 3 << 2 << 1;
+}
+
+void TestCommandes::supprimer()
+{
+    QFETCH(int, lignes);
+    QFETCH(int, retiree);
+    QFETCH(int, selectionnee);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    QString xml;
+    for (int i = 0; i < lignes; ++i)
+        xml += ligne("1", QByteArray::number(100 * (i + 1)).constData());
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, xml)));
+    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(retiree));
+    cliquer(fiche->ui->btnSupprimer);
+
+    const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs.Count(), lignes - 1);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), lignes - 1);
+    for (int i = 0; i < tarifs.Count(); ++i)
+        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(i)->text(2), FormatMontant(tarifs[i].prix()));
+    if (selectionnee < 0) {
+        QVERIFY(fiche->ui->lvCategorie->selectedItems().isEmpty());
+        QVERIFY(!fiche->TarifCourant());
+        for (QLabel *l : {fiche->ui->lblTotalMenuiserieAchatHt, fiche->ui->lblTotalMenuiserieHt,
+                          fiche->ui->lblTotalMenuiserieTva, fiche->ui->lblTotalMenuiserieTtc,
+                          fiche->ui->lblTotalHt})
+            QCOMPARE(l->text(), QStringLiteral("0,00"));
+    } else {
+        QVERIFY(fiche->ui->lvCategorie->topLevelItem(selectionnee)->isSelected());
+        QCOMPARE(fiche->TarifCourant(), &tarifs[selectionnee]);
+    }
+}
+
+void TestCommandes::supprimerToutSansQuestion()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                               ligne("1", "100", "1", "Lefèvre", "70") + ligne("13", "200"))));
+    cliquer(fiche->ui->btnSupprimerTout);
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), 0);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), 0);
+    QVERIFY(!fiche->TarifCourant());
+    QVERIFY(fiche->ui->edtPoseur->text().isEmpty());
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("0,00"));
+}
+
+void TestCommandes::commandesSansSelection()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Sans ligne"), SansCode)));
+    cliquer(fiche->ui->btnSupprimer);
+    cliquer(fiche->ui->btnModifier);
+    cliquer(fiche->ui->btnDupliquer);
+    QCOMPARE(utilisateur.prendreMessages(),
+             (QStringList{QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer "
+                                         "une suppression (Index < 0)."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
+                                         "modifier."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
+                                         "dupliquer.")}));
+    // Without a line, the line's commands do nothing and ask nothing.
+    cliquer(fiche->ui->btnPoseur);
+    cliquer(fiche->ui->btnQuincaillerie);
+
+    // Without an item (an empty quote), the item commands say so.
+    auto vide = ouvrir(c, devis(c, QString()));
+    for (QAbstractButton *bouton :
+         {vide->ui->btnAjouter, vide->ui->btnDupliquer, vide->ui->btnModifier,
+          vide->ui->btnSupprimer, vide->ui->btnSupprimerTout})
+        cliquer(bouton);
+    vide->lvPoseMenuiserieClick();
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList(6, QStringLiteral("Vous n'avez pas sélectionné une menuiserie")));
+}
+
+void TestCommandes::poseurAffecteATousLesTarifsSansPoseur_data()
+{
+    QTest::addColumn<bool>("oui");
+    QTest::newRow("oui") << true;
+    QTest::newRow("non") << false;
+}
+
+void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
+{
+    QFETCH(bool, oui);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    // Garnier has no price for "Porte d'entrée standard" here.
+    c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 123"));
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Une"), Fenetre,
+                               ligne("1", "145") + ligne("13", "185", "1", "Lefèvre", "129,5")) +
+                        menuiserie(QStringLiteral("Deux"), PorteEntree, ligne("121", "380"))));
+    choisirPoseur(QStringLiteral("P002"));
+    utilisateur.repondre(oui);
+    cliquer(fiche->ui->btnPoseur);
+
+    QCOMPARE(
+        utilisateur.questionsPosees(),
+        QStringList{QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?")});
+    const TTarif &choisie = fiche->Menuiseries()[0].tarifs()[0];
+    QCOMPARE(choisie.poseur_id(), QStringLiteral("2"));
+    QCOMPARE(choisie.poseur_nom(), QStringLiteral("Atelier Garnier"));
+    QCOMPARE(choisie.poseur_prix(), 104.5); // tariff 3
+    QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Atelier Garnier"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(1), QStringLiteral("104,50"));
+    // A line that has an installer keeps him.
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[1].poseur_id(), QStringLiteral("1"));
+    const TTarif &autre = fiche->Menuiseries()[1].tarifs()[0];
+    QCOMPARE(autre.poseur_id(), oui ? QStringLiteral("2") : QString());
+    QCOMPARE(autre.poseur_prix(), 0.0); // no price of Garnier for it
+    // Purchase: (104,50 + 129,50) × 2 windows = 468,00; the door adds 0.
+    QCOMPARE(fiche->ui->lblTotalAchatHt->text(), QStringLiteral("468,00"));
+
+    // With every line assigned, nothing more is asked.
+    utilisateur.reinitialiser();
+    if (oui) {
+        choisirPoseur(QStringLiteral("P001"));
+        cliquer(fiche->ui->btnPoseur);
+        QVERIFY(utilisateur.questionsPosees().isEmpty());
+        QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].poseur_prix(), 101.5); // tariff 2
+    }
+}
+
+void TestCommandes::tvaDuTarifEtDeLaMenuiserie_data()
+{
+    QTest::addColumn<bool>("aLaMenuiserie");
+    QTest::addColumn<bool>("auxTarifs");
+    QTest::addColumn<double>("tvaMenuiserie");
+    QTest::addColumn<double>("tvaAutreLigne");
+    QTest::newRow("oui, oui") << true << true << 5.5 << 5.5;
+    QTest::newRow("oui, non") << true << false << 5.5 << 20.0;
+    QTest::newRow("non") << false << false << 20.0 << 20.0;
+}
+
+void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
+{
+    QFETCH(bool, aLaMenuiserie);
+    QFETCH(bool, auxTarifs);
+    QFETCH(double, tvaMenuiserie);
+    QFETCH(double, tvaAutreLigne);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche =
+        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                      ligne("1", "100") + ligne("13", "200"), PoseDeLaMenuiserie)));
+    utilisateur.repondre(aLaMenuiserie);
+    if (aLaMenuiserie)
+        utilisateur.repondre(auxTarifs);
+    choisirTva(fiche->ui->cmbTVA, 1);
+
+    QStringList questions{QStringLiteral(
+        "Voulez-vous affecter la nouvelle TVA de ce tarif de pose à la menuiserie ?")};
+    if (aLaMenuiserie)
+        questions << QStringLiteral(
+            "Voulez-vous affecter la nouvelle TVA aux tarifs de pose de cette menuiserie ?");
+    QCOMPARE(utilisateur.questionsPosees(), questions);
+    const TMenuiserie &m = fiche->Menuiseries()[0];
+    QCOMPARE(m.tarifs()[0].tva().valeur(), 5.5);
+    QCOMPARE(m.pose().tva().valeur(), tvaMenuiserie);
+    QCOMPARE(m.tarifs()[1].tva().valeur(), tvaAutreLigne);
+    // 100,00 × 5,5 % = 5,50 on the line; the other: 200 × 5,5 % = 11,00 or × 20 % = 40,00.
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3),
+             FormatMontant(200 * tvaAutreLigne / 100));
+    QCOMPARE(fiche->ui->lblTarifTvaValeur->text(), QStringLiteral("5,50"));
+    QCOMPARE(fiche->ui->lblTvaMenuiserie->text(),
+             aLaMenuiserie ? QStringLiteral("5,5") : QStringLiteral("20"));
+    // Going to the line's own rate again asks nothing: it is the item's.
+    utilisateur.reinitialiser();
+    if (aLaMenuiserie) {
+        choisirTva(fiche->ui->cmbTVA, 1);
+        QVERIFY(utilisateur.questionsPosees().isEmpty());
+    }
+}
+
+void TestCommandes::poseDeLaMenuiserie()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche =
+        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                      ligne("1", "100") + ligne("13", "200"), PoseDeLaMenuiserie) +
+                               menuiserie(QStringLiteral("Autre"), SansCode)));
+    choisirPose(QStringLiteral("Rénovation énergétique")); // type 3, VAT type 1 (5,5 %)
+    QTest::mouseClick(
+        fiche->ui->lvPoseMenuiserie->viewport(), Qt::LeftButton, {},
+        fiche->ui->lvPoseMenuiserie->visualItemRect(fiche->ui->lvPoseMenuiserie->item(0)).center());
+    const TMenuiserie &m = fiche->Menuiseries()[0];
+    QCOMPARE(m.pose().id(), QStringLiteral("3"));
+    QCOMPARE(m.pose().libelle(), QStringLiteral("Rénovation énergétique"));
+    QCOMPARE(m.pose().tva().valeur(), 5.5);
+    // The lines keep their tariffs and prices and take the item's VAT.
+    QCOMPARE(m.tarifs()[1].prix(), 200.0);
+    QCOMPARE(m.tarifs()[1].tva().valeur(), 5.5);
+    QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
+             QStringLiteral("Rénovation énergétique"));
+    QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3), QStringLiteral("11,00"));
+    // The item's totals count its quantite (1): (100 + 200) × 5,5 % = 16,50.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("16,50"));
+    // The other item and the quote keep theirs.
+    QCOMPARE(fiche->Menuiseries()[1].pose().id(), QString());
+    QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("1"));
+}
+
+void TestCommandes::tauxDeTvaAbsentDeLaConfiguration()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    // The host's configuration knows VAT types 1 and 3 only.
+    c.dm.rxTva.Insert(1, QStringLiteral("TVA 5,5 %"), 5.5);
+    c.dm.rxTva.Insert(3, QStringLiteral("TVA 20 %"), 20);
+    TFicheModeNormal fiche(c.dm);
+    fiche.SetFichierRecuperation(devis(
+        c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, ligne("1", "100"), PoseDeLaMenuiserie)));
+    fiche.FormActivate();
+    const QString message = QStringLiteral(
+        "Le taux de TVA de type 2 est absent de la configuration : la TVA n'a pas été modifiée.");
+
+    // The item: the type is applied, its VAT and its line's stay at 20 %, and the user is told.
+    choisirPose(QStringLiteral("Pose en rénovation"));
+    fiche.Menuiseries()[0].pose().setId(QString()); // another type, so the choice changes it
+    fiche.lvPoseMenuiserieClick();
+    QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
+    QCOMPARE(fiche.Menuiseries()[0].pose().id(), QStringLiteral("1"));
+    QCOMPARE(fiche.Menuiseries()[0].pose().tva().valeur(), 20.0);
+    QCOMPARE(fiche.Menuiseries()[0].tarifs()[0].tva().valeur(), 20.0);
+
+    // The quote: the same.
+    choisirPose(QStringLiteral("Rénovation énergétique"));
+    fiche.lvPoseClick(); // VAT type 1: known
+    QVERIFY(utilisateur.prendreMessages().isEmpty());
+    QCOMPARE(fiche.Menuiseries()[0].tarifs()[0].tva().valeur(), 5.5);
+    choisirPose(QStringLiteral("Pose en rénovation"));
+    fiche.lvPoseClick();
+    QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
+    QCOMPARE(fiche.PoseDevis().id(), QStringLiteral("1"));
+    QCOMPARE(fiche.PoseDevis().libelle(), QStringLiteral("Pose en rénovation"));
+    QCOMPARE(fiche.PoseDevis().tva().valeur(), 5.5);
+    QCOMPARE(fiche.Menuiseries()[0].pose().id(), QStringLiteral("1"));
+    QCOMPARE(fiche.Menuiseries()[0].tarifs()[0].tva().valeur(), 5.5);
+}
+
+void TestCommandes::quincaillerieIncluse()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString vis = QStringLiteral(
+        "<quincaillerie id=\"4\" libelle=\"Vis\" tarif_vente=\"32\" tarif_achat=\"18,5\" "
+        "nb_pieces=\"100\" nb_pieces_ml=\"2,5\" quantite=\"2\"/>");
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Porte"), PorteEntree,
+                                               ligne("121", "380", "", "", "0", 3, "20", vis))));
+    // 380,00 + 2 × 32,00 = 444,00
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("444,00"));
+    cliquer(fiche->ui->cbQuincaillerie);
+    QVERIFY(!fiche->Menuiseries()[0].tarifs()[0].quincaillerie_incluse());
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
+    QCOMPARE(fiche->ui->lblTotalQuincailleriesHt->text(), QStringLiteral("0,00"));
+    cliquer(fiche->ui->cbQuincaillerie);
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("444,00"));
+}
+
+void TestCommandes::actualiserLesPrix()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    // The hardware line holds last year's prices of article 4 (now 32,00 / 18,50 / 100 / 2,5).
+    const QString vis = QStringLiteral(
+        "<quincaillerie id=\"4\" libelle=\"Vis\" tarif_vente=\"30\" tarif_achat=\"17\" "
+        "nb_pieces=\"50\" nb_pieces_ml=\"2\" quantite=\"3\"/>");
+    auto fiche =
+        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                      ligne("1", "150", "1", "Lefèvre", "90", 3, "20", vis) +
+                                          ligne("999999", "12"))));
+    fiche->QuincailleriesGlobales().Ajouter().setId(QStringLiteral("6"));
+    QVERIFY(fiche->TarifEnRouge(0));
+    QVERIFY(fiche->MenuiserieEnRouge(0));
+    utilisateur.repondre(true);
+    cliquer(fiche->ui->btnActualiser);
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")});
+
+    const TTarif &t = fiche->Menuiseries()[0].tarifs()[0];
+    QCOMPARE(t.prix(), 145.0);        // general tariff 1
+    QCOMPARE(t.poseur_prix(), 101.5); // Lefèvre's tariff 2
+    const TQuincaillerie &q = t.quincailleries()[0];
+    QCOMPARE(q.tarif_vente(), 32.0);
+    QCOMPARE(q.tarif_achat(), 18.5);
+    QCOMPARE(q.nb_pieces(), 100.0);
+    QCOMPARE(q.nb_pieces_ml(), 2.5);
+    QCOMPARE(q.quantite(), 3.0); // not computed again
+    // A line whose tariff the catalogue lacks keeps its price.
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[1].prix(), 12.0);
+    QCOMPARE(fiche->QuincailleriesGlobales()[0].tarif_vente(), 21.6); // article 6
+    // At the general price again: no longer red.
+    QVERIFY(!fiche->TarifEnRouge(0));
+    QVERIFY(!fiche->MenuiserieEnRouge(0));
+    // 145,00 × 20 % = 29,00, 174,00 all in; hardware 3 × 32,00 = 96,00 HT, 3 × 18,50 = 55,50.
+    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+             (textes({"Ligne 1", "101,50", "145,00", "29,00", "174,00"})));
+    QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("96,00"));
+    QCOMPARE(fiche->ui->lblQuincaillerieAchat->text(), QStringLiteral("55,50"));
+    QCOMPARE(fiche->ui->lblQuincailleriesGlobalesHt->text(), QStringLiteral("0,00")); // quantity 0
+}
+
+void TestCommandes::actualiserNonNeChangeRien()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche =
+        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, ligne("1", "150"))));
+    utilisateur.repondre(false);
+    cliquer(fiche->ui->btnActualiser);
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].prix(), 150.0);
+    QVERIFY(fiche->TarifEnRouge(0));
+}
+
+void TestCommandes::quincailleriesDuTarifEtGlobales()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche =
+        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, ligne("1", "145")) +
+                               menuiserie(QStringLiteral("Porte"), PorteEntree)));
+    // The line's hardware: the dialog sees the current item only and edits the line's list.
+    int hauteurs = 0;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
+        detail.FormActivate();
+        hauteurs = detail.GetTotalHauteur();
+        TQuincaillerie &vis = fiche->Menuiseries()[0].tarifs()[0].quincailleries().Ajouter();
+        vis.setTarif_vente(32);
+        vis.setQuantite(2);
+        return int(QDialog::Accepted);
+    });
+    cliquer(fiche->ui->btnQuincaillerie);
+    QCOMPARE(hauteurs, 1350);
+    // 2 × 32,00 = 64,00 on the line; the item (quantite 1): 145 + 64 = 209,00; the quote counts
+    // its QUANTITE, 2 windows: 418,00.
+    QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("64,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("209,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiseriesHt->text(), QStringLiteral("418,00"));
+
+    // The quote's hardware: every item counts, 1350 + 2150 = 3500.
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
+        detail.FormActivate();
+        hauteurs = detail.GetTotalHauteur();
+        TQuincaillerie &mousse = fiche->QuincailleriesGlobales().Ajouter();
+        mousse.setTarif_vente(10);
+        mousse.setQuantite(1);
+        return int(QDialog::Accepted);
+    });
+    cliquer(fiche->ui->btnQuincailleriesGlobales);
+    QCOMPARE(hauteurs, 3500);
+    QCOMPARE(fiche->ui->lblQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
+    QCOMPARE(fiche->ui->lblTotalQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("428,00"));
+}
+
+void TestCommandes::identifiantsQuiNeSontPasDesNombres()
+{
+    // Identifiers from the host's file reach the catalogue as values: "1 OR 1=1" finds nothing.
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    TTarif tarif;
+    tarif.setId(QStringLiteral("1 OR 1=1"));
+    QVERIFY(!PrixGeneral(c.dm, tarif));
+    QVERIFY(!PrixPoseur(c.dm, tarif, QStringLiteral("1")));
+    tarif.setId(QStringLiteral("1"));
+    QVERIFY(!PrixPoseur(c.dm, tarif, QStringLiteral("0 OR 1=1")));
+    QCOMPARE(LirePoseur(c.dm, QStringLiteral("1 OR 1=1")).nom, QString());
+    QCOMPARE(*PrixPoseur(c.dm, tarif, QStringLiteral("1")), 101.5);
+}
+
+void TestCommandes::capture()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Fenêtre séjour"), Fenetre,
+                               ligne("13", "185", "1", "Lefèvre Menuiserie Pose", "129,5") +
+                                   ligne("1", "160", "1", "Lefèvre Menuiserie Pose", "101,5") +
+                                   ligne("121", "380"),
+                               PoseDeLaMenuiserie) +
+                        menuiserie(QStringLiteral("Porte d'entrée"), PorteEntree,
+                                   ligne("121", "380"))));
+    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+    QVERIFY(fiche->TarifEnRouge(1));
+    QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Lefèvre Menuiserie Pose"));
+    CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_commandes"));
+}
+
+ORVANE_TEST_MAIN(TestCommandes)
+#include "test_commandes.moc"
