@@ -126,32 +126,7 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
 
 std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose)
 {
-    TRequete &q = dm.qrySelect;
-    ouvrirParCle(q,
-                 QStringLiteral("SELECT Libelle, CodeExport, Livraison, LivraisonCompliquee, "
-                                "Autorisation, Manutention, TypeTva, CodeExportLivraison, "
-                                "CodeExportLivraisonCompliquee, CodeExportAutorisation, "
-                                "CodeExportManutention FROM Pose"),
-                 QStringLiteral("IdPose"), idPose);
-    std::optional<TPoseSaisie> resultat;
-    if (q.RecordCount() == 1) {
-        TPoseSaisie pose;
-        pose.libelle = q.FieldAsString(QStringLiteral("Libelle"));
-        pose.codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
-        pose.livraison = q.FieldAsFloat(QStringLiteral("Livraison"));
-        pose.livraisonCompliquee = q.FieldAsFloat(QStringLiteral("LivraisonCompliquee"));
-        pose.autorisation = q.FieldAsFloat(QStringLiteral("Autorisation"));
-        pose.manutention = q.FieldAsFloat(QStringLiteral("Manutention"));
-        pose.typeTva = int(q.FieldAsInteger(QStringLiteral("TypeTva")));
-        pose.codeExportLivraison = q.FieldAsString(QStringLiteral("CodeExportLivraison"));
-        pose.codeExportLivraisonCompliquee =
-            q.FieldAsString(QStringLiteral("CodeExportLivraisonCompliquee"));
-        pose.codeExportAutorisation = q.FieldAsString(QStringLiteral("CodeExportAutorisation"));
-        pose.codeExportManutention = q.FieldAsString(QStringLiteral("CodeExportManutention"));
-        resultat = pose;
-    }
-    q.Close();
-    return resultat;
+    return LirePoseCatalogue(dm, idPose);
 }
 
 void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)

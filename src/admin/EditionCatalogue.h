@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/PoseCatalogue.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,20 +43,9 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
                              const QVector<TContrainteSaisie> &contraintes,
                              const QStringList &contraintesSupprimees);
 
-// An installation type with the prices and export codes of its delivery options.
-struct TPoseSaisie {
-    QString libelle;
-    QString codeExport;
-    double livraison = 0;
-    double livraisonCompliquee = 0;
-    double autorisation = 0;
-    double manutention = 0;
-    int typeTva = 0;
-    QString codeExportLivraison;
-    QString codeExportLivraisonCompliquee;
-    QString codeExportAutorisation;
-    QString codeExportManutention;
-};
+// An installation type with the prices and export codes of its delivery options, as the pricing
+// screen reads it too.
+using TPoseSaisie = TPoseCatalogue;
 
 // The stored installation type, when exactly one row has this identifier.
 std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose);

@@ -154,37 +154,6 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
     return ajoutes;
 }
 
-std::optional<TPoseCatalogue> LirePoseCatalogue(TDMPose &dm, const QString &idPose)
-{
-    TRequete &q = dm.qrySelect;
-    q.SetSQL(QStringLiteral(
-        "SELECT IdPose, Libelle, Livraison, LivraisonCompliquee, Autorisation, Manutention, "
-        "TypeTva, CodeExport, CodeExportLivraison, CodeExportLivraisonCompliquee, "
-        "CodeExportAutorisation, CodeExportManutention FROM Pose where IdPose = :IdPose ORDER BY "
-        "Libelle ASC"));
-    q.SetParamText(QStringLiteral("IdPose"), idPose);
-    q.Open();
-    std::optional<TPoseCatalogue> pose;
-    if (q.RecordCount() == 1) {
-        pose.emplace();
-        pose->libelle = q.FieldAsString(QStringLiteral("Libelle"));
-        pose->codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
-        pose->livraison = q.FieldAsFloat(QStringLiteral("Livraison"));
-        pose->livraisonCompliquee = q.FieldAsFloat(QStringLiteral("LivraisonCompliquee"));
-        pose->autorisation = q.FieldAsFloat(QStringLiteral("Autorisation"));
-        pose->manutention = q.FieldAsFloat(QStringLiteral("Manutention"));
-        pose->codeExportLivraison = q.FieldAsString(QStringLiteral("CodeExportLivraison"));
-        pose->codeExportLivraisonCompliquee =
-            q.FieldAsString(QStringLiteral("CodeExportLivraisonCompliquee"));
-        pose->codeExportAutorisation = q.FieldAsString(QStringLiteral("CodeExportAutorisation"));
-        pose->codeExportManutention = q.FieldAsString(QStringLiteral("CodeExportManutention"));
-        pose->typeTva = int(q.FieldAsInteger(QStringLiteral("TypeTva")));
-    }
-    q.Close();
-    q.ClearParams();
-    return pose;
-}
-
 void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
                         const std::optional<TPoseCatalogue> &pose, const TTva *tva)
 {
@@ -235,12 +204,17 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif)
                             " and t1.IdCategorie = t2.IdCategorie "
                             " and t1.IdPoseur = 0"));
     q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
-    q.Open();
+    return LirePremierPrix(q);
+}
+
+std::optional<double> LirePremierPrix(TRequete &requete)
+{
+    requete.Open();
     std::optional<double> prix;
-    if (!q.Eof())
-        prix = q.FieldAsFloat(QStringLiteral("Prix"));
-    q.Close();
-    q.ClearParams();
+    if (!requete.Eof())
+        prix = requete.FieldAsFloat(QStringLiteral("Prix"));
+    requete.Close();
+    requete.ClearParams();
     return prix;
 }
 

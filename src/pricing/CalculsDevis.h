@@ -1,11 +1,14 @@
 #pragma once
 
+#include "catalogue/PoseCatalogue.h"
+
 #include <QHash>
 #include <QString>
 
 #include <optional>
 
 class TDMPose;
+class TRequete;
 class TMenuiserie;
 class TMenuiseries;
 class TPoseLivraison;
@@ -51,25 +54,6 @@ QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuis
 // the quote holds no tariff line at all; returns the number of lines added.
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
 
-// An installation type as the catalogue holds it: label, export code, the prices and codes of
-// the four delivery options, and its VAT type.
-struct TPoseCatalogue {
-    QString libelle;
-    QString codeExport;
-    double livraison = 0;
-    double livraisonCompliquee = 0;
-    double autorisation = 0;
-    double manutention = 0;
-    QString codeExportLivraison;
-    QString codeExportLivraisonCompliquee;
-    QString codeExportAutorisation;
-    QString codeExportManutention;
-    int typeTva = -1;
-};
-
-// The installation type idPose; none unless the catalogue holds exactly one such row.
-std::optional<TPoseCatalogue> LirePoseCatalogue(TDMPose &dm, const QString &idPose);
-
 // Makes idPose the installation type of the quote and of every item. The quote's delivery
 // price is reset and its three other options cleared ("Livraison" keeps its choice); then, when
 // the catalogue has the type, the quote takes its label, export code, four prices and codes.
@@ -82,6 +66,10 @@ void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, co
 // The message shown when an installation type's VAT type has no rate in the host's
 // configuration.
 QString MessageTvaAbsente(int typeTva);
+
+// Opens the query, already given its SQL and parameters, and reads the Prix of its first row;
+// none without a row. The query is closed and its parameters cleared.
+std::optional<double> LirePremierPrix(TRequete &requete);
 
 // The general price (installer 0) of the same installation type and category as the catalogue
 // tariff the line was taken from; none when the catalogue has no such tariff (an identifier that

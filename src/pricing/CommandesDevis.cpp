@@ -18,13 +18,7 @@ std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString
                             " ORDER BY t1.Idtarif DESC"));
     q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
     q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
-    q.Open();
-    std::optional<double> prix;
-    if (!q.Eof())
-        prix = q.FieldAsFloat(QStringLiteral("Prix"));
-    q.Close();
-    q.ClearParams();
-    return prix;
+    return LirePremierPrix(q);
 }
 
 QString PoseurCommun(const TTarifs &tarifs)

@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -94,34 +95,12 @@ void remplirCatalogueTarifs(CatalogueTemporaire &c)
                    QString::fromLatin1(tarif) + u')');
 }
 
-// The rows of a tariff or installer list as "code|column 0|column 1...".
-QStringList lignes(const QTreeWidget &liste)
-{
-    QStringList resultat;
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *ligne = liste.topLevelItem(i);
-        QStringList cellules{CodeDe(ObjetDe(ligne))};
-        for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
-            cellules << ligne->text(colonne);
-        resultat << cellules.join(u'|');
-    }
-    return resultat;
-}
-
 QStringList selection(const QTreeWidget &liste)
 {
     QStringList resultat;
     for (const QTreeWidgetItem *ligne : liste.selectedItems())
         resultat << ligne->text(0);
     return resultat;
-}
-
-// A point of the list's viewport below its last row.
-QPoint zoneVide(const QTreeWidget &liste)
-{
-    const int n = liste.topLevelItemCount();
-    const int bas = n ? liste.visualItemRect(liste.topLevelItem(n - 1)).bottom() : 0;
-    return QPoint(20, bas + 20);
 }
 
 QPoint centreLigne(const QTreeWidget &liste, int index)
@@ -314,7 +293,7 @@ void TestChoix::listeTarifs()
         auto &f = static_cast<TFicheTarifChoix &>(dialogue);
         if (sansFiltrage)
             QTest::mouseClick(f.ui->cbSansFiltrage, Qt::LeftButton);
-        vues = lignes(*f.ui->lvListe);
+        vues = LignesDeListe(*f.ui->lvListe);
         return int(QDialog::Rejected);
     });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Rejected));
@@ -402,7 +381,7 @@ void TestChoix::choixDuPrix()
         utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
             dialogue.show();
             QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
-            vue = lignes(liste).join(u';');
+            vue = LignesDeListe(liste).join(u';');
             QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centreLigne(liste, 0));
             QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, centreLigne(liste, 0));
             return dialogue.result();
@@ -433,7 +412,7 @@ void TestChoix::doubleClicSansSelection()
         dialogue.show();
         QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
         rangees = liste.topLevelItemCount();
-        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, zoneVide(liste));
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVide(liste));
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
         QTest::mouseClick(static_cast<TFicheTarifChoix &>(dialogue).ui->btnFermer, Qt::LeftButton);
@@ -463,7 +442,7 @@ void TestChoix::preselectionDuTarif()
         dialogue.show();
         QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
         selectionnes = selection(liste);
-        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, zoneVide(liste));
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVide(liste));
         messages = utilisateur.prendreMessages();
         if (dialogue.isVisible()) {
             const QModelIndex huit = liste.indexFromItem(
@@ -596,7 +575,7 @@ void TestChoix::poseursParNom()
                            "La Roche-sur-Yon||43456789000034"),
             QStringLiteral("5|A01|Lefèvre Pose|12 rue des Tilleuls|ZA du Moulin|44300|Nantes|E-E1|"
                            "81234567800015")};
-        QCOMPARE(lignes(*fiche.ui->lvListe), attendues);
+        QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
         QCOMPARE(selection(*fiche.ui->lvListe), QStringList());
 
         utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [&](QDialog &dialogue) {
@@ -624,7 +603,7 @@ void TestChoix::clicSurLaZoneVideDesPoseurs()
         auto &f = static_cast<TFichePoseurChoix &>(dialogue);
         // A row selected from the keyboard is not chosen by a click beside it.
         f.ui->lvListe->setCurrentItem(f.ui->lvListe->topLevelItem(0));
-        QTest::mouseClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, zoneVide(*f.ui->lvListe));
+        QTest::mouseClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, ZoneVide(*f.ui->lvListe));
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);

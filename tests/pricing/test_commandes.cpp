@@ -1,6 +1,7 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
 #include "DevisDeTest.h"
+#include "EcranDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -114,11 +115,7 @@ private slots:
 private:
     std::unique_ptr<TFicheModeNormal> ouvrir(CatalogueTemporaire &c, const QString &fichier)
     {
-        remplirTva(c.dm);
-        auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
-        fiche->SetFichierRecuperation(fichier);
-        fiche->FormActivate();
-        return fiche;
+        return OuvrirEcran(c, fichier);
     }
 
     // The next tariff choice lists every category ("Sans filtrage") and picks this label; what
@@ -138,18 +135,7 @@ private:
         });
     }
 
-    void choisirPose(const QString &libelle)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [=](QDialog &d) {
-            auto &choix = static_cast<TFichePoseChoix &>(d);
-            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
-            if (trouvees.isEmpty())
-                return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
-            choix.btnValiderClick();
-            return choix.result();
-        });
-    }
+    void choisirPose(const QString &libelle) { ChoisirPose(utilisateur, libelle); }
 
     void choisirPoseur(const QString &code)
     {

@@ -1,6 +1,7 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
 #include "DevisDeTest.h"
+#include "EcranDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -50,30 +51,11 @@ private slots:
     void montantsHorsLimitesRefuses();
 
 private:
-    // Builds the screen on the exchange file and runs its first activation.
     std::unique_ptr<TFicheModeNormal> ouvrir(CatalogueTemporaire &c, const QString &fichier)
     {
-        remplirTva(c.dm);
-        auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
-        fiche->SetFichierConfiguration(CheminExemple(QStringLiteral("config.ini")));
-        fiche->SetFichierRecuperation(fichier);
-        fiche->FormActivate();
-        return fiche;
+        return OuvrirEcran(c, fichier);
     }
-
-    // The next installation type dialog picks the entry of this label.
-    void choisirPose(const QString &libelle)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [libelle](QDialog &d) {
-            auto &choix = static_cast<TFichePoseChoix &>(d);
-            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
-            if (trouvees.isEmpty())
-                return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
-            choix.btnValiderClick();
-            return choix.result();
-        });
-    }
+    void choisirPose(const QString &libelle) { ChoisirPose(utilisateur, libelle); }
 
     UtilisateurScripte utilisateur;
 };

@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -68,20 +69,6 @@ TMenuiserie &ajouterMenuiserie(TMenuiseries &menuiseries, const QString &libelle
 
 const QStringList Fenetre1200x800 = {QStringLiteral("HAUTEUR=1200"), QStringLiteral("LARGEUR=800")};
 
-// The rows of the article list as "code|column 0|column 1...".
-QStringList lignes(const QTreeWidget &liste)
-{
-    QStringList resultat;
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *ligne = liste.topLevelItem(i);
-        QStringList cellules{CodeDe(ObjetDe(ligne))};
-        for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
-            cellules << ligne->text(colonne);
-        resultat << cellules.join(u'|');
-    }
-    return resultat;
-}
-
 QStringList codes(const QTreeWidget &liste)
 {
     QStringList resultat;
@@ -121,13 +108,6 @@ void doubleCliquerArticle(QTreeWidget &liste, const QString &id)
         return;
     }
     QFAIL(qPrintable(QStringLiteral("article absent de la liste : ") + id));
-}
-
-QPoint zoneVide(const QTreeWidget &liste)
-{
-    const int n = liste.topLevelItemCount();
-    const int bas = n ? liste.visualItemRect(liste.topLevelItem(n - 1)).bottom() : 0;
-    return QPoint(20, bas + 20);
 }
 
 // The quantity mode as the user sets it: "P" for the perimeter, otherwise the boxes left
@@ -364,7 +344,7 @@ void TestQuincaillerie::listeDesArticles()
             QStringLiteral("1|vis à bois|boîte|25,00|7,50|"),
             // 12.5 / 100 x 2 = 0.25
             QStringLiteral("2|VIS TÊTE FRAISÉE||12,50|0,25|OUI")};
-        QCOMPARE(lignes(*fiche.ui->lvListe), attendues);
+        QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
         QCOMPARE(fiche.ui->lvListe->selectedItems().size(), 1);
         QCOMPARE(fiche.ui->lvListe->selectedItems().first()->text(0),
                  QStringLiteral("Bande de calfeutrement"));
@@ -394,7 +374,7 @@ void TestQuincaillerie::rechercheEnTapant()
         apresVis = codes(*f.ui->lvListe);
         QTest::keyClicks(f.ui->edtLibelle2, QStringLiteral("x"));
         rangeesVides = f.ui->lvListe->topLevelItemCount();
-        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, zoneVide(*f.ui->lvListe));
+        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, ZoneVide(*f.ui->lvListe));
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
         return d.result();
     });
@@ -459,7 +439,7 @@ void TestQuincaillerie::choix()
                 biseauxConformes && cote.first->isChecked() == !cote.second->isHidden();
         if (article.isEmpty())
             QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
-                               zoneVide(*f.ui->lvListe));
+                               ZoneVide(*f.ui->lvListe));
         else
             doubleCliquerArticle(*f.ui->lvListe, article);
         messages = utilisateur.prendreMessages();

@@ -24,3 +24,10 @@ QStringList EntetesDeListe(const QTreeWidget &liste)
         resultat << liste.headerItem()->text(colonne);
     return resultat;
 }
+
+QPoint ZoneVide(const QTreeWidget &liste)
+{
+    const int n = liste.topLevelItemCount();
+    const int bas = n ? liste.visualItemRect(liste.topLevelItem(n - 1)).bottom() : 0;
+    return QPoint(20, bas + 20);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QStringList>
 
 class QTreeWidget;
@@ -8,3 +9,6 @@ class QTreeWidget;
 // the row's code object ("" without one), and the column headings.
 QStringList LignesDeListe(const QTreeWidget &liste);
 QStringList EntetesDeListe(const QTreeWidget &liste);
+
+// A point of the list's viewport below its last row: the empty part of the list.
+QPoint ZoneVide(const QTreeWidget &liste);
