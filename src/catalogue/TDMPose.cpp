@@ -12,6 +12,9 @@
 #include <QSqlRecord>
 #include <QStorageInfo>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
@@ -32,6 +35,10 @@ QString identifiantSql(const QString &nom)
     return u'"' + echappe + u'"';
 }
 
+// PostgreSQL's key for the catalogue's write lock ("Orvane" in ASCII): one writer at a time, as
+// SQLite has it, whatever tables the writes touch.
+constexpr qint64 VerrouEcritureCatalogue = 0x4F7276616E65;
+
 // Runs one statement on the connection outside the shared queries (pragmas, transactions, the
 // table object's catalogue look-ups); raises with the engine's text.
 QSqlQuery executer(const QSqlDatabase &base, const QString &sql,
@@ -46,6 +53,32 @@ QSqlQuery executer(const QSqlDatabase &base, const QString &sql,
     if (!requete.exec())
         throw EDatabaseError(texteMoteur(requete.lastError()));
     return requete;
+}
+
+// The first column of the first row of a statement that may fail without consequence; none
+// when it fails. On PostgreSQL a failed statement would abort the transaction around it, so it
+// runs under a savepoint there.
+std::optional<QVariant> valeurEventuelle(const QSqlDatabase &base, bool postgresql,
+                                         bool enTransaction, const QString &sql,
+                                         const QVariantList &valeurs = QVariantList())
+{
+    const bool protege = postgresql && enTransaction;
+    if (protege)
+        executer(base, QStringLiteral("SAVEPOINT orvane_essai"));
+    QSqlQuery requete(base);
+    requete.setForwardOnly(true);
+    bool reussi = requete.prepare(sql);
+    for (const QVariant &valeur : valeurs)
+        requete.addBindValue(valeur);
+    reussi = reussi && requete.exec() && requete.next();
+    const QVariant valeur = reussi ? requete.value(0) : QVariant();
+    requete.finish();
+    if (protege)
+        executer(base, reussi ? QStringLiteral("RELEASE orvane_essai")
+                              : QStringLiteral("ROLLBACK TO orvane_essai"));
+    if (!reussi)
+        return std::nullopt;
+    return valeur;
 }
 
 // WAL keeps its index in shared memory, which only processes of one host can share: a catalogue
@@ -148,37 +181,112 @@ QAtomicInt compteurConnexions;
 // ---------------------------------------------------------------------------------------------
 // TConnexion
 
+TParametresCatalogue TParametresCatalogue::DepuisTexte(const QString &texte)
+{
+    TParametresCatalogue parametres;
+    if (!texte.startsWith(QStringLiteral("postgresql:"), Qt::CaseInsensitive) &&
+        !texte.startsWith(QStringLiteral("postgres:"), Qt::CaseInsensitive)) {
+        parametres.fichier = texte;
+        return parametres;
+    }
+    const QUrl url(texte, QUrl::StrictMode);
+    if (!url.isValid())
+        throw EDatabaseError(QStringLiteral("Adresse de catalogue incorrecte : ") + texte);
+    parametres.moteur = TMoteurCatalogue::PostgreSQL;
+    parametres.utilisateur = url.userName(QUrl::FullyDecoded);
+    parametres.hote = url.host(QUrl::FullyDecoded);
+    parametres.port = url.port(5432);
+    parametres.base = url.path(QUrl::FullyDecoded).mid(1);
+    const QUrlQuery requete(url);
+    for (const auto &[cle, valeur] : requete.queryItems(QUrl::FullyDecoded)) {
+        if (cle == QStringLiteral("host"))
+            parametres.hote = valeur;
+        else if (cle == QStringLiteral("port"))
+            parametres.port = valeur.toInt();
+        else if (cle == QStringLiteral("user"))
+            parametres.utilisateur = valeur;
+        else if (cle == QStringLiteral("dbname"))
+            parametres.base = valeur;
+        else if (cle == QStringLiteral("service"))
+            parametres.service = valeur;
+        else if (cle == QStringLiteral("schema"))
+            parametres.schema = valeur;
+        else
+            throw EDatabaseError(
+                QStringLiteral("Paramètre inconnu dans l'adresse du catalogue : ") + cle);
+    }
+    return parametres;
+}
+
+QString TParametresCatalogue::Description() const
+{
+    if (moteur == TMoteurCatalogue::SQLite)
+        return fichier;
+    if (!service.isEmpty())
+        return QStringLiteral("service PostgreSQL ") + service;
+    QString description = QStringLiteral("base PostgreSQL ") + base;
+    if (!hote.isEmpty())
+        description += QStringLiteral(" sur ") + hote;
+    if (!schema.isEmpty())
+        description += QStringLiteral(" (schéma ") + schema + u')';
+    return description;
+}
+
 TConnexion::TConnexion(QString nomConnexion)
     : m_nom(std::move(nomConnexion))
 {
-    // Several data modules may live in one process (tests, tools): each has its own connection.
+    // Several data modules may live in one process (tests, tools): each has its own connection,
+    // made on opening for the engine chosen by then.
     m_nomSql =
         m_nom + QStringLiteral("#") + QString::number(compteurConnexions.fetchAndAddOrdered(1));
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nomSql);
 }
 
 TConnexion::~TConnexion()
 {
     Close();
-    QSqlDatabase::removeDatabase(m_nomSql);
+    if (QSqlDatabase::contains(m_nomSql))
+        QSqlDatabase::removeDatabase(m_nomSql);
 }
 
 void TConnexion::SetDatabaseFileName(const QString &chemin)
 {
-    m_fichier = chemin;
+    m_parametres = TParametresCatalogue();
+    m_parametres.fichier = chemin;
+}
+
+void TConnexion::SetParametres(const TParametresCatalogue &parametres)
+{
+    m_parametres = parametres;
 }
 
 void TConnexion::Open()
 {
     if (GetConnected())
         return;
-    const QFileInfo infos(m_fichier);
-    if (m_fichier.isEmpty() || !infos.exists())
+    const QString pilote = EstPostgreSQL() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (QSqlDatabase::contains(m_nomSql) && base().driverName() != pilote)
+        QSqlDatabase::removeDatabase(m_nomSql);
+    if (!QSqlDatabase::contains(m_nomSql))
+        QSqlDatabase::addDatabase(pilote, m_nomSql);
+    if (!base().isValid())
+        throw EDatabaseError(QStringLiteral("Le pilote de base de données ") + pilote +
+                             QStringLiteral(" n'est pas installé"));
+    if (EstPostgreSQL())
+        ouvrirPostgreSQL();
+    else
+        ouvrirSQLite();
+}
+
+void TConnexion::ouvrirSQLite()
+{
+    const QString &fichier = m_parametres.fichier;
+    const QFileInfo infos(fichier);
+    if (fichier.isEmpty() || !infos.exists())
         throw EDatabaseError(QStringLiteral("Le fichier de la base de données n'existe pas : ") +
-                             m_fichier);
+                             fichier);
     if (!infos.isFile())
         throw EDatabaseError(
-            QStringLiteral("Le chemin de la base de données n'est pas un fichier : ") + m_fichier);
+            QStringLiteral("Le chemin de la base de données n'est pas un fichier : ") + fichier);
 
     QSqlDatabase db = base();
     // mode=rw: SQLite never creates the file, even if it vanished since the test above.
@@ -187,7 +295,7 @@ void TConnexion::Open()
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
         const QString texte = texteMoteur(db.lastError());
-        throw EDatabaseError(QStringLiteral("Impossible d'ouvrir la base de données ") + m_fichier +
+        throw EDatabaseError(QStringLiteral("Impossible d'ouvrir la base de données ") + fichier +
                              QStringLiteral(" : ") + texte);
     }
     try {
@@ -205,13 +313,43 @@ void TConnexion::Open()
         }
     } catch (const EDatabaseError &erreur) {
         db.close();
-        throw EDatabaseError(QStringLiteral("Impossible d'ouvrir la base de données ") + m_fichier +
+        throw EDatabaseError(QStringLiteral("Impossible d'ouvrir la base de données ") + fichier +
                              QStringLiteral(" : ") + erreur.message());
+    }
+}
+
+void TConnexion::ouvrirPostgreSQL()
+{
+    const TParametresCatalogue &p = m_parametres;
+    QSqlDatabase db = base();
+    db.setHostName(p.hote);
+    db.setPort(p.hote.isEmpty() && !p.service.isEmpty() ? -1 : p.port);
+    db.setDatabaseName(p.base);
+    db.setUserName(p.utilisateur);
+    QStringList options{QStringLiteral("connect_timeout=10")};
+    if (!p.service.isEmpty())
+        options << QStringLiteral("service=") + p.service;
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw EDatabaseError(QStringLiteral("Impossible de se connecter au catalogue (") +
+                             p.Description() + QStringLiteral(") : ") +
+                             texteMoteur(db.lastError()));
+    try {
+        if (!p.schema.isEmpty())
+            executer(db, QStringLiteral("SET search_path TO ") + identifiantSql(p.schema));
+        // As long as SQLite waits for another instance's write lock.
+        executer(db, QStringLiteral("SET lock_timeout = '10s'"));
+    } catch (const EDatabaseError &erreur) {
+        db.close();
+        throw EDatabaseError(QStringLiteral("Impossible de se connecter au catalogue (") +
+                             p.Description() + QStringLiteral(") : ") + erreur.message());
     }
 }
 
 void TConnexion::Close()
 {
+    if (!QSqlDatabase::contains(m_nomSql))
+        return;
     QSqlDatabase db = base();
     if (db.isOpen())
         db.close();
@@ -219,7 +357,7 @@ void TConnexion::Close()
 
 bool TConnexion::GetConnected() const
 {
-    return base().isOpen();
+    return QSqlDatabase::contains(m_nomSql) && base().isOpen();
 }
 
 QSqlDatabase TConnexion::base() const
@@ -229,8 +367,16 @@ QSqlDatabase TConnexion::base() const
 
 QString TConnexion::ModeJournal() const
 {
+    if (EstPostgreSQL())
+        return QString();
     QSqlQuery requete = executer(base(), QStringLiteral("PRAGMA journal_mode"));
     return requete.next() ? requete.value(0).toString().toLower() : QString();
+}
+
+QString TConnexion::Identifiant(const QString &nom) const
+{
+    // PostgreSQL folds the unquoted names of the catalogue's statements to lower case.
+    return identifiantSql(EstPostgreSQL() ? nom.toLower() : nom);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,6 +412,13 @@ void TRequete::SetParamFloat(const QString &nom, double valeur)
 void TRequete::SetParamNull(const QString &nom)
 {
     definirParametre(nom, QVariant());
+}
+
+void TRequete::SetParamIdentifiant(const QString &nom, const QString &identifiant)
+{
+    bool entier = false;
+    const qint64 valeur = identifiant.trimmed().toLongLong(&entier);
+    definirParametre(nom, entier ? QVariant(valeur) : QVariant());
 }
 
 void TRequete::ClearParams()
@@ -360,10 +513,29 @@ int TRequete::ExecSQL()
     Close();
     QSqlQuery requete = executerTexte();
     m_lignesAffectees = requete.numRowsAffected();
-    const QVariant id = requete.lastInsertId();
-    if (id.isValid())
-        m_dernierId = id.toLongLong();
+    if (m_connexion.EstPostgreSQL()) {
+        // Asked for when wanted: most inserts (an import's thousands) never need it.
+        m_idAConnaitre = m_sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive);
+    } else {
+        const QVariant id = requete.lastInsertId();
+        if (id.isValid())
+            m_dernierId = id.toLongLong();
+    }
     return m_lignesAffectees;
+}
+
+qint64 TRequete::LastInsertId() const
+{
+    if (m_idAConnaitre) {
+        m_idAConnaitre = false;
+        // The session's last identity value: what this connection inserted, whatever other
+        // workstations insert meanwhile.
+        if (const std::optional<QVariant> id =
+                valeurEventuelle(m_connexion.base(), true, m_connexion.m_transactions > 0,
+                                 QStringLiteral("SELECT lastval()")))
+            m_dernierId = id->toLongLong();
+    }
+    return m_dernierId;
 }
 
 QVariant TRequete::valeur(const QString &colonne) const
@@ -459,14 +631,38 @@ void TTable::SetTableName(const QString &nom)
     m_nom = nom;
 }
 
+namespace {
+// QPSQL names the tables of a schema other than "public" "schema.table".
+QString nomSansSchema(const QString &nom, const QString &schema)
+{
+    if (!schema.isEmpty() && nom.startsWith(schema + u'.', Qt::CaseInsensitive))
+        return nom.mid(schema.size() + 1);
+    return nom.contains(u'.') ? QString() : nom;
+}
+} // namespace
+
+QString TTable::nomComplet() const
+{
+    // The name QtSql knows the table by in the connection's schema.
+    const QString &schema = m_connexion.Parametres().schema;
+    if (!m_connexion.EstPostgreSQL() || schema.isEmpty() || schema == QStringLiteral("public"))
+        return m_nom;
+    return schema + u'.' + m_nom;
+}
+
 bool TTable::GetTableExists() const
 {
-    QSqlQuery requete =
-        executer(m_connexion.base(),
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                "name = ? COLLATE NOCASE"),
-                 {m_nom});
-    return requete.next();
+    const QSqlDatabase base = m_connexion.base();
+    if (!base.isOpen())
+        throw EDatabaseError(QStringLiteral("Le catalogue n'est pas ouvert"));
+    const QString schema =
+        m_connexion.EstPostgreSQL() ? m_connexion.Parametres().schema : QString();
+    const QStringList tables = base.tables(QSql::Tables);
+    for (const QString &table : tables) {
+        if (nomSansSchema(table, schema).compare(m_nom, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 void TTable::Open()
@@ -478,11 +674,10 @@ void TTable::Open()
 
 void TTable::chargerColonnes()
 {
-    QSqlQuery requete = executer(m_connexion.base(),
-                                 QStringLiteral("SELECT name FROM pragma_table_info(?)"), {m_nom});
+    const QSqlRecord enregistrement = m_connexion.base().record(nomComplet());
     m_colonnes.clear();
-    while (requete.next())
-        m_colonnes.append(requete.value(0).toString());
+    for (int i = 0; i < enregistrement.count(); ++i)
+        m_colonnes.append(enregistrement.fieldName(i));
 }
 
 void TTable::Close()
@@ -492,8 +687,8 @@ void TTable::Close()
 
 int TTable::RecordCount() const
 {
-    QSqlQuery requete = executer(m_connexion.base(),
-                                 QStringLiteral("SELECT count(*) FROM ") + identifiantSql(m_nom));
+    QSqlQuery requete = executer(m_connexion.base(), QStringLiteral("SELECT count(*) FROM ") +
+                                                         m_connexion.Identifiant(m_nom));
     return requete.next() ? requete.value(0).toInt() : 0;
 }
 
@@ -519,15 +714,24 @@ void TTable::AddFields(const QVector<QPair<QString, QString>> &colonnes)
     // which tests only the first column.
     TTransaction transaction(m_connexion);
     for (const auto &colonne : colonnes)
-        executer(m_connexion.base(), QStringLiteral("ALTER TABLE ") + identifiantSql(m_nom) +
-                                         QStringLiteral(" ADD COLUMN ") +
-                                         identifiantSql(colonne.first) + u' ' + colonne.second);
+        executer(m_connexion.base(),
+                 QStringLiteral("ALTER TABLE ") + m_connexion.Identifiant(m_nom) +
+                     QStringLiteral(" ADD COLUMN ") + m_connexion.Identifiant(colonne.first) +
+                     u' ' + colonne.second);
     transaction.Commit();
     chargerColonnes();
 }
 
 qint64 TTable::LastAutoincValue() const
 {
+    if (m_connexion.EstPostgreSQL()) {
+        // The value this session was given last: other workstations' inserts do not count.
+        const std::optional<QVariant> valeur =
+            valeurEventuelle(m_connexion.base(), true, m_connexion.m_transactions > 0,
+                             QStringLiteral("SELECT currval(pg_get_serial_sequence(?, ?))"),
+                             {m_nom.toLower(), (QStringLiteral("Id") + m_nom).toLower()});
+        return valeur ? valeur->toLongLong() : 0;
+    }
     QSqlQuery existe = executer(m_connexion.base(),
                                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
                                                "AND name = 'sqlite_sequence'"));
@@ -566,9 +770,20 @@ TTransaction::TTransaction(TConnexion &connexion)
     : m_connexion(connexion)
 {
     if (m_connexion.m_transactions == 0) {
-        // IMMEDIATE takes the write lock at once, so a concurrent writer waits on the busy
-        // timeout instead of failing at its first write.
-        executer(m_connexion.base(), QStringLiteral("BEGIN IMMEDIATE"));
+        if (m_connexion.EstPostgreSQL()) {
+            executer(m_connexion.base(), QStringLiteral("BEGIN"));
+            try {
+                executer(m_connexion.base(), QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                         {VerrouEcritureCatalogue});
+            } catch (const EDatabaseError &) {
+                QSqlQuery(m_connexion.base()).exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        } else {
+            // IMMEDIATE takes the write lock at once, so a concurrent writer waits on the busy
+            // timeout instead of failing at its first write.
+            executer(m_connexion.base(), QStringLiteral("BEGIN IMMEDIATE"));
+        }
     } else {
         m_savepoint = QStringLiteral("orvane_") + QString::number(m_connexion.m_transactions);
         executer(m_connexion.base(), QStringLiteral("SAVEPOINT ") + m_savepoint);

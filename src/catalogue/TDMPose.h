@@ -12,7 +12,32 @@ class QComboBox;
 class QSqlQuery;
 class TTva;
 
-// The catalogue connection: one SQLite file shared by every running instance of the program.
+// Where the catalogue lives: the SQLite file beside the program (one workstation, the default),
+// or a PostgreSQL database that several workstations share.
+enum class TMoteurCatalogue { SQLite, PostgreSQL };
+
+struct TParametresCatalogue {
+    TMoteurCatalogue moteur = TMoteurCatalogue::SQLite;
+    QString fichier; // SQLite
+    // PostgreSQL: a libpq service of pg_service.conf, or a host (a name, or the folder of a
+    // local Unix socket) with its port, and the database and user. The password never comes
+    // from here: libpq takes it from the user's password file or the environment.
+    QString service;
+    QString hote;
+    int port = 5432;
+    QString base;
+    QString utilisateur;
+    QString schema; // empty: the user's default search path
+
+    // "postgresql://user@host:port/base", "postgresql://user@/base?host=/socket/folder" (as
+    // libpq writes them; "service" and "schema" may be given in the query too), or a SQLite file
+    // path. Raises EDatabaseError for a URI it cannot read.
+    static TParametresCatalogue DepuisTexte(const QString &texte);
+    // How the user recognises the catalogue in a message: its file, or its database and server.
+    QString Description() const;
+};
+
+// The catalogue connection, shared by every running instance of the program.
 class TConnexion {
 public:
     explicit TConnexion(QString nomConnexion);
@@ -20,25 +45,38 @@ public:
     TConnexion(const TConnexion &) = delete;
     TConnexion &operator=(const TConnexion &) = delete;
 
+    // A SQLite file.
     void SetDatabaseFileName(const QString &chemin);
-    QString DatabaseFileName() const { return m_fichier; }
+    QString DatabaseFileName() const { return m_parametres.fichier; }
+    void SetParametres(const TParametresCatalogue &parametres);
+    const TParametresCatalogue &Parametres() const { return m_parametres; }
+    TMoteurCatalogue Moteur() const { return m_parametres.moteur; }
+    bool EstPostgreSQL() const { return m_parametres.moteur == TMoteurCatalogue::PostgreSQL; }
     // Raises EDatabaseError when the file is missing (it is never created here) or cannot be
-    // opened as a catalogue.
+    // opened as a catalogue, or when the server refuses the connection (with the server's text).
     void Open();
     void Close();
     bool GetConnected() const;
 
     QSqlDatabase base() const;
     const QString &nom() const { return m_nom; }
-    // "wal" on a local disk, "delete" on a network share (WAL needs every user on one host).
+    // SQLite: "wal" on a local disk, "delete" on a network share (WAL needs every user on one
+    // host). PostgreSQL: "".
     QString ModeJournal() const;
+    // A table or column name as the engine must be given it in SQL text.
+    QString Identifiant(const QString &nom) const;
 
 private:
+    void ouvrirSQLite();
+    void ouvrirPostgreSQL();
+
     QString m_nom;
     QString m_nomSql; // unique in the process, so several data modules can coexist
-    QString m_fichier;
+    TParametresCatalogue m_parametres;
     int m_transactions = 0; // depth of the open TTransaction objects
     friend class TTransaction;
+    friend class TRequete;
+    friend class TTable;
 };
 
 // One shared query: its whole SQL text is replaced for every use; named parameters (":Nom") are
@@ -55,6 +93,10 @@ public:
     void SetParamInteger(const QString &nom, qint64 valeur);
     void SetParamFloat(const QString &nom, double valeur);
     void SetParamNull(const QString &nom);
+    // A catalogue identifier given as text (from a list, or from the host's file): bound as the
+    // integer it is, or NULL, which matches no row, when it is not a whole number. Every engine
+    // then compares it with an integer column alike.
+    void SetParamIdentifiant(const QString &nom, const QString &identifiant);
     void ClearParams();
 
     // SELECT: the whole result is read at once, so RecordCount() is known.
@@ -71,7 +113,7 @@ public:
     int GetRowsAffected() const { return m_lignesAffectees; }
     // The key given to the row inserted by this query's last INSERT, on this connection only
     // (unaffected by what other instances insert meanwhile); 0 before any insert.
-    qint64 LastInsertId() const { return m_dernierId; }
+    qint64 LastInsertId() const;
 
     // Columns of the current row by name, without regard to case, with conversion between kinds.
     // A NULL reads "", 0 and 0.0. An unknown column raises EDatabaseError.
@@ -95,7 +137,8 @@ private:
     int m_courante = 0;
     bool m_actif = false;
     int m_lignesAffectees = 0;
-    qint64 m_dernierId = 0;
+    mutable qint64 m_dernierId = 0;
+    mutable bool m_idAConnaitre = false; // PostgreSQL: an insert whose key is not read yet
 };
 
 // A table object: existence, columns, adding columns, last auto-increment value.
@@ -106,22 +149,25 @@ public:
     void SetTableName(const QString &nom);
     const QString &TableName() const { return m_nom; }
     bool GetTableExists() const;
+    // Through QtSql's own catalogue functions, on either engine; names without regard to case.
     // Loads the column names; raises EDatabaseError when the table does not exist.
     void Open();
     void Close(); // the loaded column names stay known
     int RecordCount() const;
     // Column lookup among the loaded definitions, without regard to case.
     bool FindField(const QString &colonne) const;
-    // Adds a column to the stored table, keeping its rows (type as SQLite writes it, e.g.
+    // Adds a column to the stored table, keeping its rows (type as SQL writes it, e.g.
     // "VARCHAR(14)").
     void AddField(const QString &colonne, const QString &type);
     // Adds several columns at once: all of them or, on failure, none.
     void AddFields(const QVector<QPair<QString, QString>> &colonnes);
-    // The last value given to the table's auto-increment key; 0 when none was given.
+    // The last value given to the table's auto-increment key (Id + the table's name); 0 when
+    // none was given. On PostgreSQL, the last one this connection was given.
     qint64 LastAutoincValue() const;
 
 private:
     void chargerColonnes();
+    QString nomComplet() const;
 
     TConnexion &m_connexion;
     QString m_nom;
@@ -149,9 +195,11 @@ private:
     int m_courant = -1;
 };
 
-// A write that must be all-or-nothing: BEGIN IMMEDIATE (waits for other writers instead of
-// failing), rolled back on destruction unless Commit() was called. A transaction opened inside
-// another one is a savepoint of it.
+// A write that must be all-or-nothing, rolled back on destruction unless Commit() was called.
+// It takes the catalogue's write lock at once, so writers run one after the other and a
+// read-then-write sees what the previous writer wrote: SQLite's BEGIN IMMEDIATE; on PostgreSQL a
+// transaction holding the catalogue's advisory lock. Readers are never blocked. A transaction
+// opened inside another one is a savepoint of it.
 class TTransaction {
 public:
     explicit TTransaction(TConnexion &connexion);
