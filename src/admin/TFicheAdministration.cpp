@@ -7,6 +7,7 @@
 #include "admin/TFicheOperandeListe.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheTarifListe.h"
 #include "platform/DossierProgramme.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
@@ -32,7 +33,8 @@ TFicheAdministration::TFicheAdministration(TDMPose &dm, QWidget *parent)
         {ui->btnPoseur, &TFicheAdministration::btnPoseurClick},
         {ui->btnCategorieType, &TFicheAdministration::btnCategorieTypeClick},
         {ui->btnCategorie, &TFicheAdministration::btnCategorieClick},
-        {ui->btnOperande, &TFicheAdministration::btnOperandeClick}};
+        {ui->btnOperande, &TFicheAdministration::btnOperandeClick},
+        {ui->btnTarif, &TFicheAdministration::btnTarifClick}};
     for (const auto &[bouton, gestionnaire] : boutons)
         connect(bouton, &QPushButton::clicked, this, Gestionnaire(this, gestionnaire));
 }
@@ -68,6 +70,11 @@ void TFicheAdministration::btnCategorieClick()
 void TFicheAdministration::btnOperandeClick()
 {
     Ouvrir<TFicheOperandeListe>();
+}
+
+void TFicheAdministration::btnTarifClick()
+{
+    Ouvrir<TFicheTarifListe>();
 }
 
 void TFicheAdministration::keyPressEvent(QKeyEvent *evenement)

@@ -24,6 +24,7 @@ public:
     void btnCategorieTypeClick();
     void btnCategorieClick();
     void btnOperandeClick();
+    void btnTarifClick();
 
     std::unique_ptr<Ui::TFicheAdministration> ui;
 

@@ -1322,7 +1322,7 @@ void TestAdmin::hubOuvreSesEcrans_data()
 }
 
 // Each button opens its screen modally, built on the catalogue before it shows; the screens of
-// the tariffs, the hardware and the margins are not there yet, and their buttons are disabled.
+// the hardware and the margins are not there yet, and their buttons are disabled.
 void TestAdmin::hubOuvreSesEcrans()
 {
     QFETCH(QString, bouton);
@@ -1349,7 +1349,7 @@ void TestAdmin::hubOuvreSesEcrans()
     QVERIFY(rangees > 0);
     QCOMPARE(proprietaire, &hub);
     QVERIFY(hub.isVisible());
-    for (QPushButton *b : {hub.ui->btnTarif, hub.ui->btnQuincaillerie, hub.ui->btnCoefficient})
+    for (QPushButton *b : {hub.ui->btnQuincaillerie, hub.ui->btnCoefficient})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
 }
 

@@ -10,10 +10,12 @@
 #include "admin/TFicheCategorieType.h"
 #include "admin/TFicheCategorieTypeListe.h"
 #include "admin/TFicheContrainte.h"
+#include "admin/TFicheCopieTarifs.h"
 #include "admin/TFicheOperandeListe.h"
 #include "admin/TFichePose.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheTarifListe.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -100,6 +102,8 @@ private slots:
         ligne<TFicheCategorieType>("Gestion des types de catégorie");
         ligne<TFichePoseurListe>("Liste des poseurs");
         ligne<TFicheOperandeListe>("Liste des opérandes");
+        ligne<TFicheTarifListe>("Liste des tarifs");
+        ligne<TFicheCopieTarifs>("Copie des tarifs");
     }
 
     void titreRecuParLeGestionnaireDeFenetres()
