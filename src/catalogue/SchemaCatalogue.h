@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class TDMPose;
+struct TParametresCatalogue;
+
 // New catalogue files. The program itself never creates its tables (only the restructuring adds
 // what older files lack): a catalogue is made once, by the tool orvane-catalogue or by a test.
 
@@ -13,6 +16,19 @@ void CreerCatalogue(const QString &chemin);
 // The same, filled with a small demo catalogue that agrees with examples/config.ini and
 // examples/devis.xml.
 void CreerCatalogueDemo(const QString &chemin);
+
+// The same on either engine: a SQLite file as above, or in a PostgreSQL database (or schema)
+// that holds no catalogue yet, all or nothing (EDatabaseError when it holds one).
+void CreerCatalogue(const TParametresCatalogue &parametres, bool demo);
+
+// The eight tables (KestrovaLibelle aside) and their indexes, with the operands the constraint
+// rule knows when asked, in the engine's dialect, on the open catalogue dm; no transaction of
+// its own.
+void CreerTablesCatalogue(TDMPose &dm, bool operandes);
+// The nine tables of a catalogue, in an order that a copy can follow.
+const QStringList &TablesCatalogue();
+// Whether the open database already holds any table of a catalogue.
+bool ContientUnCatalogue(TDMPose &dm);
 
 // The reference table of the host item codes, as the restructuring creates and fills it.
 QString TexteCreationKestrovaLibelle();

@@ -1,6 +1,7 @@
 #include "startup/Lancement.h"
 
 #include "admin/TFicheAdministration.h"
+#include "catalogue/ParametresCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "platform/ApplicationOrvane.h"
 #include "platform/DossierProgramme.h"
@@ -87,7 +88,7 @@ QString MessageParametresIncorrects(int nombreArguments)
 
 void OuvrirCatalogue(TDMPose &dm)
 {
-    dm.Orvane.SetDatabaseFileName(CheminCatalogue());
+    dm.Orvane.SetParametres(LireParametresCatalogue(CheminParametresModule(), CheminCatalogue()));
     dm.Orvane.Open();
     dm.RestructureBase();
 }

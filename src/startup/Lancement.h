@@ -20,7 +20,8 @@ QString MessageConfigurationAbsente(const QString &fichierConfiguration);
 QString MessageRecuperationAbsente(const QString &fichierRecuperation);
 QString MessageParametresIncorrects(int nombreArguments);
 
-// Sets the catalogue file beside the program, opens it and restructures it.
+// Opens the catalogue that the module's settings name (the file beside the program unless they
+// name a PostgreSQL database) and restructures it.
 void OuvrirCatalogue(TDMPose &dm);
 // Checks the files the command line names, imports the host configuration and opens the working
 // window (owned by proprietaire while shown), or shows the message that explains why not.
