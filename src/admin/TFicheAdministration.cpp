@@ -5,8 +5,10 @@
 #include "admin/TFicheCategorieListe.h"
 #include "admin/TFicheCategorieTypeListe.h"
 #include "admin/TFicheOperandeListe.h"
+#include "admin/TFicheParamMarge.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheQuincaillerieListe.h"
 #include "platform/DossierProgramme.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
@@ -32,7 +34,9 @@ TFicheAdministration::TFicheAdministration(TDMPose &dm, QWidget *parent)
         {ui->btnPoseur, &TFicheAdministration::btnPoseurClick},
         {ui->btnCategorieType, &TFicheAdministration::btnCategorieTypeClick},
         {ui->btnCategorie, &TFicheAdministration::btnCategorieClick},
-        {ui->btnOperande, &TFicheAdministration::btnOperandeClick}};
+        {ui->btnOperande, &TFicheAdministration::btnOperandeClick},
+        {ui->btnQuincaillerie, &TFicheAdministration::btnQuincaillerieClick},
+        {ui->btnCoefficient, &TFicheAdministration::btnCoefficientClick}};
     for (const auto &[bouton, gestionnaire] : boutons)
         connect(bouton, &QPushButton::clicked, this, Gestionnaire(this, gestionnaire));
 }
@@ -68,6 +72,16 @@ void TFicheAdministration::btnCategorieClick()
 void TFicheAdministration::btnOperandeClick()
 {
     Ouvrir<TFicheOperandeListe>();
+}
+
+void TFicheAdministration::btnQuincaillerieClick()
+{
+    Ouvrir<TFicheQuincaillerieListe>();
+}
+
+void TFicheAdministration::btnCoefficientClick()
+{
+    Ouvrir<TFicheParamMarge>();
 }
 
 void TFicheAdministration::keyPressEvent(QKeyEvent *evenement)

@@ -24,6 +24,8 @@ public:
     void btnCategorieTypeClick();
     void btnCategorieClick();
     void btnOperandeClick();
+    void btnQuincaillerieClick();
+    void btnCoefficientClick();
 
     std::unique_ptr<Ui::TFicheAdministration> ui;
 

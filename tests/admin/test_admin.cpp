@@ -1321,8 +1321,9 @@ void TestAdmin::hubOuvreSesEcrans_data()
                                << QStringLiteral("Liste des opérandes");
 }
 
-// Each button opens its screen modally, built on the catalogue before it shows; the screens of
-// the tariffs, the hardware and the margins are not there yet, and their buttons are disabled.
+// Each button opens its screen modally, built on the catalogue before it shows; the tariff screen
+// is not there yet, and its button is disabled. The hardware and margin buttons are tested with
+// their screens.
 void TestAdmin::hubOuvreSesEcrans()
 {
     QFETCH(QString, bouton);
@@ -1349,7 +1350,7 @@ void TestAdmin::hubOuvreSesEcrans()
     QVERIFY(rangees > 0);
     QCOMPARE(proprietaire, &hub);
     QVERIFY(hub.isVisible());
-    for (QPushButton *b : {hub.ui->btnTarif, hub.ui->btnQuincaillerie, hub.ui->btnCoefficient})
+    for (QPushButton *b : {hub.ui->btnTarif})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
 }
 

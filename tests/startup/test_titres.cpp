@@ -11,9 +11,12 @@
 #include "admin/TFicheCategorieTypeListe.h"
 #include "admin/TFicheContrainte.h"
 #include "admin/TFicheOperandeListe.h"
+#include "admin/TFicheParamMarge.h"
 #include "admin/TFichePose.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheQuincaillerie.h"
+#include "admin/TFicheQuincaillerieListe.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -100,6 +103,9 @@ private slots:
         ligne<TFicheCategorieType>("Gestion des types de catégorie");
         ligne<TFichePoseurListe>("Liste des poseurs");
         ligne<TFicheOperandeListe>("Liste des opérandes");
+        ligne<TFicheQuincaillerieListe>("Liste de la quincaillerie : 6 enregistrements");
+        ligne<TFicheQuincaillerie>("Gestion de la quincaillerie");
+        ligne<TFicheParamMarge>("Paramétrage des marges");
     }
 
     void titreRecuParLeGestionnaireDeFenetres()
