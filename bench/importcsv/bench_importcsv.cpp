@@ -1,15 +1,19 @@
 // Times the hardware CSV import of 100,000 articles (reading, checking, replacing the catalogue in
-// one transaction) against a bare insert of the same rows in one transaction, and the export.
+// one transaction) against a bare insert of the same rows in one transaction, the export, and the
+// list of the hardware window rebuilt with them.
 
 #include "CatalogueVolumineux.h"
 
 #include "admin/QuincaillerieCatalogue.h"
+#include "admin/TFicheQuincaillerieListe.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "platform/Csv.h"
 #include "platform/TexteWindows.h"
 
-#include <QCoreApplication>
+#include "ui_TFicheQuincaillerieListe.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlQuery>
@@ -72,7 +76,9 @@ void insertionNue(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
     QTemporaryDir dossier;
@@ -129,6 +135,13 @@ int main(int argc, char **argv)
     Mesurer("export of the catalogue", repetitions, [&] {
         const QString erreur = ExporterQuincailleries(dm, exporte, [](int, int) {});
         if (!erreur.isEmpty())
+            std::abort();
+    });
+
+    // What the user waits for after the import: the list rebuilt with every article.
+    Mesurer("list of the hardware window, 100,000 rows", 1, [&] {
+        TFicheQuincaillerieListe fiche(dm);
+        if (fiche.ui->lvListe->topLevelItemCount() != nbArticles)
             std::abort();
     });
     dm.Orvane.Close();
