@@ -395,7 +395,9 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
                 nombres[champ - premiereColonneNombre] = *nombre;
         }
         const std::optional<int> secable = secableImporte(champs.at(colonneSecable));
-        if (!secable)
+        if (!secable && champs.at(colonneSecable).trimmed().isEmpty())
+            signaler(colonneSecable, QStringLiteral("vide au lieu de O ou N."));
+        else if (!secable)
             signaler(colonneSecable, QStringLiteral("« ") + champs.at(colonneSecable) +
                                          QStringLiteral(" » n'est ni O ni N."));
         if (import.nombreErreurs > erreursAvant)
