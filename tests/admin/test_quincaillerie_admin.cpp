@@ -97,27 +97,6 @@ QByteArray lire(const QString &chemin)
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
-QString selection(const QTreeWidget &liste)
-{
-    const QList<QTreeWidgetItem *> choisies = liste.selectedItems();
-    return choisies.isEmpty() ? QString() : choisies.first()->text(0);
-}
-
-void cliquerLigne(QTreeWidget &liste, const QString &libelle)
-{
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *ligne = liste.topLevelItem(i);
-        if (ligne->text(0) == libelle) {
-            liste.scrollToItem(ligne);
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {},
-                              liste.visualItemRect(ligne).center());
-            QCOMPARE(selection(liste), libelle);
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("pas de ligne ") + libelle));
-}
-
 void saisir(QLineEdit *edition, const QString &texte)
 {
     edition->selectAll();
@@ -315,7 +294,7 @@ void TestQuincaillerieAdmin::liste()
              (QStringList{QStringLiteral("9|Cale|Cale|Sachet|0,00|0,00|0,00|0,00|O"),
                           QString::fromUtf8("8|écrou|Écrou||1234,50|1,00|10,00|0,00|"),
                           QStringLiteral("7|vis-2|Vis|Boîte|12,50|0,01|100,00|2,50|O")}));
-    QCOMPARE(selection(*fiche.ui->lvListe), QStringLiteral("Cale"));
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("Cale"));
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie : 3 enregistrements"));
     QCOMPARE(fiche.ui->lvListe->topLevelItem(0)->textAlignment(3),
              int(Qt::AlignTrailing | Qt::AlignVCenter));
@@ -382,7 +361,7 @@ void TestQuincaillerieAdmin::suppression()
     articlesAnciens(catalogue);
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
-    cliquerLigne(*fiche.ui->lvListe, QStringLiteral("ANC-2"));
+    CliquerLigne(*fiche.ui->lvListe, QStringLiteral("ANC-2"));
 
     utilisateur.repondre(false);
     QTest::mouseClick(fiche.ui->btnSupprimer, Qt::LeftButton);
@@ -395,7 +374,7 @@ void TestQuincaillerieAdmin::suppression()
                                               "quincaillerie : ANC-2 ?")));
     QCOMPARE(articles(catalogue), QStringList{anciens.first()});
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie : 1 enregistrement"));
-    QCOMPARE(selection(*fiche.ui->lvListe), QStringLiteral("ANC-1"));
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("ANC-1"));
 
     // Another instance deleted it meanwhile.
     catalogue.executer(QStringLiteral("DELETE FROM Quincaillerie"));

@@ -2,6 +2,7 @@
 
 #include "catalogue/TObjectCode.h"
 
+#include <QTest>
 #include <QTreeWidget>
 
 QStringList LignesDeListe(const QTreeWidget &liste)
@@ -23,4 +24,25 @@ QStringList EntetesDeListe(const QTreeWidget &liste)
     for (int colonne = 0; colonne < liste.columnCount(); ++colonne)
         resultat << liste.headerItem()->text(colonne);
     return resultat;
+}
+
+QString SelectionDeListe(const QTreeWidget &liste)
+{
+    const QList<QTreeWidgetItem *> choisies = liste.selectedItems();
+    return choisies.isEmpty() ? QString() : choisies.first()->text(0);
+}
+
+void CliquerLigne(QTreeWidget &liste, const QString &libelle)
+{
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        QTreeWidgetItem *ligne = liste.topLevelItem(i);
+        if (ligne->text(0) == libelle) {
+            liste.scrollToItem(ligne);
+            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {},
+                              liste.visualItemRect(ligne).center());
+            QCOMPARE(SelectionDeListe(liste), libelle);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("pas de ligne ") + libelle));
 }

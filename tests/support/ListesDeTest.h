@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QTreeWidget;
@@ -8,3 +9,9 @@ class QTreeWidget;
 // the row's code object ("" without one), and the column headings.
 QStringList LignesDeListe(const QTreeWidget &liste);
 QStringList EntetesDeListe(const QTreeWidget &liste);
+
+// The caption of the selected row, "" for none.
+QString SelectionDeListe(const QTreeWidget &liste);
+// A click on the row with this caption, as the user does it; fails the test when no row has it or
+// the click does not select it.
+void CliquerLigne(QTreeWidget &liste, const QString &libelle);
