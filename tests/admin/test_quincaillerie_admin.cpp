@@ -146,6 +146,7 @@ private slots:
     void ligneCsv();
     void decodageCsv_data();
     void decodageCsv();
+    void decodageUtf8Invalide();
 
     void liste();
     void titreCompte_data();
@@ -268,6 +269,12 @@ void TestQuincaillerieAdmin::decodageCsv()
     QFETCH(QByteArray, octets);
     QFETCH(QString, texte);
     QCOMPARE(DecoderCsv(octets), texte);
+}
+
+// A file that declares UTF-8 and is not is refused rather than read with substitutes.
+void TestQuincaillerieAdmin::decodageUtf8Invalide()
+{
+    QVERIFY_THROWS_EXCEPTION(EConvertError, DecoderCsv(QByteArray("\xEF\xBB\xBF\xC9querre")));
 }
 
 // ---------------------------------------------------------------------------------------------
