@@ -5,8 +5,10 @@
 #include "admin/TFicheCategorieListe.h"
 #include "admin/TFicheCategorieTypeListe.h"
 #include "admin/TFicheOperandeListe.h"
+#include "admin/TFicheParamMarge.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheQuincaillerieListe.h"
 #include "admin/TFicheTarifListe.h"
 #include "platform/DossierProgramme.h"
 #include "platform/Gestionnaire.h"
@@ -34,7 +36,9 @@ TFicheAdministration::TFicheAdministration(TDMPose &dm, QWidget *parent)
         {ui->btnCategorieType, &TFicheAdministration::btnCategorieTypeClick},
         {ui->btnCategorie, &TFicheAdministration::btnCategorieClick},
         {ui->btnOperande, &TFicheAdministration::btnOperandeClick},
-        {ui->btnTarif, &TFicheAdministration::btnTarifClick}};
+        {ui->btnTarif, &TFicheAdministration::btnTarifClick},
+        {ui->btnQuincaillerie, &TFicheAdministration::btnQuincaillerieClick},
+        {ui->btnCoefficient, &TFicheAdministration::btnCoefficientClick}};
     for (const auto &[bouton, gestionnaire] : boutons)
         connect(bouton, &QPushButton::clicked, this, Gestionnaire(this, gestionnaire));
 }
@@ -75,6 +79,16 @@ void TFicheAdministration::btnOperandeClick()
 void TFicheAdministration::btnTarifClick()
 {
     Ouvrir<TFicheTarifListe>();
+}
+
+void TFicheAdministration::btnQuincaillerieClick()
+{
+    Ouvrir<TFicheQuincaillerieListe>();
+}
+
+void TFicheAdministration::btnCoefficientClick()
+{
+    Ouvrir<TFicheParamMarge>();
 }
 
 void TFicheAdministration::keyPressEvent(QKeyEvent *evenement)

@@ -25,6 +25,8 @@ public:
     void btnCategorieClick();
     void btnOperandeClick();
     void btnTarifClick();
+    void btnQuincaillerieClick();
+    void btnCoefficientClick();
 
     std::unique_ptr<Ui::TFicheAdministration> ui;
 

@@ -2,6 +2,7 @@
 
 #include "admin/ListesCatalogue.h"
 #include "catalogue/TDMPose.h"
+#include "platform/Csv.h"
 #include "platform/Erreurs.h"
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
@@ -201,26 +202,23 @@ QStringList ChampsExportTarif(const TCoupleTarif &couple, const TLigneGrille &li
             ligne.prix ? FormatMontant(*ligne.prix) : QString()};
 }
 
-QString LigneCsv(const QStringList &champs)
+QString LigneExportTarifs(const QStringList &champs)
 {
-    QString ligne;
-    for (QString champ : champs)
-        ligne += u'"' + champ.replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\";");
-    return ligne;
+    return LigneCsv(champs).chopped(2); // written with its CR LF by ecrireLigne
 }
 
 bool EcrireExportTarifs(TDMPose &dm, const TCoupleTarif &couple, QIODevice &fichier,
                         const std::function<void(int)> &debut,
                         const std::function<void()> &ligneEcrite)
 {
-    if (!ecrireLigne(fichier, LigneCsv(EnteteExportTarifs()))) {
+    if (!ecrireLigne(fichier, LigneExportTarifs(EnteteExportTarifs()))) {
         ShowMessage(messageEcriture + QStringLiteral("EN-TETE"));
         return false;
     }
     const QVector<TLigneGrille> lignes = ChargerGrille(dm, couple.idPose, couple.idPoseur);
     debut(int(lignes.size()));
     for (const TLigneGrille &ligne : lignes) {
-        const QString texte = LigneCsv(ChampsExportTarif(couple, ligne));
+        const QString texte = LigneExportTarifs(ChampsExportTarif(couple, ligne));
         if (!ecrireLigne(fichier, texte)) {
             ShowMessage(messageEcriture + texte);
             return false;

@@ -69,7 +69,7 @@ void CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPos
 QStringList EnteteExportTarifs();
 QStringList ChampsExportTarif(const TCoupleTarif &couple, const TLigneGrille &ligne);
 // A line as it is written, without its CR LF.
-QString LigneCsv(const QStringList &champs);
+QString LigneExportTarifs(const QStringList &champs);
 
 // Writes the export of the pair to fichier (open for writing), the header then one line a
 // category, each line in one write. debut receives the number of category lines before the first

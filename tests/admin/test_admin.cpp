@@ -85,29 +85,6 @@ void remplirCatalogue(CatalogueTemporaire &c)
     tvaHabituelles(c.dm);
 }
 
-// The caption of the selected row, "" for none.
-QString selection(const QTreeWidget &liste)
-{
-    const QList<QTreeWidgetItem *> choisies = liste.selectedItems();
-    return choisies.isEmpty() ? QString() : choisies.first()->text(0);
-}
-
-// A click on the row with this caption, as the user does it.
-void cliquerLigne(QTreeWidget &liste, const QString &libelle)
-{
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *ligne = liste.topLevelItem(i);
-        if (ligne->text(0) == libelle) {
-            liste.scrollToItem(ligne);
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {},
-                              liste.visualItemRect(ligne).center());
-            QCOMPARE(selection(liste), libelle);
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("pas de ligne ") + libelle));
-}
-
 void choisir(QComboBox *combo, const QString &texte)
 {
     const int index = combo->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -319,7 +296,7 @@ void TestAdmin::listes()
         QCOMPARE(fiche->windowTitle(), titre);
         QCOMPARE(EntetesDeListe(liste(*fiche)), colonnes);
         QCOMPARE(LignesDeListe(liste(*fiche)), attendues);
-        QCOMPARE(selection(liste(*fiche)), choisie);
+        QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
         QStringList visibles;
         for (const QPushButton *b : fiche->findChildren<QPushButton *>()) {
             if (b->isVisible())
@@ -391,7 +368,7 @@ void TestAdmin::listesVides()
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
     QCOMPARE(liste(*fiche).topLevelItemCount(), 0);
-    QCOMPARE(selection(liste(*fiche)), QString());
+    QCOMPARE(SelectionDeListe(liste(*fiche)), QString());
     for (const QString &nom : boutons)
         cliquer(*fiche, nom);
     QCOMPARE(utilisateur.prendreMessages(), messages);
@@ -458,7 +435,7 @@ void TestAdmin::suppression()
     remplirCatalogue(catalogue);
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
-    cliquerLigne(liste(*fiche), ligne);
+    CliquerLigne(liste(*fiche), ligne);
     utilisateur.repondre(oui);
     cliquer(*fiche, bouton);
 
@@ -489,7 +466,7 @@ void TestAdmin::suppression()
     for (int i = 0; i < liste(*fiche).topLevelItemCount(); ++i)
         presente = presente || liste(*fiche).topLevelItem(i)->text(0) == ligne;
     QCOMPARE(presente, !oui);
-    QCOMPARE(selection(liste(*fiche)), choisie);
+    QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
 }
 
 // Another instance deleted the category meanwhile: the failure is said, its constraints and
@@ -500,7 +477,7 @@ void TestAdmin::suppressionDUneCategorieDejaPartie()
     remplirCatalogue(catalogue);
     TFicheCategorieListe fiche(catalogue.dm);
     fiche.show();
-    cliquerLigne(*fiche.ui->lvListe, QStringLiteral("Fenêtre PVC"));
+    CliquerLigne(*fiche.ui->lvListe, QStringLiteral("Fenêtre PVC"));
     catalogue.executer(QStringLiteral("DELETE FROM Categorie WHERE IdCategorie = 10"));
     utilisateur.repondre(true);
     QTest::mouseClick(fiche.ui->btnSupprimer, Qt::LeftButton);
@@ -558,7 +535,7 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
     const int rangees = liste(*fiche).topLevelItemCount();
-    cliquerLigne(liste(*fiche), ligne);
+    CliquerLigne(liste(*fiche), ligne);
     utilisateur.piloterDialogue(editeur, [&](QDialog &dialogue) {
         dialogue.show();
         catalogue.executer(ajout);
@@ -568,7 +545,7 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
     cliquer(*fiche, bouton);
     QCOMPARE(liste(*fiche).topLevelItemCount(), rangees + 1);
     QVERIFY(LignesDeListe(liste(*fiche)).join(u';').contains(u'|' + nouvelle));
-    QCOMPARE(selection(liste(*fiche)), choisie);
+    QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
 }
 
 // A new category needs a label or a type entry: "<Aucun type de catégorie>" is one, so an empty
@@ -605,7 +582,7 @@ void TestAdmin::categorieDontLeTypeEstParti()
     remplirCatalogue(catalogue);
     TFicheCategorieListe liste(catalogue.dm);
     liste.show();
-    cliquerLigne(*liste.ui->lvListe, QStringLiteral("orpheline"));
+    CliquerLigne(*liste.ui->lvListe, QStringLiteral("orpheline"));
     int selectionType = 0;
     QString affichee;
     QStringList messages;
@@ -703,7 +680,7 @@ void TestAdmin::duplicationDUneCategorie()
     {
         TFicheCategorieListe liste(catalogue.dm);
         liste.show();
-        cliquerLigne(*liste.ui->lvListe, QStringLiteral("Fenêtre PVC"));
+        CliquerLigne(*liste.ui->lvListe, QStringLiteral("Fenêtre PVC"));
         QString libelle;
         QString affichee;
         QStringList contraintes;
@@ -769,7 +746,7 @@ void TestAdmin::contrainteRetireePuisAnnuleeOuValidee()
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
         avant = LignesDeListe(*fiche.ui->lvContraintes);
-        cliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
+        CliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
         QTest::mouseClick(fiche.ui->btnContraintesSupprimer, Qt::LeftButton);
         apres = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(valider ? fiche.ui->btnValider : fiche.ui->btnFermer, Qt::LeftButton);
@@ -838,7 +815,7 @@ void TestAdmin::ajoutEtModificationDeContraintes()
         choisir(fiche.ui->cmbCategorieType, QStringLiteral("Fenêtre"));
         saisir(fiche.ui->edtCategorieLibelle, QStringLiteral("coulissant"));
         QTest::mouseClick(fiche.ui->btnContraintesAjouter, Qt::LeftButton);
-        cliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Largeur"));
+        CliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Largeur"));
         QTest::mouseClick(fiche.ui->btnModifier, Qt::LeftButton);
         contraintes = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
@@ -894,7 +871,7 @@ void TestAdmin::contrainteDontLOperandeEstParti()
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
         avant = LignesDeListe(*fiche.ui->lvContraintes);
-        cliquerLigne(*fiche.ui->lvContraintes, QString());
+        CliquerLigne(*fiche.ui->lvContraintes, QString());
         QTest::mouseClick(fiche.ui->btnModifier, Qt::LeftButton);
         apres = LignesDeListe(*fiche.ui->lvContraintes);
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
@@ -948,7 +925,7 @@ void TestAdmin::categorieEnregistreeToutOuRien()
         dialogue.show();
         saisir(fiche.ui->edtCategorieLibelle, QStringLiteral("changée"));
         if (!idCategorie.isEmpty()) {
-            cliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
+            CliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
             QTest::mouseClick(fiche.ui->btnContraintesSupprimer, Qt::LeftButton);
         }
         QTest::mouseClick(fiche.ui->btnContraintesAjouter, Qt::LeftButton);
@@ -1276,7 +1253,7 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
         catalogue.lignes(QStringLiteral("SELECT * FROM Categorie ORDER BY IdCategorie"));
     TFicheCategorieTypeListe liste(catalogue.dm);
     liste.show();
-    cliquerLigne(*liste.ui->lvListe, QStringLiteral("Fenêtre"));
+    CliquerLigne(*liste.ui->lvListe, QStringLiteral("Fenêtre"));
     QString vue;
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorieType"), [&](QDialog &dialogue) {
         auto &f = static_cast<TFicheCategorieType &>(dialogue);
@@ -1297,7 +1274,7 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
              categoriesAvant);
     QVERIFY(
         LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
-    QCOMPARE(selection(*liste.ui->lvListe), QString());
+    QCOMPARE(SelectionDeListe(*liste.ui->lvListe), QString());
 }
 
 void TestAdmin::hubOuvreSesEcrans_data()
@@ -1321,8 +1298,8 @@ void TestAdmin::hubOuvreSesEcrans_data()
                                << QStringLiteral("Liste des opérandes");
 }
 
-// Each button opens its screen modally, built on the catalogue before it shows; the screens of
-// the hardware and the margins are not there yet, and their buttons are disabled.
+// Each button opens its screen modally, built on the catalogue before it shows. The tariff,
+// hardware and margin buttons are tested with their screens.
 void TestAdmin::hubOuvreSesEcrans()
 {
     QFETCH(QString, bouton);
@@ -1349,8 +1326,6 @@ void TestAdmin::hubOuvreSesEcrans()
     QVERIFY(rangees > 0);
     QCOMPARE(proprietaire, &hub);
     QVERIFY(hub.isVisible());
-    for (QPushButton *b : {hub.ui->btnQuincaillerie, hub.ui->btnCoefficient})
-        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
 }
 
 // The hub is a working window: Escape, on the window or on one of its buttons, leaves it open;

@@ -12,9 +12,12 @@
 #include "admin/TFicheContrainte.h"
 #include "admin/TFicheCopieTarifs.h"
 #include "admin/TFicheOperandeListe.h"
+#include "admin/TFicheParamMarge.h"
 #include "admin/TFichePose.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "admin/TFicheQuincaillerie.h"
+#include "admin/TFicheQuincaillerieListe.h"
 #include "admin/TFicheTarifListe.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
@@ -104,6 +107,9 @@ private slots:
         ligne<TFicheOperandeListe>("Liste des opérandes");
         ligne<TFicheTarifListe>("Liste des tarifs");
         ligne<TFicheCopieTarifs>("Copie des tarifs");
+        ligne<TFicheQuincaillerieListe>("Liste de la quincaillerie : 6 enregistrements");
+        ligne<TFicheQuincaillerie>("Gestion de la quincaillerie");
+        ligne<TFicheParamMarge>("Paramétrage des marges");
     }
 
     void titreRecuParLeGestionnaireDeFenetres()

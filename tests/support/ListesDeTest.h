@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QStringList>
 
 class QTreeWidget;
@@ -12,3 +13,8 @@ QStringList EntetesDeListe(const QTreeWidget &liste);
 
 // A point of the list's viewport below its last row: the empty part of the list.
 QPoint ZoneVide(const QTreeWidget &liste);
+// The caption of the selected row, "" for none.
+QString SelectionDeListe(const QTreeWidget &liste);
+// A click on the row with this caption, as the user does it; fails the test when no row has it or
+// the click does not select it.
+void CliquerLigne(QTreeWidget &liste, const QString &libelle);

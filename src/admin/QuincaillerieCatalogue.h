@@ -1,0 +1,76 @@
+#pragma once
+
+#include "admin/ListesCatalogue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+class TDMPose;
+
+// The hardware catalogue (table Quincaillerie) as the administration lists, edits, exports and
+// imports it, without widgets.
+
+// One article, without its identifier.
+struct TQuincaillerieSaisie {
+    QString codeExport;
+    QString libelle;
+    QString libelle2;
+    double tarifVente = 0;
+    double tarifAchat = 0;
+    double nbPieces = 0;
+    double nbPiecesML = 0;
+    int secable = 0; // 1: a sale unit may be sold in part
+};
+
+// The rows of the list, in the order of their labels: the export code, both labels, the four
+// numbers as amounts ("2,50") and "O" for a divisible article. Uses qrySelect.
+QVector<TLigneListe> LignesQuincailleries(TDMPose &dm);
+// "Liste de la quincaillerie", then ": 1 enregistrement" or ": n enregistrements".
+QString TitreListeQuincaillerie(int nombre);
+TSuppression SuppressionQuincaillerie();
+int NombreQuincailleries(TDMPose &dm);
+
+// The stored article, when exactly one row has this identifier. Uses qrySelect.
+std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString &id);
+// Updates the article id, or inserts a new one when id is empty. Uses qryExec.
+void EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article);
+
+// Told how many records of how many are done, for a progress bar.
+using TProgression = std::function<void(int fait, int total)>;
+
+// Writes every article to a CSV file in Windows-1252, ordered by export code and labels: the
+// header line, then one line per article, in the format of LigneCsv. Numbers have two decimals
+// ("2,50"), or all they need to read back the same ("0,0125"); Secable is "O" or "N". The file
+// is replaced only once it is wholly written: a failure leaves the previous file as it was.
+// Returns the message that tells the failure, "" when the file is written.
+QString ExporterQuincailleries(TDMPose &dm, const QString &chemin,
+                               const TProgression &progression = {});
+
+// A CSV file of articles read and checked, before anything is written.
+struct TImportQuincaillerie {
+    QVector<TQuincaillerieSaisie> articles;
+    QStringList erreurs; // the first ten, in file order
+    int nombreErreurs = 0;
+};
+
+// Reads the text of a CSV file as the export writes it or as a spreadsheet saves it again (fields
+// quoted or not, the header line kept or not, a separator after the last field or not). Blank
+// lines and the header are skipped. Every other line must hold the eight columns (further ones
+// empty); numbers are decimal numbers in the user's format, not negative, empty for 0; Secable is
+// O, N, OUI or NON in any case; texts have at most 100 characters. Each fault is told with its
+// line, as a spreadsheet numbers it, and its column's name.
+TImportQuincaillerie LireImportQuincaillerie(const QString &texte);
+// The message that refuses a file with faults: how many, the first ten, and how many more.
+QString MessageErreursImport(const TImportQuincaillerie &import);
+// "Importer N articles ? Les M articles actuels de la quincaillerie seront remplacés."
+QString QuestionImportQuincaillerie(int nouveaux, int actuels);
+
+// Replaces every article of the catalogue by these, in one transaction: the catalogue holds
+// either its former articles or all the new ones, whatever fails. Raises EDatabaseError, telling
+// that nothing was changed, when the engine refuses a statement. Uses qryExec.
+void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles,
+                             const TProgression &progression = {});

@@ -1,0 +1,65 @@
+#include "admin/TFicheQuincaillerie.h"
+
+#include "ui_TFicheQuincaillerie.h"
+
+#include "admin/QuincaillerieCatalogue.h"
+#include "platform/Nombres.h"
+
+TFicheQuincaillerie::TFicheQuincaillerie(TDMPose &dm, QWidget *parent)
+    : TFicheEdition(dm, parent)
+    , ui(std::make_unique<Ui::TFicheQuincaillerie>())
+{
+    ui->setupUi(this);
+    Brancher(ui->btnValider, ui->btnFermer);
+}
+
+TFicheQuincaillerie::~TFicheQuincaillerie() = default;
+
+void TFicheQuincaillerie::FormActivate()
+{
+    if (!idQuincaillerie.isEmpty()) {
+        if (const std::optional<TQuincaillerieSaisie> article =
+                LireQuincaillerie(m_dm, idQuincaillerie)) {
+            ui->edtLibelle->setText(Duplication ? article->libelle + QStringLiteral(" - copie")
+                                                : article->libelle);
+            ui->edtLibelle2->setText(article->libelle2);
+            ui->edtTarifVente->setText(FormatNombre(article->tarifVente));
+            ui->edtTarifAchat->setText(FormatNombre(article->tarifAchat));
+            ui->edtNbPieces->setText(FormatNombre(article->nbPieces));
+            ui->edtNbPiecesML->setText(FormatNombre(article->nbPiecesML));
+            ui->edtCodeExport->setText(article->codeExport);
+            ui->cbSecable->setChecked(article->secable == 1);
+        }
+    }
+    // A duplicate is validated as a new article.
+    if (Duplication)
+        idQuincaillerie.clear();
+}
+
+void TFicheQuincaillerie::btnValiderClick()
+{
+    // A number that is not one counts as -1, so it is refused like a negative one.
+    TQuincaillerieSaisie article;
+    article.libelle = ui->edtLibelle->text();
+    article.libelle2 = ui->edtLibelle2->text();
+    article.codeExport = ui->edtCodeExport->text();
+    article.tarifVente = StrToFloatDef(ui->edtTarifVente->text(), -1);
+    article.tarifAchat = StrToFloatDef(ui->edtTarifAchat->text(), -1);
+    article.nbPieces = StrToFloatDef(ui->edtNbPieces->text(), -1);
+    article.nbPiecesML = StrToFloatDef(ui->edtNbPiecesML->text(), -1);
+    article.secable = ui->cbSecable->isChecked() ? 1 : 0;
+    if (!ControlerSaisie(
+            {{!article.libelle.isEmpty(), QStringLiteral("Veuillez renseinger le libellé.")},
+             {article.tarifAchat >= 0,
+              QStringLiteral("Veuillez renseigner/corriger le tarif d'achat."), ui->edtTarifAchat},
+             {article.tarifVente >= 0,
+              QStringLiteral("Veuillez renseigner/corriger le tarif de vente."), ui->edtTarifVente},
+             {article.nbPieces >= 0,
+              QStringLiteral("Veuillez renseigner/corriger le nombre de pièces."), ui->edtNbPieces},
+             {article.nbPiecesML >= 0,
+              QStringLiteral("Veuillez renseigner/corriger le nombre de pièces ML."),
+              ui->edtNbPiecesML}}))
+        return;
+    EnregistrerQuincaillerie(m_dm, idQuincaillerie, article);
+    accept();
+}

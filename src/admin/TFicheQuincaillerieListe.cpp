@@ -1,0 +1,164 @@
+#include "admin/TFicheQuincaillerieListe.h"
+
+#include "ui_TFicheQuincaillerieListe.h"
+
+#include "admin/TFicheQuincaillerie.h"
+#include "platform/Csv.h"
+#include "platform/Erreurs.h"
+#include "platform/Gestionnaire.h"
+#include "platform/Interactions.h"
+#include "platform/TexteWindows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+
+#include <memory>
+
+namespace {
+// The green tick shown once an export or an import is done.
+QPixmap Coche()
+{
+    QPixmap image(24, 24);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(QPen(QColor(0, 150, 60), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    peintre.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
+    return image;
+}
+
+void Remettre(QProgressBar *barre)
+{
+    barre->setRange(0, 1);
+    barre->setValue(0);
+}
+
+void Remplir(QProgressBar *barre)
+{
+    barre->setValue(barre->maximum());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+ChoixFichier FichierCsv(const QString &titre, const QString &nom)
+{
+    return {titre, QString(), nom, QStringLiteral("Fichier export (.csv) (*.csv)"),
+            QStringLiteral("csv")};
+}
+} // namespace
+
+TFicheQuincaillerieListe::TFicheQuincaillerieListe(TDMPose &dm, QWidget *parent)
+    : TFicheListe(dm, parent)
+    , ui(std::make_unique<Ui::TFicheQuincaillerieListe>())
+{
+    ui->setupUi(this);
+    const QPixmap coche = Coche();
+    ui->imgYes->setPixmap(coche);
+    ui->imgYesImport->setPixmap(coche);
+    connect(ui->btnExporter, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieListe::btnExporterClick));
+    connect(ui->btnImporter, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheQuincaillerieListe::btnImporterClick));
+    Brancher(ui->lvListe,
+             {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
+             {TDesignation::Feminin(QStringLiteral("quincaillerie")),
+              SuppressionQuincaillerie(),
+              /* premiereSelectionnee */ true,
+              /* triee */ true,
+              {80, 380, 180, 70, 70, 75, 75, 30}});
+}
+
+TFicheQuincaillerieListe::~TFicheQuincaillerieListe() = default;
+
+QVector<TLigneListe> TFicheQuincaillerieListe::LireLignes()
+{
+    QVector<TLigneListe> lignes = LignesQuincailleries(m_dm);
+    setWindowTitle(TitreListeQuincaillerie(int(lignes.size())));
+    return lignes;
+}
+
+void TFicheQuincaillerieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+{
+    TFicheQuincaillerie editeur(m_dm, this);
+    editeur.SetIdQuincaillerie(identifiant);
+    editeur.SetDuplication(duplication);
+    ExecuterModal(editeur);
+}
+
+TProgression TFicheQuincaillerieListe::Progression(QProgressBar *barre)
+{
+    auto chrono = std::make_shared<QElapsedTimer>();
+    chrono->start();
+    return [barre, chrono](int fait, int total) {
+        barre->setMaximum(qMax(total, 1));
+        barre->setValue(fait);
+        // Repainting at every record would cost more than the records themselves.
+        if (chrono->elapsed() >= 50) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            chrono->restart();
+        }
+    };
+}
+
+void TFicheQuincaillerieListe::btnExporterClick()
+{
+    ui->imgYes->hide();
+    Remettre(ui->pbExportation);
+    const QString chemin = ChoisirFichierEnregistrer(
+        this, FichierCsv(QStringLiteral("Sélection du fichier où exporter"),
+                         QStringLiteral("export_quincaillerie.csv")));
+    if (chemin.isEmpty())
+        return;
+    const QString erreur = ExporterQuincailleries(m_dm, chemin, Progression(ui->pbExportation));
+    if (!erreur.isEmpty()) {
+        ShowMessage(erreur);
+        return;
+    }
+    Remplir(ui->pbExportation);
+    ui->imgYes->show();
+}
+
+void TFicheQuincaillerieListe::btnImporterClick()
+{
+    ui->imgYesImport->hide();
+    Remettre(ui->pbImporter);
+    const QString chemin =
+        ChoisirFichierOuvrir(this, FichierCsv(QStringLiteral("Sélection du fichier à exporter"),
+                                              QStringLiteral("import_quincaillerie.csv")));
+    if (chemin.isEmpty())
+        return;
+    if (!QFileInfo::exists(chemin)) {
+        ShowMessage(QStringLiteral("Importation - Le fichier d'importation n'existe pas : ") +
+                    chemin);
+        return;
+    }
+    QByteArray octets;
+    try {
+        octets = LireFichier(chemin);
+    } catch (const EFileError &) {
+        ShowMessage(QStringLiteral(
+            "Importation - Une erreur est survenue pendant l'ouverture du fichier."));
+        return;
+    }
+
+    // Nothing is written unless every line of the file is sound.
+    const TImportQuincaillerie import = LireImportQuincaillerie(DecoderCsv(octets));
+    if (import.nombreErreurs > 0) {
+        ShowMessage(MessageErreursImport(import));
+        return;
+    }
+    if (import.articles.isEmpty()) {
+        ShowMessage(QStringLiteral("Importation - Le fichier ne contient aucun article : la "
+                                   "quincaillerie n'a pas été modifiée."));
+        return;
+    }
+    if (!QuestionOuiNon(
+            QuestionImportQuincaillerie(int(import.articles.size()), NombreQuincailleries(m_dm))))
+        return;
+    RemplacerQuincailleries(m_dm, import.articles, Progression(ui->pbImporter));
+    Remplir(ui->pbImporter);
+    ui->imgYesImport->show();
+    ChargerListe();
+}
