@@ -5,11 +5,11 @@
 #include "platform/Nombres.h"
 
 namespace {
-// Opens on q a SELECT of one row by its key, bound as the parameter cle.
+// Opens on q a SELECT of one row by its key, an identifier bound as the parameter cle.
 void ouvrirParCle(TRequete &q, const QString &sql, const QString &cle, const QString &valeur)
 {
     q.SetSQL(sql + QStringLiteral(" WHERE ") + cle + QStringLiteral(" = :") + cle);
-    q.SetParamText(cle, valeur);
+    q.SetParamIdentifiant(cle, valeur);
     q.Open();
     q.ClearParams();
 }
@@ -21,13 +21,11 @@ void executer(TRequete &q)
     q.ClearParams();
 }
 
-// An identifier that came from the catalogue as text, bound back as it was: NULL when empty.
+// An identifier that came from the catalogue as text, bound back as the number it is: NULL when
+// empty.
 void lierIdentifiant(TRequete &q, const QString &nom, const QString &identifiant)
 {
-    if (identifiant.isEmpty())
-        q.SetParamNull(nom);
-    else
-        q.SetParamText(nom, identifiant);
+    q.SetParamIdentifiant(nom, identifiant);
 }
 } // namespace
 
@@ -78,7 +76,7 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
     if (!id.isEmpty()) {
         q.SetSQL(QStringLiteral("UPDATE Categorie SET Libelle = :Libelle, IdCategorieType = "
                                 ":IdCategorieType WHERE IdCategorie = :IdCategorie"));
-        q.SetParamText(QStringLiteral("IdCategorie"), id);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), id);
     } else {
         q.SetSQL(QStringLiteral("INSERT INTO Categorie ( Libelle, IdCategorieType) VALUES ( "
                                 ":Libelle, :IdCategorieType)"));
@@ -96,8 +94,8 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
     for (const QString &supprimee : contraintesSupprimees) {
         q.SetSQL(QStringLiteral("DELETE FROM CategorieContrainte WHERE IdCategorieContrainte = "
                                 ":IdCategorieContrainte AND IdCategorie = :IdCategorie"));
-        q.SetParamText(QStringLiteral("IdCategorieContrainte"), supprimee);
-        q.SetParamText(QStringLiteral("IdCategorie"), id);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorieContrainte"), supprimee);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), id);
         executer(q);
     }
 
@@ -107,14 +105,14 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
                                     "Operateur = :Operateur , Valeur = :Valeur WHERE "
                                     "IdCategorieContrainte = :IdCategorieContrainte AND "
                                     "IdCategorie = :IdCategorie"));
-            q.SetParamText(QStringLiteral("IdCategorieContrainte"),
+            q.SetParamIdentifiant(QStringLiteral("IdCategorieContrainte"),
                            contrainte.idCategorieContrainte);
         } else {
             q.SetSQL(QStringLiteral("INSERT INTO CategorieContrainte (IdCategorie, IdOperande, "
                                     "Operateur, Valeur) VALUES (:IdCategorie, :IdOperande, "
                                     ":Operateur , :Valeur)"));
         }
-        q.SetParamText(QStringLiteral("IdCategorie"), id);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), id);
         lierIdentifiant(q, QStringLiteral("IdOperande"), contrainte.idOperande);
         q.SetParamText(QStringLiteral("Operateur"), contrainte.operateur);
         q.SetParamText(QStringLiteral("Valeur"), contrainte.valeur);
@@ -140,7 +138,7 @@ void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose
             "= :CodeExportLivraison, CodeExportLivraisonCompliquee = "
             ":CodeExportLivraisonCompliquee, CodeExportAutorisation = :CodeExportAutorisation, "
             "CodeExportManutention = :CodeExportManutention WHERE IdPose = :IdPose"));
-        q.SetParamText(QStringLiteral("IdPose"), idPose);
+        q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
     } else {
         q.SetSQL(QStringLiteral(
             "INSERT INTO Pose ( Libelle, CodeExport, Livraison, LivraisonCompliquee, "
@@ -187,7 +185,7 @@ void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
         q.SetSQL(QStringLiteral("UPDATE CategorieType SET Libelle = :Libelle , KestrovaLibelle = "
                                 ":KestrovaLibelle , MotsClefs = :MotsClefs WHERE IdCategorieType "
                                 "= :IdCategorieType"));
-        q.SetParamText(QStringLiteral("IdCategorieType"), idCategorieType);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorieType"), idCategorieType);
     } else {
         q.SetSQL(QStringLiteral("INSERT INTO CategorieType ( Libelle, KestrovaLibelle, MotsClefs) "
                                 "VALUES ( :Libelle, :KestrovaLibelle, :MotsClefs )"));

@@ -137,7 +137,7 @@ int SupprimerLigne(TDMPose &dm, const TSuppression &suppression, const QString &
     auto supprimer = [&](const QString &table) {
         q.SetSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
                  suppression.cle + QStringLiteral(" = :Identifiant"));
-        q.SetParamText(QStringLiteral("Identifiant"), identifiant);
+        q.SetParamIdentifiant(QStringLiteral("Identifiant"), identifiant);
         const int lignes = q.ExecSQL();
         q.ClearParams();
         return lignes;

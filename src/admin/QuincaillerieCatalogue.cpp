@@ -269,7 +269,7 @@ std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString
     q.SetSQL(QStringLiteral("SELECT Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
                             "NbPiecesML, CodeExport, Secable FROM Quincaillerie WHERE "
                             "IdQuincaillerie = :IdQuincaillerie"));
-    q.SetParamText(QStringLiteral("IdQuincaillerie"), id);
+    q.SetParamIdentifiant(QStringLiteral("IdQuincaillerie"), id);
     q.Open();
     q.ClearParams();
     std::optional<TQuincaillerieSaisie> article;
@@ -288,7 +288,7 @@ void EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincailler
             ":TarifVente, TarifAchat = :TarifAchat, NbPieces = :NbPieces, NbPiecesML = "
             ":NbPiecesML, Secable = :Secable, CodeExport = :CodeExport WHERE IdQuincaillerie = "
             ":IdQuincaillerie"));
-        q.SetParamText(QStringLiteral("IdQuincaillerie"), id);
+        q.SetParamIdentifiant(QStringLiteral("IdQuincaillerie"), id);
     } else {
         q.SetSQL(QStringLiteral(
             "INSERT INTO Quincaillerie ( Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "

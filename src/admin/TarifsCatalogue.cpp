@@ -60,8 +60,8 @@ QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QS
     TRequete &t = dm.qrySousSelect;
     t.SetSQL(QStringLiteral("SELECT IdTarif, IdPose, IdCategorie, IdPoseur, Prix FROM Tarif WHERE "
                             "IdPose = :IdPose AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
-    t.SetParamText(QStringLiteral("IdPose"), idPose);
-    t.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+    t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+    t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
     t.Open();
     t.ClearParams();
     for (; !t.Eof(); t.Next()) {
@@ -133,13 +133,13 @@ void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPose
             } else {
                 q.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif"));
             }
-            q.SetParamText(QStringLiteral("IdTarif"), saisi.idTarif);
+            q.SetParamIdentifiant(QStringLiteral("IdTarif"), saisi.idTarif);
         } else if (valeur) {
             q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
                                     "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
-            q.SetParamText(QStringLiteral("IdPose"), idPose);
-            q.SetParamText(QStringLiteral("IdCategorie"), saisi.idCategorie);
-            q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+            q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+            q.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
+            q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
             q.SetParamFloat(QStringLiteral("Prix"), *valeur);
         } else {
             continue;

@@ -10,7 +10,7 @@ std::optional<TPoseCatalogue> LirePoseCatalogue(TDMPose &dm, const QString &idPo
         "TypeTva, CodeExport, CodeExportLivraison, CodeExportLivraisonCompliquee, "
         "CodeExportAutorisation, CodeExportManutention FROM Pose where IdPose = :IdPose ORDER BY "
         "Libelle ASC"));
-    q.SetParamText(QStringLiteral("IdPose"), idPose);
+    q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
     q.Open();
     std::optional<TPoseCatalogue> pose;
     if (q.RecordCount() == 1) {

@@ -89,7 +89,7 @@ QVector<TarifPropose> tarifsDuCode(TDMPose &dm, const QString &code, const QStri
         " AND t.IdPoseur = 0 "
         " ORDER BY t.IdCategorie ASC, t.IdTarif ASC"));
     q.SetParamText(QStringLiteral("KestrovaLibelle"), code);
-    q.SetParamText(QStringLiteral("IdPose"), idPose);
+    q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
     q.Open();
     QVector<TarifPropose> tarifs;
     tarifs.reserve(q.RecordCount());
@@ -203,7 +203,7 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif)
                             " and t1.IdPose = t2.IdPose"
                             " and t1.IdCategorie = t2.IdCategorie "
                             " and t1.IdPoseur = 0"));
-    q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
+    q.SetParamIdentifiant(QStringLiteral("IdTarif"), tarif.id());
     return LirePremierPrix(q);
 }
 

@@ -16,8 +16,8 @@ std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString
                             " and t1.IdCategorie = t2.IdCategorie "
                             " and t1.IdPoseur = :IdPoseur"
                             " ORDER BY t1.Idtarif DESC"));
-    q.SetParamText(QStringLiteral("IdTarif"), tarif.id());
-    q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+    q.SetParamIdentifiant(QStringLiteral("IdTarif"), tarif.id());
+    q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
     return LirePremierPrix(q);
 }
 
@@ -38,7 +38,7 @@ TPoseurCatalogue LirePoseur(TDMPose &dm, const QString &idPoseur)
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral(
         "SELECT Nom, Siret, RGE FROM Poseur where IdPoseur = :IdPoseur ORDER BY Nom ASC"));
-    q.SetParamText(QStringLiteral("IdPoseur"), idPoseur);
+    q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
     q.Open();
     TPoseurCatalogue poseur;
     if (q.RecordCount() == 1) {

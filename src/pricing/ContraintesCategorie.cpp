@@ -53,7 +53,7 @@ QVector<TContrainte> ContraintesDe(TDMPose &dm, const QString &idCategorie)
              QStringLiteral(" FROM CategorieContrainte c, Operande o") +
              QStringLiteral(" WHERE c.IdOperande = o.IdOperande") +
              QStringLiteral(" AND c.IdCategorie = :IdCategorie"));
-    q.SetParamText(QStringLiteral("IdCategorie"), idCategorie);
+    q.SetParamIdentifiant(QStringLiteral("IdCategorie"), idCategorie);
     q.Open();
     QVector<TContrainte> contraintes;
     contraintes.reserve(q.RecordCount());
@@ -87,8 +87,8 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
                   QStringLiteral(" FROM Tarif") + QStringLiteral(" WHERE IdPose = :IdPose") +
                   QStringLiteral(" AND IdPoseur = :IdPoseur") +
                   QStringLiteral(" ORDER BY IdTarif"));
-    tarifs.SetParamText(QStringLiteral("IdPose"), idPose);
-    tarifs.SetParamText(QStringLiteral("IdPoseur"), QStringLiteral("0"));
+    tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+    tarifs.SetParamIdentifiant(QStringLiteral("IdPoseur"), QStringLiteral("0"));
     tarifs.Open();
 
     // The host code is bound, never pasted into the text: a code holding an apostrophe would

@@ -530,7 +530,7 @@ void TFicheModeNormal::AfficherTarif()
             TRequete &q = m_dm.qrySelect;
             q.SetSQL(QStringLiteral(
                 "SELECT Nom FROM Poseur WHERE IdPoseur = :IdPoseur ORDER BY Nom ASC"));
-            q.SetParamText(QStringLiteral("IdPoseur"), tarifCourant->poseur_id());
+            q.SetParamIdentifiant(QStringLiteral("IdPoseur"), tarifCourant->poseur_id());
             q.Open();
             if (q.RecordCount() == 1)
                 ui->edtPoseur->setText(q.FieldAsString(QStringLiteral("Nom")));
