@@ -168,9 +168,11 @@ void CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPos
     q.SetParamInteger(QStringLiteral("idPoseur"), poseurCible);
     executer(q);
     q.SetSQL(QStringLiteral(
-        "INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) SELECT DISTINCT :idPoseSec AS "
-        "idPose, idCategorie, :idPoseurSec AS idPoseur, Prix FROM Tarif WHERE idPose = "
-        ":idPoseInit AND idPoseur = :idPoseurInit"));
+        "INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) SELECT DISTINCT "
+        "CAST(:idPoseSec AS INTEGER) AS idPose, idCategorie, CAST(:idPoseurSec AS INTEGER) AS "
+        "idPoseur, Prix FROM Tarif WHERE idPose = :idPoseInit AND idPoseur = :idPoseurInit"));
+    // Typed in the SQL itself: PostgreSQL does not guess a value's type from the column it goes
+    // to in a select list.
     q.SetParamInteger(QStringLiteral("idPoseSec"), poseCible);
     q.SetParamInteger(QStringLiteral("idPoseurSec"), poseurCible);
     q.SetParamInteger(QStringLiteral("idPoseInit"), poseSource);

@@ -46,6 +46,13 @@ QSqlQuery executer(const QSqlDatabase &base, const QString &sql,
 {
     QSqlQuery requete(base);
     requete.setForwardOnly(true);
+    // PostgreSQL prepares only queries and data changes: a statement without values (BEGIN,
+    // SET, CREATE TABLE...) is sent as it is.
+    if (valeurs.isEmpty()) {
+        if (!requete.exec(sql))
+            throw EDatabaseError(texteMoteur(requete.lastError()));
+        return requete;
+    }
     if (!requete.prepare(sql))
         throw EDatabaseError(texteMoteur(requete.lastError()));
     for (const QVariant &valeur : valeurs)
@@ -216,6 +223,30 @@ TParametresCatalogue TParametresCatalogue::DepuisTexte(const QString &texte)
                 QStringLiteral("Paramètre inconnu dans l'adresse du catalogue : ") + cle);
     }
     return parametres;
+}
+
+QString TParametresCatalogue::EnTexte() const
+{
+    if (moteur == TMoteurCatalogue::SQLite)
+        return fichier;
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    url.setUserName(utilisateur);
+    QUrlQuery requete;
+    // A socket folder is not a host name: it goes in the query, as libpq writes it.
+    if (hote.startsWith(u'/'))
+        requete.addQueryItem(QStringLiteral("host"), hote);
+    else
+        url.setHost(hote);
+    if (!hote.isEmpty() && port != 5432)
+        url.setPort(port);
+    url.setPath(u'/' + base);
+    if (!service.isEmpty())
+        requete.addQueryItem(QStringLiteral("service"), service);
+    if (!schema.isEmpty())
+        requete.addQueryItem(QStringLiteral("schema"), schema);
+    url.setQuery(requete);
+    return url.toString(QUrl::FullyEncoded);
 }
 
 QString TParametresCatalogue::Description() const
@@ -443,6 +474,12 @@ QSqlQuery TRequete::executerTexte()
     const QString texte = placerParametres(m_sql, noms);
     QSqlQuery requete(m_connexion.base());
     requete.setForwardOnly(true);
+    if (noms.isEmpty()) {
+        // Sent as it is: PostgreSQL does not prepare CREATE, ALTER and the like.
+        if (!requete.exec(m_sql))
+            throw EDatabaseError(texteMoteur(requete.lastError()));
+        return requete;
+    }
     if (!requete.prepare(texte))
         throw EDatabaseError(texteMoteur(requete.lastError()));
     for (const QString &nom : noms) {

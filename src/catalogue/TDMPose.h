@@ -33,6 +33,8 @@ struct TParametresCatalogue {
     // libpq writes them; "service" and "schema" may be given in the query too), or a SQLite file
     // path. Raises EDatabaseError for a URI it cannot read.
     static TParametresCatalogue DepuisTexte(const QString &texte);
+    // The file path, or the URI that DepuisTexte reads back.
+    QString EnTexte() const;
     // How the user recognises the catalogue in a message: its file, or its database and server.
     QString Description() const;
 };

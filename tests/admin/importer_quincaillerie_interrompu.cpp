@@ -1,5 +1,6 @@
 // The hardware import killed half way, for the test that the catalogue then keeps its former
-// articles: importer_quincaillerie_interrompu CATALOGUE FICHIER N reads and checks the CSV file,
+// articles: importer_quincaillerie_interrompu CATALOGUE FICHIER N (CATALOGUE: a file or a
+// PostgreSQL URI) reads and checks the CSV file,
 // starts replacing the articles and, once N of them are inserted, prints "N" and kills itself
 // (SIGKILL: no destructor, no rollback of its own). Exits 1 on an error, printed on the standard
 // error, 2 on wrong arguments, 3 when the import ends before N articles.
@@ -28,7 +29,7 @@ int main(int argc, char **argv)
         return 2;
     try {
         TDMPose dm;
-        dm.Orvane.SetDatabaseFileName(arguments.at(1));
+        dm.Orvane.SetParametres(TParametresCatalogue::DepuisTexte(arguments.at(1)));
         dm.Orvane.Open();
         const TImportQuincaillerie import =
             LireImportQuincaillerie(DecoderCsv(LireFichier(arguments.at(2))));

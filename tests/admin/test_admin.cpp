@@ -901,9 +901,8 @@ void TestAdmin::categorieEnregistreeToutOuRien()
 
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
-    catalogue.executer(QStringLiteral(
-        "CREATE TRIGGER refus BEFORE INSERT ON CategorieContrainte WHEN NEW.Valeur = 'panne' "
-        "BEGIN SELECT RAISE(ABORT, 'panne du moteur'); END"));
+    catalogue.refuser(QStringLiteral("INSERT"), QStringLiteral("CategorieContrainte"),
+                      QStringLiteral("NEW.Valeur = 'panne'"), QStringLiteral("panne du moteur"));
     const QStringList categoriesAvant =
         catalogue.lignes(QStringLiteral("SELECT * FROM Categorie ORDER BY IdCategorie"));
     const QStringList contraintesAvant = catalogue.lignes(sqlContraintes);
@@ -1071,16 +1070,17 @@ void TestAdmin::poseControles()
     });
     const int resultat = ExecuterModal(fiche);
     QCOMPARE(prixDeDepart, QStringList(4, QStringLiteral("0")));
-    const QString stockee = catalogue.valeur(QStringLiteral(
-        "SELECT IdPose || '|' || Libelle || '|' || Livraison || '|' || LivraisonCompliquee || '|' "
-        "|| Autorisation || '|' || Manutention || '|' || TypeTva FROM Pose WHERE IdPose = 4"));
+    const QStringList lues = catalogue.lignes(
+        QStringLiteral("SELECT IdPose, Libelle, Livraison, LivraisonCompliquee, Autorisation, "
+                       "Manutention, TypeTva FROM Pose WHERE IdPose = 4"));
+    const QString stockee = lues.value(0);
     if (message.isEmpty()) {
         QCOMPARE(resultat, int(QDialog::Accepted));
         QCOMPARE(messages, QStringList());
         // The new installation type is stored with the VAT type 1, proposed by default.
         const bool decimales = prix.first() == QStringLiteral("12,5");
-        QCOMPARE(stockee, decimales ? QStringLiteral("4|Pose en applique|12.5|80.0|35.0|0.75|1")
-                                    : QStringLiteral("4|Pose en applique|0.0|0.0|0.0|0.0|1"));
+        QCOMPARE(stockee, decimales ? QStringLiteral("4|Pose en applique|12,5|80|35|0,75|1")
+                                    : QStringLiteral("4|Pose en applique|0|0|0|0|1"));
     } else {
         QCOMPARE(resultat, int(QDialog::Rejected));
         QCOMPARE(messages, QStringList{message});

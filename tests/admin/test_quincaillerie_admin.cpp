@@ -536,13 +536,11 @@ void TestQuincaillerieAdmin::modificationEtDuplication()
              QStringLiteral("3"), QStringLiteral("N")},
             true);
     QTest::mouseClick(liste.ui->btnModifier, Qt::LeftButton);
-    QCOMPARE(
-        catalogue.valeur(QStringLiteral("SELECT CodeExport || '|' || Libelle || '|' || "
-                                        "Libelle2 || '|' || TarifVente || '|' || TarifAchat "
-                                        "|| '|' || NbPieces || '|' || NbPiecesML || '|' || "
-                                        "Secable FROM Quincaillerie WHERE IdQuincaillerie = ") +
-                         modifie),
-        QStringLiteral("VIS-550|Vis 5x50|Vrac|0.5|0.25|1.0|3.0|0"));
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT CodeExport, Libelle, Libelle2, TarifVente, "
+                                             "TarifAchat, NbPieces, NbPiecesML, Secable FROM "
+                                             "Quincaillerie WHERE IdQuincaillerie = ") +
+                              modifie),
+             QStringList{QStringLiteral("VIS-550|Vis 5x50|Vrac|0,5|0,25|1|3|0")});
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Quincaillerie")),
              QStringLiteral("2"));
 }
@@ -851,14 +849,15 @@ void TestQuincaillerieAdmin::importFichierAbsent()
 
 void TestQuincaillerieAdmin::importErreurDuMoteur_data()
 {
-    QTest::addColumn<QString>("declencheur");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("erreur"); // the first line of the error box
     QTest::newRow("insertion refusée au troisième article")
-        << QStringLiteral("BEFORE INSERT ON Quincaillerie WHEN NEW.CodeExport = 'BOUM'")
+        << QStringLiteral("INSERT") << QStringLiteral("NEW.CodeExport = 'BOUM'")
         << QString::fromUtf8("Importation - Une erreur est survenue pendant l'insertion de "
                              "l'article 3 (BOUM). La quincaillerie n'a pas été modifiée.");
     QTest::newRow("vidage refusé")
-        << QStringLiteral("BEFORE DELETE ON Quincaillerie")
+        << QStringLiteral("DELETE") << QString()
         << QString::fromUtf8("Importation - Une erreur est survenue pendant le vidage de la "
                              "table Quincaillerie. La quincaillerie n'a pas été modifiée.");
 }
@@ -867,12 +866,13 @@ void TestQuincaillerieAdmin::importErreurDuMoteur_data()
 // the catalogue holds its former articles, none of the new ones.
 void TestQuincaillerieAdmin::importErreurDuMoteur()
 {
-    QFETCH(QString, declencheur);
+    QFETCH(QString, operation);
+    QFETCH(QString, condition);
     QFETCH(QString, erreur);
     CatalogueTemporaire catalogue;
     articlesAnciens(catalogue);
-    catalogue.executer(QStringLiteral("CREATE TRIGGER refus ") + declencheur +
-                       QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refus du moteur'); END"));
+    catalogue.refuser(operation, QStringLiteral("Quincaillerie"), condition,
+                      QStringLiteral("refus du moteur"));
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
     importer(catalogue, fiche,
@@ -886,7 +886,7 @@ void TestQuincaillerieAdmin::importErreurDuMoteur()
     QCOMPARE(articles(catalogue), anciens);
     QVERIFY(!fiche.ui->imgYesImport->isVisible());
     // The catalogue is usable at once: the transaction did not stay open.
-    catalogue.executer(QStringLiteral("DROP TRIGGER refus"));
+    catalogue.accepter(QStringLiteral("Quincaillerie"));
     importer(catalogue, fiche, QByteArray("A1;a;;0;0;0;0;N\r\n"), true);
     QCOMPARE(articles(catalogue), QStringList{QStringLiteral("A1|a||0|0|0|0|0")});
 }
@@ -905,7 +905,7 @@ void TestQuincaillerieAdmin::importInterrompu()
 
     QProcess processus;
     processus.start(QStringLiteral(IMPORTER_QUINCAILLERIE_INTERROMPU),
-                    {catalogue.chemin(), chemin, QStringLiteral("500")});
+                    {catalogue.parametres().EnTexte(), chemin, QStringLiteral("500")});
     QVERIFY(processus.waitForFinished(60000));
     QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
     QCOMPARE(processus.readAllStandardOutput(), QByteArray("500\n"));

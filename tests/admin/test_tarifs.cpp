@@ -382,9 +382,8 @@ void TestTarifs::sauvegardeToutOuRien()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
-    catalogue.executer(
-        QStringLiteral("CREATE TRIGGER refus BEFORE UPDATE ON Tarif WHEN NEW.Prix = 666 "
-                       "BEGIN SELECT RAISE(ABORT, 'panne du moteur'); END"));
+    catalogue.refuser(QStringLiteral("UPDATE"), QStringLiteral("Tarif"),
+                      QStringLiteral("NEW.Prix = 666"), QStringLiteral("panne du moteur"));
     const QStringList avant = catalogue.lignes(sqlTarifs);
     saisirPrix(fiche, 0, QStringLiteral("45"));  // insert
     saisirPrix(fiche, 1, QString());             // delete
@@ -674,9 +673,8 @@ void TestTarifs::copieDUneSourceVide()
 void TestTarifs::copieToutOuRien()
 {
     CatalogueTarifs catalogue;
-    catalogue.executer(
-        QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON Tarif WHEN NEW.IdPoseur = 5 "
-                       "BEGIN SELECT RAISE(ABORT, 'panne du moteur'); END"));
+    catalogue.refuser(QStringLiteral("INSERT"), QStringLiteral("Tarif"),
+                      QStringLiteral("NEW.IdPoseur = 5"), QStringLiteral("panne du moteur"));
     const QStringList avant = catalogue.lignes(sqlTarifs);
     TFicheCopieTarifs copie(catalogue.dm, nullptr, QStringLiteral("0"), QStringLiteral("1"));
     copie.show();

@@ -558,9 +558,8 @@ void TestCatalogue::restructurationInsertionRefusee()
     // One seed row refused by the engine: its message, and the twelve others inserted.
     CatalogueTemporaire catalogue;
     catalogue.executer(QStringLiteral("DELETE FROM KestrovaLibelle"));
-    catalogue.executer(QStringLiteral(
-        "CREATE TRIGGER refus BEFORE INSERT ON KestrovaLibelle WHEN NEW.Code = '10501' "
-        "BEGIN SELECT RAISE(ABORT, 'code refusé'); END"));
+    catalogue.refuser(QStringLiteral("INSERT"), QStringLiteral("KestrovaLibelle"),
+                      QStringLiteral("NEW.Code = '10501'"), QStringLiteral("code refusé"));
 
     // While the message is up, another instance starting on the catalogue can take the write
     // lock at once: the message waits for the user, the lock does not.
