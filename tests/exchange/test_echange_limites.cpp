@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "exchange/EcritureEchange.h"
 #include "exchange/LectureEchange.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
@@ -59,6 +60,8 @@ private slots:
     void nomsNombreux();
     void nomsDeProprietes_data();
     void nomsDeProprietes();
+    void verificationSortie_data();
+    void verificationSortie();
 
 private:
     QString chemin(const QString &nom) const { return m_dossier->filePath(nom); }
@@ -224,6 +227,75 @@ void TestEchangeLimites::nomsDeProprietes()
     QCOMPARE(proprietes.ValeurDe(cherche), QStringLiteral("2"));
     QCOMPARE(proprietes.ValeurDe(stocke), QStringLiteral("2"));
     QCOMPARE(proprietes.Chercher(id), &proprietes[0]);
+}
+
+// The output document is checked before the host's file is replaced: what is malformed is
+// refused, whatever its form; what is well-formed is written, even in a form the module does not
+// write itself.
+void TestEchangeLimites::verificationSortie_data()
+{
+    QTest::addColumn<QString>("corps");
+    QTest::addColumn<bool>("bienForme");
+
+    QTest::newRow("élément vide") << "<Orvane/>" << true;
+    QTest::newRow("attributs et enfants")
+        << "<Orvane>\r\n  <pose id=\"1\" libelle=\"a &amp; b &lt;c&gt; &#8364; &#x153;\">\r\n"
+           "  </pose>\r\n  <cotes choix=\"1\"/>\r\n</Orvane>\r\n"
+        << true;
+    QTest::newRow("chevron fermant dans une valeur") << "<Orvane a=\"x > y\"/>" << true;
+    QTest::newRow("caractère hors ISO-8859-1") << "<Orvane a=\"€ œ\"/>" << true;
+    QTest::newRow("commentaire, texte, apostrophes")
+        << "<Orvane a='1'><!-- note --><b>texte</b></Orvane>" << true;
+    QTest::newRow("espace de noms déclaré") << "<Orvane xmlns:p=\"u\"><p:a/></Orvane>" << true;
+    QTest::newRow("dix-sept attributs")
+        << "<Orvane a=\"1\" b=\"1\" c=\"1\" d=\"1\" e=\"1\" f=\"1\" g=\"1\" h=\"1\" i=\"1\" "
+           "j=\"1\" k=\"1\" l=\"1\" m=\"1\" n=\"1\" o=\"1\" p=\"1\" q=\"1\"/>"
+        << true;
+
+    QTest::newRow("balise non fermée") << "<Orvane><pose></Orvane>" << false;
+    QTest::newRow("document inachevé") << "<Orvane>" << false;
+    QTest::newRow("sans élément") << "" << false;
+    QTest::newRow("deux racines") << "<Orvane/><Orvane/>" << false;
+    QTest::newRow("attribut répété") << "<Orvane a=\"1\" a=\"2\"/>" << false;
+    QTest::newRow("attribut répété parmi dix-sept")
+        << "<Orvane a=\"1\" b=\"1\" c=\"1\" d=\"1\" e=\"1\" f=\"1\" g=\"1\" h=\"1\" i=\"1\" "
+           "j=\"1\" k=\"1\" l=\"1\" m=\"1\" n=\"1\" o=\"1\" p=\"1\" a=\"1\"/>"
+        << false;
+    QTest::newRow("attributs collés") << "<Orvane a=\"1\"b=\"2\"/>" << false;
+    QTest::newRow("esperluette nue") << "<Orvane a=\"x & y\"/>" << false;
+    QTest::newRow("entité inconnue") << "<Orvane a=\"&nbsp;\"/>" << false;
+    QTest::newRow("référence à un contrôle") << "<Orvane a=\"&#1;\"/>" << false;
+    QTest::newRow("référence à un substitut") << "<Orvane a=\"&#xD800;\"/>" << false;
+    QTest::newRow("référence hors Unicode") << "<Orvane a=\"&#1114112;\"/>" << false;
+    QTest::newRow("chevron ouvrant dans une valeur") << "<Orvane a=\"<\"/>" << false;
+    QTest::newRow("contrôle dans une valeur") << QStringLiteral("<Orvane a=\"\x01\"/>") << false;
+    QTest::newRow("préfixe non déclaré") << "<Orvane><p:a/></Orvane>" << false;
+    QTest::newRow("fermeture d'un autre nom") << "<Orvane><a></b></Orvane>" << false;
+}
+
+void TestEchangeLimites::verificationSortie()
+{
+    QFETCH(QString, corps);
+    QFETCH(bool, bienForme);
+
+    const QString texte =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n") + corps;
+    const QString fichier = chemin(QStringLiteral("echange.xml"));
+    const QByteArray precedent = "<Orvane/>";
+    EcrireFichier(fichier, precedent);
+    const QString archiveSortie = prefixe() + QStringLiteral(".sortie.xml");
+    try {
+        EnregistrerDocumentSortie(texte, fichier, prefixe());
+        QVERIFY(bienForme);
+        QCOMPARE(LireFichier(fichier), EncoderDocumentSortie(texte));
+        QVERIFY(QFileInfo::exists(archiveSortie));
+    } catch (const EXmlError &e) {
+        QVERIFY2(!bienForme, qPrintable(e.message()));
+        QVERIFY(e.message().startsWith(
+            QStringLiteral("Le document de sortie n'est pas un document XML valide : ")));
+        QCOMPARE(LireFichier(fichier), precedent);
+        QVERIFY(!QFileInfo::exists(archiveSortie));
+    }
 }
 
 ORVANE_TEST_MAIN(TestEchangeLimites)
