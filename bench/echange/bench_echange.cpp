@@ -3,8 +3,9 @@
 // memory of a read in a process of its own, the property look-ups of the pricing screen, and the
 // hostile documents (deep nesting, thousands of attributes).
 //
-// bench_echange            the figures
-// bench_echange --grand    also 100,000 nested elements and a quote of 100,000 items
+// bench_echange                       the figures
+// bench_echange --grand-imbrication   also 100,000 nested elements
+// bench_echange --grand-devis         also a host's quote of 100,000 items (about 42 MB)
 // bench_echange --pic JOB FILE   (internal) runs one job and prints its peak memory in MB
 
 #include "DevisVolumineux.h"
@@ -249,7 +250,7 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == u"--pic")
         return Enfant(arguments[2], arguments[3]);
-    const bool grand = arguments.contains(QStringLiteral("--grand"));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("devis.xml"));
@@ -324,13 +325,16 @@ int main(int argc, char **argv)
     std::printf("hostile documents\n");
     LireHostile("20,000 nested elements", EchangeImbrique(20000), dossier);
     LireHostile("one element with 10,000 attributes", EchangeAttributsNombreux(10000), dossier);
-    if (grand) {
+    if (arguments.contains(QStringLiteral("--grand-imbrication")))
         LireHostile("100,000 nested elements", EchangeImbrique(100000), dossier);
+    if (arguments.contains(QStringLiteral("--grand-devis"))) {
         const QString grandFichier = dossier.filePath(QStringLiteral("grand.xml"));
-        const QByteArray grandDevis = EchangeVolumineux(100000);
+        const QByteArray grandDevis = EchangeHote(100000);
         EcrireFichier(grandFichier, grandDevis);
-        std::printf("quote of 100,000 items: %.1f MB\n", grandDevis.size() / 1e6);
-        Mesurer("  LireFichierEchange", 1, [&] { Lire(grandFichier, prefixe); });
+        std::printf("host's quote of 100,000 items: %.1f MB\n", grandDevis.size() / 1e6);
+        Comparer(
+            "  LireFichierEchange", 1, [&] { Lire(grandFichier, prefixe); },
+            "  bare QXmlStreamReader walk", [&] { Parcourir(grandFichier); });
         Memoire("reading the quote of 100,000 items", grandFichier);
     }
     return total > 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
+#include "platform/TexteWindows.h"
 
 #include <QStringList>
 
@@ -183,6 +184,39 @@ QByteArray EchangeVolumineux(int nbMenuiseries)
     TMenuiseries menuiseries;
     RemplirDevisVolumineux(poseDevis, globales, menuiseries, nbMenuiseries);
     return EncoderDocumentSortie(ConstruireDocumentSortie(poseDevis, true, globales, menuiseries));
+}
+
+QByteArray EchangeHote(int nbMenuiseries)
+{
+    Hasard h;
+    // The host writes Windows-1252 under the ISO-8859-1 label.
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Orvane>\r\n"
+                                 "<cotes choix=\"1\"/>\r\n<global><quincailleries/></global>\r\n"
+                                 "<menuiseries>\r\n");
+    for (int i = 0; i < nbMenuiseries; ++i) {
+        const Produit &produit = h.Parmi(produits);
+        const int hauteur = h.Entre(40, 250) * 10;
+        const int largeur = h.Entre(40, 300) * 10;
+        const int quantite = h.Entre(1, 4);
+        xml += QStringLiteral("<menuiserie code=\"M%1\" libelle=\"%2 %3 x %4\" "
+                              "description=\"Repère %1, niveau %5 : prix garanti 3 mois\" "
+                              "quantite=\"%6\">\r\n<proprietes>\r\n"
+                              "<propriete id=\"HAUTEUR\" valeur=\"%3\"/>\r\n"
+                              "<propriete id=\"LARGEUR\" valeur=\"%4\"/>\r\n"
+                              "<propriete id=\"VANTAIL\" valeur=\"%7\"/>\r\n"
+                              "<propriete id=\"QUANTITE\" valeur=\"%6\"/>\r\n"
+                              "<propriete id=\"KESTROVA_LIBELLE_CODE\" valeur=\"%8\"/>\r\n"
+                              "</proprietes>\r\n<tarifs/>\r\n</menuiserie>\r\n")
+                   .arg(i + 1)
+                   .arg(QString::fromUtf16(produit.libelle))
+                   .arg(hauteur)
+                   .arg(largeur)
+                   .arg(h.Entre(0, 3))
+                   .arg(quantite)
+                   .arg(h.Entre(1, 4))
+                   .arg(QString::fromUtf16(produit.code));
+    }
+    return EncoderWindows1252(xml + QStringLiteral("</menuiseries>\r\n</Orvane>\r\n"));
 }
 
 QByteArray EchangeImbrique(int profondeur)

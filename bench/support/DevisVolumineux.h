@@ -18,6 +18,10 @@ void RemplirDevisVolumineux(TPoseLivraison &poseDevis, TQuincailleries &quincail
 // The exchange file of that quote, as the module writes it (about 5 MB for 2,000 items).
 QByteArray EchangeVolumineux(int nbMenuiseries = NbMenuiseriesVolumineux);
 
+// A quote as the host hands it over before pricing: items with their dimensions and host code,
+// no tariff line (about 420 bytes an item).
+QByteArray EchangeHote(int nbMenuiseries);
+
 // Hostile documents: elements nested profondeur deep; one element with nbAttributs attributes
 // inside an otherwise usual quote.
 QByteArray EchangeImbrique(int profondeur);
