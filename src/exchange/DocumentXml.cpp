@@ -72,6 +72,15 @@ bool TDocumentXml::Analyser(QString texte, TErreurXml &erreur)
 {
     *this = TDocumentXml();
     m_recentes.fill(-1);
+    // Every element, attribute and value is shorter than the text: below this size their
+    // counts and places all hold in an int.
+    if (texte.size() >= INT_MAX) {
+        erreur.tropProfond = false;
+        erreur.texte = QStringLiteral("le document est trop volumineux");
+        erreur.ligne = 1;
+        erreur.colonne = 1;
+        return false;
+    }
     // The values cannot be longer than the text; the pages reserved beyond what they fill are
     // never touched, so they cost no memory.
     m_valeurs.reserve(std::size_t(texte.size()));
@@ -92,12 +101,8 @@ bool TDocumentXml::Analyser(QString texte, TErreurXml &erreur)
         }
         if (jeton != QXmlStreamReader::StartElement)
             continue;
-        const QXmlStreamAttributes attributs = lecteur.attributes();
-        if (ouverts.size() >= std::size_t(ProfondeurMax) || m_elements.size() >= INT_MAX ||
-            m_attributs.size() >= std::size_t(INT_MAX - attributs.size())) {
-            erreur.tropProfond = ouverts.size() >= std::size_t(ProfondeurMax);
-            erreur.texte =
-                erreur.tropProfond ? QString() : QStringLiteral("le document est trop volumineux");
+        if (ouverts.size() >= std::size_t(ProfondeurMax)) {
+            erreur.tropProfond = true;
             erreur.ligne = lecteur.lineNumber();
             erreur.colonne = lecteur.columnNumber();
             *this = TDocumentXml();
@@ -106,15 +111,13 @@ bool TDocumentXml::Analyser(QString texte, TErreurXml &erreur)
         ouverts.push_back(int(m_elements.size()));
         m_elements.push_back(
             {Plie(Orthographe(lecteur.qualifiedName())), 0, int(m_attributs.size())});
+        // A const copy: the reader's list is shared, not copied.
+        const QXmlStreamAttributes attributs = lecteur.attributes();
         for (const QXmlStreamAttribute &attribut : attributs) {
-            AttributLu lu{};
-            lu.exact = Orthographe(attribut.qualifiedName());
-            lu.plie = Plie(lu.exact);
             const QStringView valeur = attribut.value();
-            lu.debut = qsizetype(m_valeurs.size());
-            lu.longueur = valeur.size();
+            m_attributs.push_back(
+                {Orthographe(attribut.qualifiedName()), int(m_valeurs.size()), int(valeur.size())});
             m_valeurs.insert(m_valeurs.end(), valeur.utf16(), valeur.utf16() + valeur.size());
-            m_attributs.push_back(lu);
         }
     }
     if (lecteur.hasError()) {
@@ -177,7 +180,7 @@ QStringView TDocumentXml::Attribut(int element, Nom nom) const
             trouve = &attribut;
             break;
         }
-        if (!trouve && attribut.plie == nom.plie)
+        if (!trouve && Plie(attribut.exact) == nom.plie)
             trouve = &attribut;
     }
     if (!trouve)

@@ -77,9 +77,8 @@ private:
     };
     struct AttributLu {
         int exact;
-        int plie;
-        qsizetype debut; // in m_valeurs
-        qsizetype longueur;
+        int debut; // in m_valeurs
+        int longueur;
     };
 
     // The index of a spelling, adding it and its case-folded form when new.
