@@ -5,9 +5,7 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 QString CodeHoteVolumineux(int type)
 {
@@ -81,18 +79,4 @@ void CreerCatalogueVolumineux(TDMPose &dm, const QString &chemin)
     std::printf("catalogue built in %lld ms (%d categories, %d general tariffs)\n",
                 chrono.elapsed(), NbCategoriesVolumineux,
                 NbCategoriesVolumineux * TarifsParCategorieVolumineux);
-}
-
-void Mesurer(const char *nom, int repetitions, const std::function<void()> &travail)
-{
-    std::vector<double> durees;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer chrono;
-        chrono.start();
-        travail();
-        durees.push_back(chrono.nsecsElapsed() / 1e6);
-    }
-    std::sort(durees.begin(), durees.end());
-    std::printf("%-52s best %8.1f ms   median %8.1f ms\n", nom, durees.front(),
-                durees[durees.size() / 2]);
 }

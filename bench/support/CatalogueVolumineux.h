@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "Mesure.h"
 
-#include <functional>
+#include <QString>
 
 class TDMPose;
 
@@ -18,6 +18,3 @@ QString CodeHoteVolumineux(int type);
 void RemplirCatalogueVolumineux(TDMPose &dm);
 // Creates the catalogue file at chemin, opens dm on it and fills it; prints how long it took.
 void CreerCatalogueVolumineux(TDMPose &dm, const QString &chemin);
-
-// Prints the best and the median of a few runs, in milliseconds.
-void Mesurer(const char *nom, int repetitions, const std::function<void()> &travail);

@@ -1,18 +1,15 @@
 #include "exchange/LectureEchange.h"
 
 #include "exchange/ArchiveEchange.h"
+#include "exchange/DocumentXml.h"
 #include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
-#include <QDomDocument>
-#include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -71,201 +68,238 @@ QString Decoder(QStringDecoder &decodeur, QByteArrayView octets, const QString &
     return texte;
 }
 
-bool MemeNom(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+// The reading of one parsed exchange file into the model. Every name it looks up is resolved
+// once against the document.
+class TLecteurEchange {
+public:
+    explicit TLecteurEchange(const TDocumentXml &document)
+        : d(document)
+    {}
 
-// The first element named nom among the descendants of element, in document order (depth
-// first, children before following siblings); null when there is none.
-QDomElement PremierSous(const QDomElement &element, const QString &nom)
-{
-    QDomNode noeud = element.firstChild();
-    while (!noeud.isNull()) {
-        if (noeud.isElement() && MemeNom(noeud.toElement().tagName(), nom))
-            return noeud.toElement();
-        QDomNode suivant = noeud.firstChild();
-        if (suivant.isNull()) {
-            QDomNode remonte = noeud;
-            while (remonte != element && remonte.nextSibling().isNull())
-                remonte = remonte.parentNode();
-            if (remonte == element)
-                return {};
-            suivant = remonte.nextSibling();
-        }
-        noeud = suivant;
+    void Lire(TPoseLivraison &poseDevis, TQuincailleries &quincailleriesGlobales,
+              TMenuiseries &menuiseries, TLectureEchange &lecture) const;
+
+private:
+    using Nom = TDocumentXml::Nom;
+
+    QString Texte(int element, Nom nom) const { return d.Attribut(element, nom).toString(); }
+    bool Flag(int element, Nom nom) const { return d.Attribut(element, nom) == u"1"; }
+    double Reel(int element, Nom nom) const
+    {
+        const QStringView valeur = d.Attribut(element, nom);
+        return StrToFloatDef(QString::fromRawData(valeur.data(), valeur.size()), 0);
     }
-    return {};
-}
+    static int EntierSouple(const QString &texte) { return StrToIntDef(texte, 0); }
 
-// The direct children of element named nom, in document order.
-std::vector<QDomElement> Enfants(const QDomElement &element, const QString &nom)
-{
-    std::vector<QDomElement> enfants;
-    for (QDomElement enfant = element.firstChildElement(); !enfant.isNull();
-         enfant = enfant.nextSiblingElement())
-        if (MemeNom(enfant.tagName(), nom))
-            enfants.push_back(enfant);
-    return enfants;
-}
+    void LireTva(int element, TTva &tva) const;
+    void LirePose(int element, TPose &pose) const;
+    void LireQuincailleries(int parent, TQuincailleries &quincailleries) const;
+    void LireLivraisons(TPoseLivraison &poseDevis) const;
+    std::unique_ptr<TTarif> LireTarif(int element) const;
+    std::unique_ptr<TMenuiserie> LireMenuiserie(int element) const;
 
-// An attribute's value, its entities decoded; empty when missing. The exact spelling wins over
-// one that differs only in case.
-QString Texte(const QDomElement &element, const QString &nom)
-{
-    if (element.hasAttribute(nom))
-        return element.attribute(nom);
-    const QDomNamedNodeMap attributs = element.attributes();
-    for (int i = 0; i < attributs.count(); ++i) {
-        const QDomAttr attribut = attributs.item(i).toAttr();
-        if (MemeNom(attribut.name(), nom))
-            return attribut.value();
-    }
-    return {};
-}
-
-bool Flag(const QDomElement &element, const QString &nom)
-{
-    return Texte(element, nom) == u"1";
-}
-
-double Reel(const QDomElement &element, const QString &nom)
-{
-    return StrToFloatDef(Texte(element, nom), 0);
-}
-
-int EntierSouple(const QString &texte)
-{
-    return StrToIntDef(texte, 0);
-}
+    const TDocumentXml &d;
+    // Elements.
+    const Nom pose = d.Resoudre(u"pose");
+    const Nom tva = d.Resoudre(u"tva");
+    const Nom livraison = d.Resoudre(u"livraison");
+    const Nom livraison_compliquee = d.Resoudre(u"livraison_compliquee");
+    const Nom livraison_autorisation = d.Resoudre(u"livraison_autorisation");
+    const Nom livraison_manutention = d.Resoudre(u"livraison_manutention");
+    const Nom cotes = d.Resoudre(u"cotes");
+    const Nom global = d.Resoudre(u"global");
+    const Nom quincailleries = d.Resoudre(u"quincailleries");
+    const Nom quincaillerie = d.Resoudre(u"quincaillerie");
+    const Nom menuiseries = d.Resoudre(u"menuiseries");
+    const Nom menuiserie = d.Resoudre(u"menuiserie");
+    const Nom proprietes = d.Resoudre(u"proprietes");
+    const Nom propriete = d.Resoudre(u"propriete");
+    const Nom tarifs = d.Resoudre(u"tarifs");
+    const Nom tarif = d.Resoudre(u"tarif");
+    const Nom poseur = d.Resoudre(u"poseur");
+    // Attributes.
+    const Nom id = d.Resoudre(u"id");
+    const Nom code = d.Resoudre(u"code");
+    const Nom libelle = d.Resoudre(u"libelle");
+    const Nom libelle2 = d.Resoudre(u"libelle2");
+    const Nom description = d.Resoudre(u"description");
+    const Nom code_export = d.Resoudre(u"code_export");
+    const Nom quantite = d.Resoudre(u"quantite");
+    const Nom choix = d.Resoudre(u"choix");
+    const Nom prix = d.Resoudre(u"prix");
+    const Nom type_tva = d.Resoudre(u"type_tva");
+    const Nom valeur = d.Resoudre(u"valeur");
+    const Nom tarif_vente = d.Resoudre(u"tarif_vente");
+    const Nom tarif_achat = d.Resoudre(u"tarif_achat");
+    const Nom nb_pieces = d.Resoudre(u"nb_pieces");
+    const Nom nb_pieces_ml = d.Resoudre(u"nb_pieces_ml");
+    const Nom secable = d.Resoudre(u"secable");
+    const Nom quincaillerie_incluse = d.Resoudre(u"quincaillerie_incluse");
+    const Nom nom = d.Resoudre(u"nom");
+    const Nom siret = d.Resoudre(u"siret");
+    const Nom rge = d.Resoudre(u"rge");
+};
 
 // Raises EConvertError when type_tva is missing or not a whole number; the rate is then left as
 // it was.
-void LireTva(const QDomElement &element, TTva &tva)
+void TLecteurEchange::LireTva(int element, TTva &cible) const
 {
-    const int type = StrToInt(Texte(element, QStringLiteral("type_tva")));
-    tva.setType_tva(type);
-    tva.setLibelle(Texte(element, QStringLiteral("libelle")));
-    tva.setValeur(Reel(element, QStringLiteral("valeur")));
+    const int type = StrToInt(Texte(element, type_tva));
+    cible.setType_tva(type);
+    cible.setLibelle(Texte(element, libelle));
+    cible.setValeur(Reel(element, valeur));
 }
 
-void LirePose(const QDomElement &element, TPose &pose)
+void TLecteurEchange::LirePose(int element, TPose &cible) const
 {
-    pose.setId(Texte(element, QStringLiteral("id")));
-    pose.setLibelle(Texte(element, QStringLiteral("libelle")));
-    pose.setCode_export(Texte(element, QStringLiteral("code_export")));
+    cible.setId(Texte(element, id));
+    cible.setLibelle(Texte(element, libelle));
+    cible.setCode_export(Texte(element, code_export));
 }
 
-void LireQuincailleries(const QDomElement &parent, TQuincailleries &quincailleries)
+void TLecteurEchange::LireQuincailleries(int parent, TQuincailleries &cible) const
 {
-    const QDomElement liste = PremierSous(parent, QStringLiteral("quincailleries"));
-    if (liste.isNull())
+    const int liste = d.PremierSous(parent, quincailleries);
+    if (liste < 0)
         return;
-    for (const QDomElement &element : Enfants(liste, QStringLiteral("quincaillerie"))) {
+    for (const int element : d.Enfants(liste, quincaillerie)) {
         auto ligne = std::make_unique<TQuincaillerie>();
-        ligne->setId(Texte(element, QStringLiteral("id")));
-        ligne->setLibelle(Texte(element, QStringLiteral("libelle")));
-        ligne->setLibelle2(Texte(element, QStringLiteral("libelle2")));
-        ligne->setTarif_vente(Reel(element, QStringLiteral("tarif_vente")));
-        ligne->setTarif_achat(Reel(element, QStringLiteral("tarif_achat")));
-        ligne->setNb_pieces(Reel(element, QStringLiteral("nb_pieces")));
-        ligne->setNb_pieces_ml(Reel(element, QStringLiteral("nb_pieces_ml")));
-        ligne->setQuantite(Reel(element, QStringLiteral("quantite")));
-        ligne->setSecable(Flag(element, QStringLiteral("secable")) ? 1 : 0);
-        ligne->setCode_export(Texte(element, QStringLiteral("code_export")));
-        quincailleries.Add(std::move(ligne));
+        ligne->setId(Texte(element, id));
+        ligne->setLibelle(Texte(element, libelle));
+        ligne->setLibelle2(Texte(element, libelle2));
+        ligne->setTarif_vente(Reel(element, tarif_vente));
+        ligne->setTarif_achat(Reel(element, tarif_achat));
+        ligne->setNb_pieces(Reel(element, nb_pieces));
+        ligne->setNb_pieces_ml(Reel(element, nb_pieces_ml));
+        ligne->setQuantite(Reel(element, quantite));
+        ligne->setSecable(Flag(element, secable) ? 1 : 0);
+        ligne->setCode_export(Texte(element, code_export));
+        cible.Add(std::move(ligne));
     }
 }
 
-struct OptionLivraison {
-    const char16_t *element;
-    void (TPoseLivraison::*setChoix)(bool);
-    void (TPoseLivraison::*setPrix)(double);
-    void (TPoseLivraison::*setCode)(const QString &);
-};
-
-void LireLivraisons(const QDomElement &racine, TPoseLivraison &poseDevis)
+void TLecteurEchange::LireLivraisons(TPoseLivraison &poseDevis) const
 {
-    static const OptionLivraison options[] = {
-        {u"livraison", &TPoseLivraison::setLivraison_choix, &TPoseLivraison::setLivraison_prix,
+    struct Option {
+        Nom element;
+        void (TPoseLivraison::*setChoix)(bool);
+        void (TPoseLivraison::*setPrix)(double);
+        void (TPoseLivraison::*setCode)(const QString &);
+    };
+    const Option options[] = {
+        {livraison, &TPoseLivraison::setLivraison_choix, &TPoseLivraison::setLivraison_prix,
          &TPoseLivraison::setLivraison_code_export},
-        {u"livraison_compliquee", &TPoseLivraison::setLivraison_compliquee_choix,
+        {livraison_compliquee, &TPoseLivraison::setLivraison_compliquee_choix,
          &TPoseLivraison::setLivraison_compliquee_prix,
          &TPoseLivraison::setLivraison_compliquee_code_export},
-        {u"livraison_autorisation", &TPoseLivraison::setLivraison_autorisation_choix,
+        {livraison_autorisation, &TPoseLivraison::setLivraison_autorisation_choix,
          &TPoseLivraison::setLivraison_autorisation_prix,
          &TPoseLivraison::setLivraison_autorisation_code_export},
-        {u"livraison_manutention", &TPoseLivraison::setLivraison_manutention_choix,
+        {livraison_manutention, &TPoseLivraison::setLivraison_manutention_choix,
          &TPoseLivraison::setLivraison_manutention_prix,
          &TPoseLivraison::setLivraison_manutention_code_export},
     };
-    for (const OptionLivraison &option : options) {
-        const QDomElement element = PremierSous(racine, QString::fromUtf16(option.element));
-        if (element.isNull())
+    for (const Option &option : options) {
+        const int element = d.PremierSous(d.Racine(), option.element);
+        if (element < 0)
             continue;
-        (poseDevis.*option.setChoix)(Flag(element, QStringLiteral("choix")));
-        (poseDevis.*option.setPrix)(Reel(element, QStringLiteral("prix")));
-        (poseDevis.*option.setCode)(Texte(element, QStringLiteral("code_export")));
+        (poseDevis.*option.setChoix)(Flag(element, choix));
+        (poseDevis.*option.setPrix)(Reel(element, prix));
+        (poseDevis.*option.setCode)(Texte(element, code_export));
     }
 }
 
-std::unique_ptr<TTarif> LireTarif(const QDomElement &element)
+std::unique_ptr<TTarif> TLecteurEchange::LireTarif(int element) const
 {
-    auto tarif = std::make_unique<TTarif>();
-    tarif->setId(Texte(element, QStringLiteral("id")));
-    tarif->setLibelle(Texte(element, QStringLiteral("libelle")));
-    tarif->setPrix(Reel(element, QStringLiteral("prix")));
-    tarif->setQuincaillerie_incluse(Flag(element, QStringLiteral("quincaillerie_incluse")));
-    tarif->setCode_export(Texte(element, QStringLiteral("code_export")));
+    auto ligne = std::make_unique<TTarif>();
+    ligne->setId(Texte(element, id));
+    ligne->setLibelle(Texte(element, libelle));
+    ligne->setPrix(Reel(element, prix));
+    ligne->setQuincaillerie_incluse(Flag(element, quincaillerie_incluse));
+    ligne->setCode_export(Texte(element, code_export));
 
-    const QDomElement poseur = PremierSous(element, QStringLiteral("poseur"));
-    if (!poseur.isNull()) {
-        tarif->setPoseur_id(Texte(poseur, QStringLiteral("id")));
-        tarif->setPoseur_nom(Texte(poseur, QStringLiteral("nom")));
-        tarif->setPoseur_prix(Reel(poseur, QStringLiteral("prix")));
-        tarif->setPoseur_siret(Texte(poseur, QStringLiteral("siret")));
-        tarif->setPoseur_rge(Texte(poseur, QStringLiteral("rge")));
+    const int p = d.PremierSous(element, poseur);
+    if (p >= 0) {
+        ligne->setPoseur_id(Texte(p, id));
+        ligne->setPoseur_nom(Texte(p, nom));
+        ligne->setPoseur_prix(Reel(p, prix));
+        ligne->setPoseur_siret(Texte(p, siret));
+        ligne->setPoseur_rge(Texte(p, rge));
     }
-    const QDomElement tva = PremierSous(element, QStringLiteral("tva"));
-    if (!tva.isNull())
-        LireTva(tva, tarif->tva());
-    LireQuincailleries(element, tarif->quincailleries());
-    return tarif;
+    const int t = d.PremierSous(element, tva);
+    if (t >= 0)
+        LireTva(t, ligne->tva());
+    LireQuincailleries(element, ligne->quincailleries());
+    return ligne;
 }
 
-std::unique_ptr<TMenuiserie> LireMenuiserie(const QDomElement &element)
+std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element) const
 {
-    auto menuiserie = std::make_unique<TMenuiserie>();
-    menuiserie->setCode(Texte(element, QStringLiteral("code")));
-    menuiserie->setLibelle(Texte(element, QStringLiteral("libelle")));
-    menuiserie->setDescription(Texte(element, QStringLiteral("description")));
-    menuiserie->setQuantite(EntierSouple(Texte(element, QStringLiteral("quantite"))));
+    auto m = std::make_unique<TMenuiserie>();
+    m->setCode(Texte(element, code));
+    m->setLibelle(Texte(element, libelle));
+    m->setDescription(Texte(element, description));
+    m->setQuantite(EntierSouple(Texte(element, quantite)));
 
-    const QDomElement pose = PremierSous(element, QStringLiteral("pose"));
-    if (!pose.isNull()) {
-        LirePose(pose, menuiserie->pose());
-        const QDomElement tva = PremierSous(pose, QStringLiteral("tva"));
-        if (!tva.isNull())
-            LireTva(tva, menuiserie->pose().tva());
+    const int p = d.PremierSous(element, pose);
+    if (p >= 0) {
+        LirePose(p, m->pose());
+        const int t = d.PremierSous(p, tva);
+        if (t >= 0)
+            LireTva(t, m->pose().tva());
     }
 
-    const QDomElement proprietes = PremierSous(element, QStringLiteral("proprietes"));
-    if (!proprietes.isNull()) {
-        for (const QDomElement &propriete : Enfants(proprietes, QStringLiteral("propriete"))) {
-            const QString id = Texte(propriete, QStringLiteral("id"));
-            const QString valeur = Texte(propriete, QStringLiteral("valeur"));
-            menuiserie->proprietes().Add(id, valeur);
+    const int liste = d.PremierSous(element, proprietes);
+    if (liste >= 0) {
+        for (const int e : d.Enfants(liste, propriete)) {
+            const QString nomPropriete = Texte(e, id);
+            const QString valeurPropriete = Texte(e, valeur);
+            m->proprietes().Add(nomPropriete, valeurPropriete);
             // Only the host's own spelling sets the quantity, and only when the item has none.
-            if (id == u"QUANTITE" && menuiserie->quantite() < 1)
-                menuiserie->setQuantite(EntierSouple(valeur));
+            if (nomPropriete == u"QUANTITE" && m->quantite() < 1)
+                m->setQuantite(EntierSouple(valeurPropriete));
         }
     }
 
-    const QDomElement tarifs = PremierSous(element, QStringLiteral("tarifs"));
-    if (!tarifs.isNull())
-        for (const QDomElement &tarif : Enfants(tarifs, QStringLiteral("tarif")))
-            menuiserie->tarifs().Add(LireTarif(tarif));
-    return menuiserie;
+    const int lignes = d.PremierSous(element, tarifs);
+    if (lignes >= 0)
+        for (const int e : d.Enfants(lignes, tarif))
+            m->tarifs().Add(LireTarif(e));
+    return m;
+}
+
+void TLecteurEchange::Lire(TPoseLivraison &poseDevis, TQuincailleries &quincailleriesGlobales,
+                           TMenuiseries &liste, TLectureEchange &lecture) const
+{
+    const int racine = d.Racine();
+    const int p = d.PremierSous(racine, pose);
+    if (p >= 0) {
+        LirePose(p, poseDevis);
+        lecture.poseTrouvee = true;
+        const int t = d.PremierSous(racine, tva);
+        if (t >= 0)
+            LireTva(t, poseDevis.tva());
+        LireLivraisons(poseDevis);
+    }
+
+    const int c = d.PremierSous(racine, cotes);
+    if (c >= 0) {
+        lecture.cotesTrouve = true;
+        lecture.cotes = Flag(c, choix);
+    }
+
+    const int g = d.PremierSous(racine, global);
+    if (g >= 0) {
+        lecture.globalTrouve = true;
+        LireQuincailleries(g, quincailleriesGlobales);
+    }
+
+    const int m = d.PremierSous(racine, menuiseries);
+    if (m >= 0)
+        for (const int e : d.Enfants(m, menuiserie))
+            liste.Add(LireMenuiserie(e));
+
+    lecture.complete = true;
 }
 
 } // namespace
@@ -304,48 +338,25 @@ void LireFichierEchange(const QString &fichier, const QString &prefixeArchive,
     lecture = TLectureEchange();
 
     const QByteArray octets = LireFichier(fichier);
-    QDomDocument document;
-    QString erreur;
-    int ligne = 0;
-    int colonne = 0;
+    TDocumentXml document;
+    TErreurXml erreur;
     // The text is decoded here, so the parser's own reading of the declaration does not apply.
-    if (!document.setContent(DecoderDocumentXml(octets), &erreur, &ligne, &colonne))
+    if (!document.Analyser(DecoderDocumentXml(octets), erreur)) {
+        if (erreur.tropProfond)
+            throw EXmlError(QStringLiteral("Le fichier %1 est refusé : ses éléments sont imbriqués "
+                                           "sur plus de %2 niveaux (ligne %3, colonne %4)")
+                                .arg(fichier)
+                                .arg(TDocumentXml::ProfondeurMax)
+                                .arg(erreur.ligne)
+                                .arg(erreur.colonne));
         throw EXmlError(QStringLiteral("Le fichier %1 n'est pas un document XML valide : %2 "
                                        "(ligne %3, colonne %4)")
-                            .arg(fichier, erreur)
-                            .arg(ligne)
-                            .arg(colonne));
+                            .arg(fichier, erreur.texte)
+                            .arg(erreur.ligne)
+                            .arg(erreur.colonne));
+    }
 
     EcrireCopieArchive(prefixeArchive + SuffixeArchiveEntree(), octets);
 
-    const QDomElement racine = document.documentElement();
-
-    const QDomElement pose = PremierSous(racine, QStringLiteral("pose"));
-    if (!pose.isNull()) {
-        LirePose(pose, poseDevis);
-        lecture.poseTrouvee = true;
-        const QDomElement tva = PremierSous(racine, QStringLiteral("tva"));
-        if (!tva.isNull())
-            LireTva(tva, poseDevis.tva());
-        LireLivraisons(racine, poseDevis);
-    }
-
-    const QDomElement cotes = PremierSous(racine, QStringLiteral("cotes"));
-    if (!cotes.isNull()) {
-        lecture.cotesTrouve = true;
-        lecture.cotes = Flag(cotes, QStringLiteral("choix"));
-    }
-
-    const QDomElement global = PremierSous(racine, QStringLiteral("global"));
-    if (!global.isNull()) {
-        lecture.globalTrouve = true;
-        LireQuincailleries(global, quincailleriesGlobales);
-    }
-
-    const QDomElement liste = PremierSous(racine, QStringLiteral("menuiseries"));
-    if (!liste.isNull())
-        for (const QDomElement &menuiserie : Enfants(liste, QStringLiteral("menuiserie")))
-            menuiseries.Add(LireMenuiserie(menuiserie));
-
-    lecture.complete = true;
+    TLecteurEchange(document).Lire(poseDevis, quincailleriesGlobales, menuiseries, lecture);
 }

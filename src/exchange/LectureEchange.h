@@ -34,8 +34,9 @@ struct TLectureEchange {
 // Element and attribute names are matched without regard to case; missing elements are skipped
 // and missing attributes give empty texts, false flags and zeros.
 // Raises EFileError (file unreadable, archive copy not written), EXmlError (not well-formed XML,
-// undecodable text; no archive copy then) and EConvertError (a type_tva that is not a whole
-// number: the reading stops there, what was read before stays in the model).
+// elements nested deeper than 256 levels, undecodable text; no archive copy then) and EConvertError
+// (a type_tva that is not a whole number: the reading stops there, what was read before stays in
+// the model).
 void LireFichierEchange(const QString &fichier, const QString &prefixeArchive,
                         TPoseLivraison &poseDevis, TQuincailleries &quincailleriesGlobales,
                         TMenuiseries &menuiseries, TLectureEchange &lecture);

@@ -17,8 +17,15 @@ public:
     const QString &valeur() const { return m_valeur; }
     void setValeur(const QString &valeur) { m_valeur = valeur; }
 
-    // The form in which property names are stored and compared.
+    // The form in which property names are stored and compared: upper-cased with the user's
+    // locale rules. Already upper-case ASCII names come back shared, without a copy.
     static QString NomNormalise(const QString &nom);
+    // Whether the locale's upper-casing of nom is that of its ASCII letters alone: an ASCII name,
+    // under any locale but Turkish and Azeri (whose i becomes İ).
+    static bool MajusculesAscii(const QString &nom);
+    // Whether id, a normalised name, is nom normalised, nom being such a name (MajusculesAscii);
+    // compared letter by letter, without building the upper-case form.
+    static bool MemeNomAscii(const QString &id, const QString &nom);
 
     // The propriete element with id and valeur.
     QString GetXml() const;

@@ -10,13 +10,27 @@ TPropriete &TProprietes::Add(const QString &id, const QString &valeur)
     return Add(std::make_unique<TPropriete>(id, valeur));
 }
 
-const TPropriete *TProprietes::Chercher(const QString &nom) const
+namespace {
+// The first property whose id is cle, a name already normalised.
+const TPropriete *ChercherCle(const TProprietes &proprietes, const QString &cle)
 {
-    const QString cle = TPropriete::NomNormalise(nom);
-    for (const TPropriete &propriete : *this)
+    for (const TPropriete &propriete : proprietes)
         if (propriete.id() == cle)
             return &propriete;
     return nullptr;
+}
+} // namespace
+
+const TPropriete *TProprietes::Chercher(const QString &nom) const
+{
+    // The screens look up the same few ASCII names again and again: no copy for each.
+    if (TPropriete::MajusculesAscii(nom)) {
+        for (const TPropriete &propriete : *this)
+            if (TPropriete::MemeNomAscii(propriete.id(), nom))
+                return &propriete;
+        return nullptr;
+    }
+    return ChercherCle(*this, TPropriete::NomNormalise(nom));
 }
 
 TPropriete *TProprietes::Chercher(const QString &nom)
@@ -26,14 +40,15 @@ TPropriete *TProprietes::Chercher(const QString &nom)
 
 QString TProprietes::ValeurDe(const QString &nom) const
 {
-    const QString cle = TPropriete::NomNormalise(nom);
-    if (const TPropriete *propriete = Chercher(cle))
+    if (const TPropriete *propriete = Chercher(nom))
         return propriete->valeur();
-    if (cle != QStringLiteral("PERIMETRE"))
+    const QString nomPerimetre = QStringLiteral("PERIMETRE");
+    if (TPropriete::MajusculesAscii(nom) ? !TPropriete::MemeNomAscii(nomPerimetre, nom)
+                                         : TPropriete::NomNormalise(nom) != nomPerimetre)
         return QString();
 
-    const TPropriete *hauteur = Chercher(QStringLiteral("HAUTEUR"));
-    const TPropriete *largeur = Chercher(QStringLiteral("LARGEUR"));
+    const TPropriete *hauteur = ChercherCle(*this, QStringLiteral("HAUTEUR"));
+    const TPropriete *largeur = ChercherCle(*this, QStringLiteral("LARGEUR"));
     if (!hauteur || !largeur)
         return QStringLiteral("0");
     // Two heights and two widths, as the tariff choice and the hardware quantities count it;
