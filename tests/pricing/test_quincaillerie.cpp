@@ -219,6 +219,8 @@ private slots:
     void listeVide();
     void memeArticleDeuxFois();
     void fermetureGardeLesSaisies();
+    void quantiteNonSaisieGardeeExacte_data();
+    void quantiteNonSaisieGardeeExacte();
     void lignesEnRouge();
     void captures();
 
@@ -851,6 +853,59 @@ void TestQuincaillerie::fermetureGardeLesSaisies()
     QCOMPARE(liste.Count(), 2);
     QCOMPARE(liste[0].quantite(), 1.0);
     QCOMPARE(liste[1].quantite(), 3.25);
+}
+
+void TestQuincaillerie::quantiteNonSaisieGardeeExacte_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("ouvrir puis fermer") << QStringLiteral("fermer");
+    QTest::newRow("recalcul refusé") << QStringLiteral("recalculer");
+    QTest::newRow("suppression d'une autre ligne") << QStringLiteral("supprimer");
+    QTest::newRow("ajout sans choix") << QStringLiteral("ajouter");
+}
+
+// The grid shows two decimals; a quantity nobody typed over keeps all of its own, whatever
+// stores the typed quantities.
+void TestQuincaillerie::quantiteNonSaisieGardeeExacte()
+{
+    QFETCH(QString, action);
+
+    CatalogueTemporaire catalogue;
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("5"), 4.0 / 3.0); // shown as 1,33
+    ajouterLigne(liste, QStringLiteral("1"), 2);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetQuincailleries(liste);
+    QString affichee;
+    if (action == QStringLiteral("ajouter"))
+        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [](QDialog &d) {
+            d.show();
+            QTest::mouseClick(static_cast<TFicheQuincaillerieChoix &>(d).ui->btnFermer,
+                              Qt::LeftButton);
+            return d.result();
+        });
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        affichee = f.ui->sgListe->item(0, 3)->text();
+        if (action == QStringLiteral("recalculer")) {
+            choisirMode(*f.ui, QString());
+            QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+            utilisateur.prendreMessages();
+        } else if (action == QStringLiteral("supprimer")) {
+            f.ui->sgListe->setCurrentCell(1, 3);
+            QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+        } else if (action == QStringLiteral("ajouter")) {
+            QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(affichee, QStringLiteral("1,33"));
+    QVERIFY2(liste[0].quantite() == 4.0 / 3.0,
+             qPrintable(QString::number(liste[0].quantite(), 'g', 17)));
+    QCOMPARE(liste.Count(), action == QStringLiteral("supprimer") ? 1 : 2);
 }
 
 // Lines whose article's values changed in the catalogue are drawn in red; an article gone from
