@@ -393,22 +393,26 @@ void TestQuincaillerie::choix_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("article");  // "" for a double click below the rows
-    QTest::addColumn<QString>("idChoisi"); // "" when the pick is refused
+    QTest::addColumn<QString>("idChoisi"); // "" when nothing is picked
     QTest::addColumn<int>("nbHauteurs");
     QTest::addColumn<int>("nbLargeurs");
+    QTest::addColumn<bool>("refus"); // the message asking for a side
 
     QTest::newRow("périmètre") << QStringLiteral("P") << QStringLiteral("1") << QStringLiteral("1")
-                               << 2 << 2;
+                               << 2 << 2 << false;
     QTest::newRow("seconde largeur seule")
-        << QStringLiteral("L2") << QStringLiteral("2") << QStringLiteral("2") << 0 << 1;
-    QTest::newRow("deux hauteurs, une largeur")
-        << QStringLiteral("H1 H2 L1") << QStringLiteral("1") << QStringLiteral("1") << 2 << 1;
+        << QStringLiteral("L2") << QStringLiteral("2") << QStringLiteral("2") << 0 << 1 << false;
+    QTest::newRow("deux hauteurs, une largeur") << QStringLiteral("H1 H2 L1") << QStringLiteral("1")
+                                                << QStringLiteral("1") << 2 << 1 << false;
     QTest::newRow("sans prix du mètre, choisi quand même")
-        << QStringLiteral("P") << QStringLiteral("3") << QStringLiteral("3") << 2 << 2;
-    QTest::newRow("sous les lignes : la ligne sélectionnée")
-        << QStringLiteral("P") << QString() << QStringLiteral("5") << 2 << 2;
+        << QStringLiteral("P") << QStringLiteral("3") << QStringLiteral("3") << 2 << 2 << false;
+    // The first row was selected; the click below the rows deselects it.
+    QTest::newRow("sous les lignes : rien n'est choisi")
+        << QStringLiteral("P") << QString() << QString() << 2 << 2 << false;
+    QTest::newRow("sous les lignes, aucun côté : refusé")
+        << QStringLiteral("") << QString() << QString() << 0 << 0 << true;
     QTest::newRow("aucun côté : refusé")
-        << QStringLiteral("") << QStringLiteral("1") << QString() << 0 << 0;
+        << QStringLiteral("") << QStringLiteral("1") << QString() << 0 << 0 << true;
 }
 
 void TestQuincaillerie::choix()
@@ -418,6 +422,7 @@ void TestQuincaillerie::choix()
     QFETCH(QString, idChoisi);
     QFETCH(int, nbHauteurs);
     QFETCH(int, nbLargeurs);
+    QFETCH(bool, refus);
 
     CatalogueTemporaire catalogue;
     remplirArticles(catalogue);
@@ -426,6 +431,7 @@ void TestQuincaillerie::choix()
     bool ouverte = false;
     bool panneauVisible = false;
     bool biseauxConformes = true;
+    int selectionnees = -1;
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
@@ -446,8 +452,10 @@ void TestQuincaillerie::choix()
             doubleCliquerArticle(*f.ui->lvListe, article);
         messages = utilisateur.prendreMessages();
         ouverte = d.isVisible();
-        if (ouverte)
+        if (ouverte) {
+            selectionnees = f.ui->lvListe->selectedItems().size();
             QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        }
         return d.result();
     });
     const int resultat = ExecuterModal(fiche);
@@ -456,14 +464,17 @@ void TestQuincaillerie::choix()
     QCOMPARE(fiche.IdChoisi(), idChoisi);
     QCOMPARE(fiche.NbHauteurs(), nbHauteurs);
     QCOMPARE(fiche.NbLargeurs(), nbLargeurs);
-    if (idChoisi.isEmpty()) {
+    if (refus)
         QCOMPARE(messages, QStringList{QStringLiteral(
                                "Vous devez sélectionner au moins une hauteur ou une largeur avant "
                                "de sélectionner une quincaillerie.")});
+    else
+        QCOMPARE(messages, QStringList());
+    if (idChoisi.isEmpty()) {
         QVERIFY(ouverte);
+        QCOMPARE(selectionnees, article.isEmpty() ? 0 : 1);
         QCOMPARE(resultat, int(QDialog::Rejected));
     } else {
-        QCOMPARE(messages, QStringList());
         QVERIFY(!ouverte);
         QCOMPARE(resultat, int(QDialog::Accepted));
     }
