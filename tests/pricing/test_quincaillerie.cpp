@@ -511,6 +511,17 @@ void TestQuincaillerie::ouverture_data()
                        QStringLiteral(";1;HAUTEUR=1000;LARGEUR=abc")}
         << QStringLiteral("2000") << QStringLiteral("500")
         << QStringList{QStringLiteral("n° 2"), QStringLiteral("abc"), QStringLiteral("largeur")};
+    // 2147483646 + 1 = 2147483647, the largest int.
+    QTest::newRow("somme des hauteurs à la limite")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=2147483646;LARGEUR=500"),
+                       QStringLiteral("B;1;HAUTEUR=1;LARGEUR=700")}
+        << QStringLiteral("2147483647") << QStringLiteral("1200") << QStringList();
+    // 2000000000 + 2000000000 = 4000000000, beyond 2147483647: counted as 0.
+    QTest::newRow("somme des hauteurs au-delà d'un entier")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=2000000000;LARGEUR=500"),
+                       QStringLiteral("B;1;HAUTEUR=2000000000;LARGEUR=700")}
+        << QStringLiteral("0") << QStringLiteral("1200")
+        << QStringList{QStringLiteral("hauteurs"), QStringLiteral("4000000000")};
 }
 
 // The dialog sums the items' dimensions as it opens, reports values it cannot read, and shows
