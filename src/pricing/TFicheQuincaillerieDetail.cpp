@@ -308,8 +308,11 @@ void TFicheQuincaillerieDetail::sgListeDrawCell(QPainter *peintre,
                                                 const QModelIndex &index) const
 {
     QStyleOptionViewItem cellule(option);
-    if (LigneEnRouge(index.row()))
+    if (LigneEnRouge(index.row())) {
+        // The current quantity cell is drawn highlighted: red there too.
         cellule.palette.setColor(QPalette::Text, Qt::red);
+        cellule.palette.setColor(QPalette::HighlightedText, Qt::red);
+    }
     dessin->Peindre(peintre, cellule, index);
 }
 

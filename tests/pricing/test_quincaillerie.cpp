@@ -946,19 +946,24 @@ void TestQuincaillerie::lignesEnRouge()
     catalogue.executer(
         QStringLiteral("UPDATE Quincaillerie SET TarifVente = 26 WHERE IdQuincaillerie = 1"));
 
+    // Each line's label, and its quantity drawn as the current (highlighted) cell.
+    int surlignees = 0;
     auto enRouge = [&](QList<bool> &decisions, QList<bool> &dessins, bool changerCatalogue) {
         TFicheQuincaillerieDetail fiche(catalogue.dm);
         fiche.SetQuincailleries(liste);
         utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
             auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+            QTableWidget &g = *f.ui->sgListe;
             d.show();
-            f.ui->sgListe->viewport()->grab(); // painted once: the catalogue has been read
+            g.viewport()->grab(); // painted once: the catalogue has been read
             if (changerCatalogue)
                 catalogue.executer(QStringLiteral(
                     "UPDATE Quincaillerie SET NbPiecesML = 4 WHERE IdQuincaillerie = 5"));
             for (int r = 0; r < liste.Count(); ++r) {
                 decisions << f.LigneEnRouge(r);
-                dessins << celluleEnRouge(*f.ui->sgListe, r, 0);
+                g.setCurrentCell(r, 3);
+                surlignees += g.item(r, 3)->isSelected() ? 1 : 0;
+                dessins << (celluleEnRouge(g, r, 0) && celluleEnRouge(g, r, 3));
             }
             QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
             return d.result();
@@ -979,6 +984,7 @@ void TestQuincaillerie::lignesEnRouge()
     const QList<bool> apres = {true, true, false, false, true};
     QCOMPARE(decisions, apres);
     QCOMPARE(dessins, apres);
+    QCOMPARE(surlignees, 2 * liste.Count());
 }
 
 // Both dialogs on the demo catalogue, written under build/captures for a look.
@@ -1014,6 +1020,7 @@ void TestQuincaillerie::captures()
     QTest::mouseClick(detail.ui->rbDimensions, Qt::LeftButton);
     QTest::mouseClick(detail.ui->cbHauteur2, Qt::LeftButton);
     QVERIFY(detail.LigneEnRouge(1));
+    detail.ui->sgListe->setCurrentCell(1, 3); // red on the highlight too
     QVERIFY(!CapturerFenetre(detail, QStringLiteral("TFicheQuincaillerieDetail")).isEmpty());
 }
 
