@@ -14,11 +14,12 @@ void ouvrirParCle(TRequete &q, const QString &sql, const QString &cle, const QSt
     q.ClearParams();
 }
 
-// Runs the statement prepared on q and clears its parameters.
-void executer(TRequete &q)
+// Runs the statement prepared on q and clears its parameters; gives the rows it affected.
+int executer(TRequete &q)
 {
-    q.ExecSQL();
+    const int lignes = q.ExecSQL();
     q.ClearParams();
+    return lignes;
 }
 
 // An identifier that came from the catalogue as text, bound back as it was: NULL when empty.
@@ -65,10 +66,10 @@ TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie)
     return categorie;
 }
 
-QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QString &libelle,
-                             const QString &idCategorieType,
-                             const QVector<TContrainteSaisie> &contraintes,
-                             const QStringList &contraintesSupprimees)
+std::optional<QString> EnregistrerCategorie(TDMPose &dm, const QString &idCategorie,
+                                            const QString &libelle, const QString &idCategorieType,
+                                            const QVector<TContrainteSaisie> &contraintes,
+                                            const QStringList &contraintesSupprimees)
 {
     TRequete &q = dm.qryExec;
     // A category is never left with part of its constraints.
@@ -87,7 +88,9 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
     // A type that is gone and was not replaced leaves the category without type.
     q.SetParamInteger(QStringLiteral("IdCategorieType"),
                       idCategorieType.isEmpty() ? -1 : StrToInt(idCategorieType));
-    executer(q);
+    // A category deleted meanwhile elsewhere gets nothing, not constraints of no category.
+    if (executer(q) == 0 && !id.isEmpty())
+        return std::nullopt;
     if (id.isEmpty()) {
         // Within the transaction no other instance can insert a category meanwhile.
         id = QString::number(dm.tblCategorie.LastAutoincValue());
@@ -129,7 +132,7 @@ std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose)
     return LirePoseCatalogue(dm, idPose);
 }
 
-void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)
+bool EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)
 {
     TRequete &q = dm.qryExec;
     if (!idPose.isEmpty()) {
@@ -162,7 +165,7 @@ void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose
                    pose.codeExportLivraisonCompliquee);
     q.SetParamText(QStringLiteral("CodeExportAutorisation"), pose.codeExportAutorisation);
     q.SetParamText(QStringLiteral("CodeExportManutention"), pose.codeExportManutention);
-    executer(q);
+    return executer(q) > 0;
 }
 
 std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString &idCategorieType)
@@ -179,7 +182,7 @@ std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString
     return resultat;
 }
 
-void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
+bool EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
                               const TCategorieTypeSaisie &type)
 {
     TRequete &q = dm.qryExec;
@@ -195,5 +198,5 @@ void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
     q.SetParamText(QStringLiteral("Libelle"), type.libelle);
     q.SetParamText(QStringLiteral("KestrovaLibelle"), type.kestrovaLibelle);
     q.SetParamText(QStringLiteral("MotsClefs"), type.motsClefs);
-    executer(q);
+    return executer(q) > 0;
 }

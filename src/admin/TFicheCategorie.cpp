@@ -156,8 +156,14 @@ void TFicheCategorie::btnValiderClick()
                             ligne->text(ColonneOperande), ligne->text(ColonneOperateur),
                             ligne->text(ColonneValeur)});
     }
-    idCategorie =
+    const std::optional<QString> enregistree =
         EnregistrerCategorie(m_dm, idCategorie, libelle, type, contraintes, contraintesSupprimees);
+    if (!enregistree) {
+        ShowMessage(QStringLiteral(
+            "La catégorie n'existe plus : elle a été supprimée depuis un autre poste."));
+        return;
+    }
+    idCategorie = *enregistree;
     contraintesSupprimees.clear();
     accept();
 }

@@ -6,6 +6,7 @@
 #include "admin/OutilsFiches.h"
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
+#include "platform/Interactions.h"
 
 TFicheCategorieType::TFicheCategorieType(TDMPose &dm, QWidget *parent)
     : TFicheEdition(dm, parent)
@@ -49,6 +50,10 @@ void TFicheCategorieType::btnValiderClick()
     type.kestrovaLibelle =
         CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex());
     type.motsClefs = ui->edtMotsClefs->text();
-    EnregistrerCategorieType(m_dm, idCategorieType, type);
+    if (!EnregistrerCategorieType(m_dm, idCategorieType, type)) {
+        ShowMessage(QStringLiteral(
+            "Le type de catégorie n'existe plus : il a été supprimé depuis un autre poste."));
+        return;
+    }
     accept();
 }

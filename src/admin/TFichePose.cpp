@@ -7,6 +7,7 @@
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
+#include "platform/Interactions.h"
 #include "platform/Nombres.h"
 
 TFichePose::TFichePose(TDMPose &dm, QWidget *parent)
@@ -90,6 +91,10 @@ void TFichePose::btnValiderClick()
     pose.codeExportLivraisonCompliquee = ui->edtLivraisonCompliqueeCodeExport->text();
     pose.codeExportAutorisation = ui->edtAutorisationCodeExport->text();
     pose.codeExportManutention = ui->edtManutentionCodeExport->text();
-    EnregistrerPose(m_dm, idPose, pose);
+    if (!EnregistrerPose(m_dm, idPose, pose)) {
+        ShowMessage(
+            QStringLiteral("La pose n'existe plus : elle a été supprimée depuis un autre poste."));
+        return;
+    }
     accept();
 }

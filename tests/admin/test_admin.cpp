@@ -209,6 +209,8 @@ private slots:
     void categorieEnregistreeToutOuRien_data();
     void categorieEnregistreeToutOuRien();
     void contraintesDUneAutreCategorieIntouchees();
+    void enregistrementDUneLigneSupprimeeAilleurs_data();
+    void enregistrementDUneLigneSupprimeeAilleurs();
 
     void poseControles_data();
     void poseControles();
@@ -982,12 +984,12 @@ void TestAdmin::contraintesDUneAutreCategorieIntouchees()
     QCOMPARE(lue.contraintes.size(), 1);
     QCOMPARE(lue.contraintes.first().libelleOperande, QStringLiteral("Largeur"));
 
-    const QString id = EnregistrerCategorie(
+    const std::optional<QString> id = EnregistrerCategorie(
         catalogue.dm, QStringLiteral("11"), QStringLiteral("alu"), QStringLiteral("2"),
         {{QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("Hauteur"),
           QStringLiteral(">"), QStringLiteral("5")}},
         {QStringLiteral("101")});
-    QCOMPARE(id, QStringLiteral("11"));
+    QCOMPARE(id, std::optional<QString>(QStringLiteral("11")));
     QCOMPARE(catalogue.lignes(sqlContraintes),
              (QStringList{QStringLiteral("100|10|4|=|2"), QStringLiteral("101|10|2|<|1800"),
                           QStringLiteral("102|10|3|<=|1200"), QStringLiteral("103|11|3|>|1800")}));
@@ -997,6 +999,96 @@ void TestAdmin::contraintesDUneAutreCategorieIntouchees()
     const TCategorieLue partie = LireCategorie(catalogue.dm, QStringLiteral("10"));
     QVERIFY(!partie.trouvee);
     QCOMPARE(partie.contraintes.size(), 3);
+}
+
+void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QStringList>("suppression"); // what the other instance runs
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("catégorie")
+        << QStringLiteral("TFicheCategorie")
+        << QStringList{QStringLiteral("DELETE FROM Categorie WHERE IdCategorie = 10"),
+                       QStringLiteral("DELETE FROM CategorieContrainte WHERE IdCategorie = 10"),
+                       QStringLiteral("DELETE FROM Tarif WHERE IdCategorie = 10")}
+        << QStringLiteral(
+               "La catégorie n'existe plus : elle a été supprimée depuis un autre poste.");
+    QTest::newRow("pose") << QStringLiteral("TFichePose")
+                          << QStringList{QStringLiteral("DELETE FROM Pose WHERE IdPose = 1")}
+                          << QStringLiteral(
+                                 "La pose n'existe plus : elle a été supprimée depuis un autre "
+                                 "poste.");
+    QTest::newRow("type de catégorie")
+        << QStringLiteral("TFicheCategorieType")
+        << QStringList{QStringLiteral("DELETE FROM CategorieType WHERE IdCategorieType = 1")}
+        << QStringLiteral(
+               "Le type de catégorie n'existe plus : il a été supprimé depuis un autre poste.");
+}
+
+// Another instance deletes the row while the editor is open: "Valider" writes nothing (no
+// constraint of a category that is gone), says why, and leaves the editor open as it was.
+void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs()
+{
+    QFETCH(QString, classe);
+    QFETCH(QStringList, suppression);
+    QFETCH(QString, message);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    std::unique_ptr<QDialog> editeur;
+    QLineEdit *libelle = nullptr;
+    if (classe == QLatin1String("TFicheCategorie")) {
+        auto fiche = std::make_unique<TFicheCategorie>(catalogue.dm);
+        fiche->SetIdCategorie(QStringLiteral("10"));
+        libelle = fiche->ui->edtCategorieLibelle;
+        editeur = std::move(fiche);
+        utilisateur.piloterDialogue(
+            QStringLiteral("TFicheContrainte"),
+            contrainte(QStringLiteral("Hauteur"), QStringLiteral(">"), QStringLiteral("1000")));
+    } else if (classe == QLatin1String("TFichePose")) {
+        auto fiche = std::make_unique<TFichePose>(catalogue.dm);
+        fiche->SetIdPose(QStringLiteral("1"));
+        libelle = fiche->ui->edtLibelle;
+        editeur = std::move(fiche);
+    } else {
+        auto fiche = std::make_unique<TFicheCategorieType>(catalogue.dm);
+        fiche->SetIdCategorieType(QStringLiteral("1"));
+        libelle = fiche->ui->edtLibelle;
+        editeur = std::move(fiche);
+    }
+    auto etat = [&] {
+        QStringList lignes;
+        for (const char *table :
+             {"Categorie", "CategorieContrainte", "Tarif", "Pose", "CategorieType"})
+            lignes << catalogue.lignes(QStringLiteral("SELECT * FROM ") +
+                                       QString::fromLatin1(table) + QStringLiteral(" ORDER BY 1"));
+        return lignes;
+    };
+    QStringList etatApresSuppression;
+    QStringList messages;
+    bool resteOuverte = false;
+    QString libelleGarde;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        saisir(libelle, QStringLiteral("renommée"));
+        if (QPushButton *ajouter = bouton(dialogue, QStringLiteral("btnContraintesAjouter")))
+            QTest::mouseClick(ajouter, Qt::LeftButton);
+        for (const QString &instruction : suppression)
+            catalogue.executer(instruction);
+        etatApresSuppression = etat();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        messages = utilisateur.prendreMessages();
+        resteOuverte = dialogue.isVisible();
+        libelleGarde = libelle->text();
+        cliquer(dialogue, QStringLiteral("btnFermer"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Rejected));
+    QCOMPARE(messages, QStringList{message});
+    QVERIFY(resteOuverte);
+    QCOMPARE(libelleGarde, QStringLiteral("renommée"));
+    QCOMPARE(etat(), etatApresSuppression);
 }
 
 void TestAdmin::poseControles_data()
