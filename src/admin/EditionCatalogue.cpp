@@ -66,6 +66,16 @@ TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie)
     return categorie;
 }
 
+QString LibelleCopie(const QString &libelle, int longueurMax)
+{
+    const QString suffixe = QStringLiteral(" - copie");
+    QString debut = libelle.left(qMax(0, longueurMax - int(suffixe.size())));
+    // A character written as a surrogate pair is not cut in two.
+    if (debut.size() < libelle.size() && !debut.isEmpty() && debut.back().isHighSurrogate())
+        debut.chop(1);
+    return debut + suffixe;
+}
+
 std::optional<QString> EnregistrerCategorie(TDMPose &dm, const QString &idCategorie,
                                             const QString &libelle, const QString &idCategorieType,
                                             const QVector<TContrainteSaisie> &contraintes,

@@ -34,6 +34,11 @@ struct TCategorieLue {
 
 TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie);
 
+// The label of a duplicate: the source's label followed by " - copie", within longueurMax
+// characters. A label too long for both loses its end, never the suffix, so the copy still shows
+// as one.
+QString LibelleCopie(const QString &libelle, int longueurMax);
+
 // Stores a category and its constraints, all or nothing: updates the category idCategorie, or
 // inserts a new one when it is empty; deletes the stored constraints the user removed; rewrites
 // every listed constraint that has an identifier and inserts the others. An empty type is stored

@@ -162,6 +162,33 @@ std::unique_ptr<QDialog> creerListe(const QString &classe, TDMPose &dm)
     return std::make_unique<TFicheOperandeListe>(dm);
 }
 
+// An editor by its class name, on the row identifiant (the category, installation type or
+// category type).
+std::unique_ptr<QDialog> creerEditeur(const QString &classe, TDMPose &dm,
+                                      const QString &identifiant, bool duplication = false)
+{
+    if (classe == QLatin1String("TFicheCategorie")) {
+        auto fiche = std::make_unique<TFicheCategorie>(dm);
+        fiche->SetIdCategorie(identifiant);
+        fiche->SetDuplication(duplication);
+        return fiche;
+    }
+    if (classe == QLatin1String("TFichePose")) {
+        auto fiche = std::make_unique<TFichePose>(dm);
+        fiche->SetIdPose(identifiant);
+        return fiche;
+    }
+    auto fiche = std::make_unique<TFicheCategorieType>(dm);
+    fiche->SetIdCategorieType(identifiant);
+    fiche->SetDuplication(duplication);
+    return fiche;
+}
+
+QLineEdit *edition(QWidget &fiche, const QString &nom)
+{
+    return fiche.findChild<QLineEdit *>(nom);
+}
+
 // Answers the next constraint dialog: operand, operator and value chosen, then "Valider".
 UtilisateurScripte::Pilote contrainte(const QString &operande, const QString &operateur,
                                       const QString &valeur)
@@ -211,6 +238,12 @@ private slots:
     void contraintesDUneAutreCategorieIntouchees();
     void enregistrementDUneLigneSupprimeeAilleurs_data();
     void enregistrementDUneLigneSupprimeeAilleurs();
+    void libelleDeCopie_data();
+    void libelleDeCopie();
+    void duplicationDUnLibelleLong_data();
+    void duplicationDUnLibelleLong();
+    void valeursLonguesMontreesEntieres_data();
+    void valeursLonguesMontreesEntieres();
 
     void poseControles_data();
     void poseControles();
@@ -1036,27 +1069,15 @@ void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs()
 
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
-    std::unique_ptr<QDialog> editeur;
-    QLineEdit *libelle = nullptr;
-    if (classe == QLatin1String("TFicheCategorie")) {
-        auto fiche = std::make_unique<TFicheCategorie>(catalogue.dm);
-        fiche->SetIdCategorie(QStringLiteral("10"));
-        libelle = fiche->ui->edtCategorieLibelle;
-        editeur = std::move(fiche);
+    const bool categorie = classe == QLatin1String("TFicheCategorie");
+    const std::unique_ptr<QDialog> editeur =
+        creerEditeur(classe, catalogue.dm, categorie ? QStringLiteral("10") : QStringLiteral("1"));
+    QLineEdit *libelle = edition(*editeur, categorie ? QStringLiteral("edtCategorieLibelle")
+                                                     : QStringLiteral("edtLibelle"));
+    if (categorie)
         utilisateur.piloterDialogue(
             QStringLiteral("TFicheContrainte"),
             contrainte(QStringLiteral("Hauteur"), QStringLiteral(">"), QStringLiteral("1000")));
-    } else if (classe == QLatin1String("TFichePose")) {
-        auto fiche = std::make_unique<TFichePose>(catalogue.dm);
-        fiche->SetIdPose(QStringLiteral("1"));
-        libelle = fiche->ui->edtLibelle;
-        editeur = std::move(fiche);
-    } else {
-        auto fiche = std::make_unique<TFicheCategorieType>(catalogue.dm);
-        fiche->SetIdCategorieType(QStringLiteral("1"));
-        libelle = fiche->ui->edtLibelle;
-        editeur = std::move(fiche);
-    }
     auto etat = [&] {
         QStringList lignes;
         for (const char *table :
@@ -1089,6 +1110,147 @@ void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs()
     QVERIFY(resteOuverte);
     QCOMPARE(libelleGarde, QStringLiteral("renommée"));
     QCOMPARE(etat(), etatApresSuppression);
+}
+
+void TestAdmin::libelleDeCopie_data()
+{
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<int>("longueurMax");
+    QTest::addColumn<QString>("copie");
+
+    QTest::newRow("court") << QStringLiteral("PVC") << 100 << QStringLiteral("PVC - copie");
+    // 12 + 8 = 20: it just fits.
+    QTest::newRow("juste à la limite")
+        << QStringLiteral("Coulissant 2") << 20 << QStringLiteral("Coulissant 2 - copie");
+    // 13 + 8 = 21 > 20: the label keeps 20 - 8 = 12 characters.
+    QTest::newRow("un caractère de trop")
+        << QStringLiteral("Coulissant 2v") << 20 << QStringLiteral("Coulissant 2 - copie");
+    // 14 - 8 = 6 characters would end inside the emoji, characters 6 and 7 (a surrogate pair)
+    // after the 5 of "Baie ": the emoji goes whole.
+    QTest::newRow("sans couper un caractère en deux")
+        << QStringLiteral("Baie \U0001F600 vitrée") << 14 << QStringLiteral("Baie  - copie");
+}
+
+void TestAdmin::libelleDeCopie()
+{
+    QFETCH(QString, libelle);
+    QFETCH(int, longueurMax);
+    QFETCH(QString, copie);
+    QCOMPARE(LibelleCopie(libelle, longueurMax), copie);
+}
+
+void TestAdmin::duplicationDUnLibelleLong_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("longueur"); // of the source's label, which ends with a z
+    QTest::addColumn<QString>("copie");
+
+    const QString a92(92, u'a');
+    const QString suffixe = QStringLiteral(" - copie");
+    // The edits and the columns hold 100 characters; " - copie" takes 8 of them.
+    QTest::newRow("catégorie, 92 + 8 = 100 : entière")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 92
+        << QString(91, u'a') + u'z' + suffixe;
+    QTest::newRow("catégorie, 93 + 8 = 101 : le z est coupé")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 93 << a92 + suffixe;
+    QTest::newRow("catégorie de 120 caractères déjà stockée")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 120 << a92 + suffixe;
+    QTest::newRow("type de catégorie, 100 + 8")
+        << QStringLiteral("TFicheCategorieType") << QStringLiteral("CategorieType") << 100
+        << a92 + suffixe;
+}
+
+// A duplicate of a long label keeps " - copie" in full and fits the column: the source's label
+// gives up its end, in the edit as in the catalogue.
+void TestAdmin::duplicationDUnLibelleLong()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, table);
+    QFETCH(int, longueur);
+    QFETCH(QString, copie);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const QString libelle = QString(longueur - 1, u'a') + u'z';
+    const bool categorie = classe == QLatin1String("TFicheCategorie");
+    const QString source = categorie ? QStringLiteral("10") : QStringLiteral("1");
+    catalogue.executer(
+        QStringLiteral("UPDATE %1 SET Libelle = '%2' WHERE Id%1 = %3").arg(table, libelle, source));
+    const std::unique_ptr<QDialog> editeur = creerEditeur(classe, catalogue.dm, source, true);
+    QString vu;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        vu = edition(dialogue, categorie ? QStringLiteral("edtCategorieLibelle")
+                                         : QStringLiteral("edtLibelle"))
+                 ->text();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Accepted));
+    QCOMPARE(vu, copie);
+    // The copy is the table's fifth row of its kind (categories 10 to 14, types 1 to 3).
+    QCOMPARE(
+        catalogue.valeur(QStringLiteral("SELECT Libelle FROM %1 WHERE Id%1 = %2")
+                             .arg(table, categorie ? QStringLiteral("15") : QStringLiteral("4"))),
+        copie);
+}
+
+void TestAdmin::valeursLonguesMontreesEntieres_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("identifiant");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("nomEdition");
+    QTest::addColumn<int>("longueur"); // beyond the edit's limit, the column's: 100 or 50
+
+    QTest::newRow("libellé de catégorie")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << QStringLiteral("10")
+        << QStringLiteral("Libelle") << QStringLiteral("edtCategorieLibelle") << 130;
+    QTest::newRow("libellé de pose")
+        << QStringLiteral("TFichePose") << QStringLiteral("Pose") << QStringLiteral("1")
+        << QStringLiteral("Libelle") << QStringLiteral("edtLibelle") << 70;
+    QTest::newRow("code export de manutention")
+        << QStringLiteral("TFichePose") << QStringLiteral("Pose") << QStringLiteral("1")
+        << QStringLiteral("CodeExportManutention") << QStringLiteral("edtManutentionCodeExport")
+        << 60;
+    QTest::newRow("mots clefs") << QStringLiteral("TFicheCategorieType")
+                                << QStringLiteral("CategorieType") << QStringLiteral("1")
+                                << QStringLiteral("MotsClefs") << QStringLiteral("edtMotsClefs")
+                                << 120;
+}
+
+// A value stored longer than its edit's limit (the file engine does not enforce a column's
+// length) shows whole and is written back whole, not cut without a word.
+void TestAdmin::valeursLonguesMontreesEntieres()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, table);
+    QFETCH(QString, identifiant);
+    QFETCH(QString, colonne);
+    QFETCH(QString, nomEdition);
+    QFETCH(int, longueur);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const QString longue = QString(longueur - 3, u'x') + QStringLiteral("fin");
+    catalogue.executer(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE Id%1 = %4")
+                           .arg(table, colonne, longue, identifiant));
+    const std::unique_ptr<QDialog> editeur = creerEditeur(classe, catalogue.dm, identifiant);
+    QString vu;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        vu = edition(dialogue, nomEdition)->text();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Accepted));
+    QCOMPARE(vu, longue);
+    QCOMPARE(
+        catalogue.valeur(
+            QStringLiteral("SELECT %2 FROM %1 WHERE Id%1 = %3").arg(table, colonne, identifiant)),
+        longue);
 }
 
 void TestAdmin::poseControles_data()
