@@ -252,6 +252,7 @@ private slots:
     void typeDeCategorie();
     void duplicationDUnTypeDeCategorie();
 
+    void poseListeTvaEcarteeDuCodeExport();
     void hubOuvreSesEcrans_data();
     void hubOuvreSesEcrans();
     void hubResteOuvertSurEchap();
@@ -1552,6 +1553,39 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
     QVERIFY(
         LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
     QCOMPARE(selection(*liste.ui->lvListe), QString());
+}
+
+// The right-aligned VAT rate and the export code after it are drawn apart, not run together
+// ("20,00POSE-NEUF").
+void TestAdmin::poseListeTvaEcarteeDuCodeExport()
+{
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    TFichePoseListe fiche(catalogue.dm);
+    fiche.show();
+    QTreeWidget &l = *fiche.ui->lvListe;
+    const QTreeWidgetItem *ligne = l.topLevelItem(1);
+    QCOMPARE(ligne->text(1) + u'|' + ligne->text(2), QStringLiteral("20,00|POSE-NEUF"));
+    const QImage image = l.viewport()->grab().toImage();
+    const QRect rangee = l.visualItemRect(ligne);
+    // The text's pixels are the dark ones; the row is not selected.
+    auto encre = [&](int x) {
+        for (int y = rangee.top(); y <= rangee.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    const int debutCode = l.header()->sectionViewportPosition(2);
+    int finTva = debutCode - 1;
+    while (finTva > l.header()->sectionViewportPosition(1) && !encre(finTva))
+        --finTva;
+    int code = debutCode;
+    while (code < debutCode + l.columnWidth(2) && !encre(code))
+        ++code;
+    // The style's own margins leave 8 px between the two texts in the tests' font, which reads
+    // as one word; two characters' room is wanted.
+    QVERIFY2(code - finTva - 1 >= 2 * l.fontMetrics().averageCharWidth(),
+             qPrintable(QStringLiteral("%1 px").arg(code - finTva - 1)));
 }
 
 void TestAdmin::hubOuvreSesEcrans_data()
