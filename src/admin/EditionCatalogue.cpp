@@ -14,11 +14,12 @@ void ouvrirParCle(TRequete &q, const QString &sql, const QString &cle, const QSt
     q.ClearParams();
 }
 
-// Runs the statement prepared on q and clears its parameters.
-void executer(TRequete &q)
+// Runs the statement prepared on q and clears its parameters; gives the rows it affected.
+int executer(TRequete &q)
 {
-    q.ExecSQL();
+    const int lignes = q.ExecSQL();
     q.ClearParams();
+    return lignes;
 }
 
 // An identifier that came from the catalogue as text, bound back as the number it is: NULL when
@@ -63,10 +64,20 @@ TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie)
     return categorie;
 }
 
-QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QString &libelle,
-                             const QString &idCategorieType,
-                             const QVector<TContrainteSaisie> &contraintes,
-                             const QStringList &contraintesSupprimees)
+QString LibelleCopie(const QString &libelle, int longueurMax)
+{
+    const QString suffixe = QStringLiteral(" - copie");
+    QString debut = libelle.left(qMax(0, longueurMax - int(suffixe.size())));
+    // A character written as a surrogate pair is not cut in two.
+    if (debut.size() < libelle.size() && !debut.isEmpty() && debut.back().isHighSurrogate())
+        debut.chop(1);
+    return debut + suffixe;
+}
+
+std::optional<QString> EnregistrerCategorie(TDMPose &dm, const QString &idCategorie,
+                                            const QString &libelle, const QString &idCategorieType,
+                                            const QVector<TContrainteSaisie> &contraintes,
+                                            const QStringList &contraintesSupprimees)
 {
     TRequete &q = dm.qryExec;
     // A category is never left with part of its constraints.
@@ -85,7 +96,9 @@ QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QStr
     // A type that is gone and was not replaced leaves the category without type.
     q.SetParamInteger(QStringLiteral("IdCategorieType"),
                       idCategorieType.isEmpty() ? -1 : StrToInt(idCategorieType));
-    executer(q);
+    // A category deleted meanwhile elsewhere gets nothing, not constraints of no category.
+    if (executer(q) == 0 && !id.isEmpty())
+        return std::nullopt;
     if (id.isEmpty()) {
         // Within the transaction no other instance can insert a category meanwhile.
         id = QString::number(dm.tblCategorie.LastAutoincValue());
@@ -127,7 +140,7 @@ std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose)
     return LirePoseCatalogue(dm, idPose);
 }
 
-void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)
+bool EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)
 {
     TRequete &q = dm.qryExec;
     if (!idPose.isEmpty()) {
@@ -160,7 +173,7 @@ void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose
                    pose.codeExportLivraisonCompliquee);
     q.SetParamText(QStringLiteral("CodeExportAutorisation"), pose.codeExportAutorisation);
     q.SetParamText(QStringLiteral("CodeExportManutention"), pose.codeExportManutention);
-    executer(q);
+    return executer(q) > 0;
 }
 
 std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString &idCategorieType)
@@ -177,7 +190,7 @@ std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString
     return resultat;
 }
 
-void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
+bool EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
                               const TCategorieTypeSaisie &type)
 {
     TRequete &q = dm.qryExec;
@@ -193,5 +206,5 @@ void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
     q.SetParamText(QStringLiteral("Libelle"), type.libelle);
     q.SetParamText(QStringLiteral("KestrovaLibelle"), type.kestrovaLibelle);
     q.SetParamText(QStringLiteral("MotsClefs"), type.motsClefs);
-    executer(q);
+    return executer(q) > 0;
 }

@@ -34,14 +34,20 @@ struct TCategorieLue {
 
 TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie);
 
+// The label of a duplicate: the source's label followed by " - copie", within longueurMax
+// characters. A label too long for both loses its end, never the suffix, so the copy still shows
+// as one.
+QString LibelleCopie(const QString &libelle, int longueurMax);
+
 // Stores a category and its constraints, all or nothing: updates the category idCategorie, or
 // inserts a new one when it is empty; deletes the stored constraints the user removed; rewrites
 // every listed constraint that has an identifier and inserts the others. An empty type is stored
-// as -1 (no type). Returns the category's identifier (the new one after an insert).
-QString EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QString &libelle,
-                             const QString &idCategorieType,
-                             const QVector<TContrainteSaisie> &contraintes,
-                             const QStringList &contraintesSupprimees);
+// as -1 (no type). Returns the category's identifier (the new one after an insert), or none,
+// with nothing written, when the category to update is no longer in the catalogue.
+[[nodiscard]] std::optional<QString>
+EnregistrerCategorie(TDMPose &dm, const QString &idCategorie, const QString &libelle,
+                     const QString &idCategorieType, const QVector<TContrainteSaisie> &contraintes,
+                     const QStringList &contraintesSupprimees);
 
 // An installation type with the prices and export codes of its delivery options, as the pricing
 // screen reads it too.
@@ -49,8 +55,9 @@ using TPoseSaisie = TPoseCatalogue;
 
 // The stored installation type, when exactly one row has this identifier.
 std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose);
-// Updates the installation type idPose, or inserts a new one when it is empty.
-void EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose);
+// Updates the installation type idPose, or inserts a new one when it is empty. False, with
+// nothing written, when the installation type to update is no longer in the catalogue.
+[[nodiscard]] bool EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose);
 
 // A category type: its label, the host item code that filters its categories ("00000": none) and
 // its keywords.
@@ -61,5 +68,7 @@ struct TCategorieTypeSaisie {
 };
 
 std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString &idCategorieType);
-void EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
-                              const TCategorieTypeSaisie &type);
+// Updates the category type idCategorieType, or inserts a new one when it is empty. False, with
+// nothing written, when the category type to update is no longer in the catalogue.
+[[nodiscard]] bool EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
+                                            const TCategorieTypeSaisie &type);

@@ -20,6 +20,13 @@ enum Colonne { ColonneOperande, ColonneIdOperande, ColonneOperateur, ColonneVale
 const QString sansType = QStringLiteral("-1");
 
 const TDesignation contrainte = TDesignation::Feminin(QStringLiteral("contrainte"));
+
+// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
+void afficherEntier(QLineEdit *edition, const QString &texte)
+{
+    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
+    edition->setText(texte);
+}
 } // namespace
 
 TFicheCategorie::TFicheCategorie(TDMPose &dm, QWidget *parent)
@@ -66,8 +73,10 @@ void TFicheCategorie::FormActivate()
             SelectionnerCode(ui->cmbCategorieType, categorie.idCategorieType.isEmpty()
                                                        ? sansType
                                                        : categorie.idCategorieType);
-            ui->edtCategorieLibelle->setText(
-                duplication ? categorie.libelle + QStringLiteral(" - copie") : categorie.libelle);
+            QLineEdit *edition = ui->edtCategorieLibelle;
+            afficherEntier(edition, duplication
+                                        ? LibelleCopie(categorie.libelle, edition->maxLength())
+                                        : categorie.libelle);
         }
         for (const TContrainteSaisie &stockee : categorie.contraintes) {
             QTreeWidgetItem *ligne =
@@ -156,8 +165,14 @@ void TFicheCategorie::btnValiderClick()
                             ligne->text(ColonneOperande), ligne->text(ColonneOperateur),
                             ligne->text(ColonneValeur)});
     }
-    idCategorie =
+    const std::optional<QString> enregistree =
         EnregistrerCategorie(m_dm, idCategorie, libelle, type, contraintes, contraintesSupprimees);
+    if (!enregistree) {
+        ShowMessage(QStringLiteral(
+            "La catégorie n'existe plus : elle a été supprimée depuis un autre poste."));
+        return;
+    }
+    idCategorie = *enregistree;
     contraintesSupprimees.clear();
     accept();
 }

@@ -6,6 +6,16 @@
 #include "admin/OutilsFiches.h"
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
+#include "platform/Interactions.h"
+
+namespace {
+// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
+void afficherEntier(QLineEdit *edition, const QString &texte)
+{
+    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
+    edition->setText(texte);
+}
+} // namespace
 
 TFicheCategorieType::TFicheCategorieType(TDMPose &dm, QWidget *parent)
     : TFicheEdition(dm, parent)
@@ -29,10 +39,11 @@ void TFicheCategorieType::FormActivate()
     if (!idCategorieType.isEmpty()) {
         if (const std::optional<TCategorieTypeSaisie> type =
                 LireCategorieType(m_dm, idCategorieType)) {
-            ui->edtLibelle->setText(duplication ? type->libelle + QStringLiteral(" - copie")
-                                                : type->libelle);
+            afficherEntier(ui->edtLibelle,
+                           duplication ? LibelleCopie(type->libelle, ui->edtLibelle->maxLength())
+                                       : type->libelle);
             SelectionnerCode(ui->cmbCategorieType, type->kestrovaLibelle);
-            ui->edtMotsClefs->setText(type->motsClefs);
+            afficherEntier(ui->edtMotsClefs, type->motsClefs);
         }
     }
     if (duplication)
@@ -49,6 +60,10 @@ void TFicheCategorieType::btnValiderClick()
     type.kestrovaLibelle =
         CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex());
     type.motsClefs = ui->edtMotsClefs->text();
-    EnregistrerCategorieType(m_dm, idCategorieType, type);
+    if (!EnregistrerCategorieType(m_dm, idCategorieType, type)) {
+        ShowMessage(QStringLiteral(
+            "Le type de catégorie n'existe plus : il a été supprimé depuis un autre poste."));
+        return;
+    }
     accept();
 }

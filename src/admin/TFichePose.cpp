@@ -7,7 +7,17 @@
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
+#include "platform/Interactions.h"
 #include "platform/Nombres.h"
+
+namespace {
+// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
+void afficherEntier(QLineEdit *edition, const QString &texte)
+{
+    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
+    edition->setText(texte);
+}
+} // namespace
 
 TFichePose::TFichePose(TDMPose &dm, QWidget *parent)
     : TFicheEdition(dm, parent)
@@ -27,17 +37,18 @@ void TFichePose::FormActivate()
 {
     if (!idPose.isEmpty()) {
         if (const std::optional<TPoseSaisie> pose = LirePose(m_dm, idPose)) {
-            ui->edtLibelle->setText(pose->libelle);
-            ui->edtCodeExport->setText(pose->codeExport);
+            afficherEntier(ui->edtLibelle, pose->libelle);
+            afficherEntier(ui->edtCodeExport, pose->codeExport);
             ui->edtLivraison->setText(FormatNombre(pose->livraison));
             ui->edtLivraisonCompliquee->setText(FormatNombre(pose->livraisonCompliquee));
             ui->edtAutorisation->setText(FormatNombre(pose->autorisation));
             ui->edtManutention->setText(FormatNombre(pose->manutention));
             SelectionnerCode(ui->cmbTVA, QString::number(pose->typeTva));
-            ui->edtLivraisonCodeExport->setText(pose->codeExportLivraison);
-            ui->edtLivraisonCompliqueeCodeExport->setText(pose->codeExportLivraisonCompliquee);
-            ui->edtAutorisationCodeExport->setText(pose->codeExportAutorisation);
-            ui->edtManutentionCodeExport->setText(pose->codeExportManutention);
+            afficherEntier(ui->edtLivraisonCodeExport, pose->codeExportLivraison);
+            afficherEntier(ui->edtLivraisonCompliqueeCodeExport,
+                           pose->codeExportLivraisonCompliquee);
+            afficherEntier(ui->edtAutorisationCodeExport, pose->codeExportAutorisation);
+            afficherEntier(ui->edtManutentionCodeExport, pose->codeExportManutention);
         }
     }
     // A new installation type, or one whose VAT type the host no longer lists, proposes the
@@ -90,6 +101,10 @@ void TFichePose::btnValiderClick()
     pose.codeExportLivraisonCompliquee = ui->edtLivraisonCompliqueeCodeExport->text();
     pose.codeExportAutorisation = ui->edtAutorisationCodeExport->text();
     pose.codeExportManutention = ui->edtManutentionCodeExport->text();
-    EnregistrerPose(m_dm, idPose, pose);
+    if (!EnregistrerPose(m_dm, idPose, pose)) {
+        ShowMessage(
+            QStringLiteral("La pose n'existe plus : elle a été supprimée depuis un autre poste."));
+        return;
+    }
     accept();
 }

@@ -5,6 +5,31 @@
 #include "admin/TFichePose.h"
 #include "platform/Interactions.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
+
+namespace {
+// The VAT rates, right-aligned, keep a gap from the export codes that follow them; only the text
+// moves, the row's highlight still fills the cell.
+class TStyleMargeDroite : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget) const override
+    {
+        QRect zone = QProxyStyle::subElementRect(element, option, widget);
+        const auto *cellule = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (element == SE_ItemViewItemText && cellule &&
+            (cellule->displayAlignment & Qt::AlignRight))
+            zone.adjust(0, 0, -cellule->fontMetrics.averageCharWidth(), 0);
+        return zone;
+    }
+};
+} // namespace
+
 TFichePoseListe::TFichePoseListe(TDMPose &dm, QWidget *parent)
     : TFicheListe(dm, parent)
     , ui(std::make_unique<Ui::TFichePoseListe>())
@@ -18,6 +43,10 @@ TFichePoseListe::TFichePoseListe(TDMPose &dm, QWidget *parent)
               /* premiereSelectionnee */ true,
               /* triee */ false,
               {300, 80, 180}});
+    // A child of the window created after the list, so freed after it.
+    auto *style = new TStyleMargeDroite(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    ui->lvListe->setStyle(style);
 }
 
 TFichePoseListe::~TFichePoseListe() = default;

@@ -8,6 +8,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 QString MotifRecherche(const QString &texte)
@@ -84,7 +85,7 @@ QString nomMenuiserie(const TMenuiserie &menuiserie, int position)
 
 // Adds the item's dimension nom to total; reports a value that is not a whole number.
 void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
-             const QString &libelleCote, int &total, QStringList &erreurs)
+             const QString &libelleCote, qint64 &total, QStringList &erreurs)
 {
     const TPropriete *propriete = menuiserie.proprietes().Chercher(nom);
     if (!propriete)
@@ -97,20 +98,36 @@ void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
                                   "millimètres : elle compte pour 0.")
                        .arg(libelleCote, propriete->valeur(), nomMenuiserie(menuiserie, position));
 }
+
+// The sum as the dialog keeps it; one beyond a 32-bit integer is reported and counts as 0.
+int totalRetenu(qint64 total, const QString &libelleCotes, QStringList &erreurs)
+{
+    if (total >= std::numeric_limits<int>::min() && total <= std::numeric_limits<int>::max())
+        return int(total);
+    erreurs << QStringLiteral("La somme des %1 des menuiseries (%2 mm) dépasse ce qui peut être "
+                              "calculé : elle compte pour 0.")
+                   .arg(libelleCotes, QString::number(total));
+    return 0;
+}
 } // namespace
 
 TDimensionsCumulees CumulerDimensions(const TMenuiseriesCotees &menuiseries)
 {
     TDimensionsCumulees d;
+    // Each value fits an int, their sum may not.
+    qint64 totalHauteur = 0;
+    qint64 totalLargeur = 0;
     for (int i = 0; i < menuiseries.size(); ++i) {
         if (!menuiseries.at(i))
             continue;
         const TMenuiserie &menuiserie = *menuiseries.at(i);
-        cumuler(menuiserie, i, QStringLiteral("HAUTEUR"), QStringLiteral("hauteur"), d.totalHauteur,
+        cumuler(menuiserie, i, QStringLiteral("HAUTEUR"), QStringLiteral("hauteur"), totalHauteur,
                 d.erreurs);
-        cumuler(menuiserie, i, QStringLiteral("LARGEUR"), QStringLiteral("largeur"), d.totalLargeur,
+        cumuler(menuiserie, i, QStringLiteral("LARGEUR"), QStringLiteral("largeur"), totalLargeur,
                 d.erreurs);
     }
+    d.totalHauteur = totalRetenu(totalHauteur, QStringLiteral("hauteurs"), d.erreurs);
+    d.totalLargeur = totalRetenu(totalLargeur, QStringLiteral("largeurs"), d.erreurs);
     return d;
 }
 

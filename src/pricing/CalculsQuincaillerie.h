@@ -45,7 +45,8 @@ TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries);
 
 // The sums of the items' HAUTEUR and LARGEUR, each item counting once whatever its quantity; a
 // missing property adds nothing. A value that is not a whole number of millimetres counts as 0
-// and is reported in erreurs, one text a value, naming the item.
+// and is reported in erreurs, one text a value, naming the item; so does a sum too large for an
+// int.
 struct TDimensionsCumulees {
     int totalHauteur = 0;
     int totalLargeur = 0;

@@ -10,6 +10,7 @@
 #include "pricing/CalculsQuincaillerie.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 void TModeCalculQuantite::Preparer() const
 {
@@ -226,11 +227,18 @@ void TFicheQuincaillerieChoix::cbLargeur2Click()
 
 bool TFicheQuincaillerieChoix::eventFilter(QObject *objet, QEvent *evenement)
 {
-    // Any double click in the list picks the selected row, on a row or below the last one. It is
-    // taken here, before the list handles it, since picking empties the list.
-    if (objet == ui->lvListe->viewport() && evenement->type() == QEvent::MouseButtonDblClick) {
-        ExecuterGestionnaire([this] { lvListeDblClick(); });
-        return true;
+    // A click on the empty part of the list leaves no row selected, as on Windows, so a double
+    // click there has nothing to pick. A double click is taken here, before the list handles it,
+    // since picking empties the list.
+    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
+                                             evenement->type() == QEvent::MouseButtonDblClick)) {
+        const auto *souris = static_cast<QMouseEvent *>(evenement);
+        if (!ui->lvListe->itemAt(souris->position().toPoint()))
+            ui->lvListe->clearSelection();
+        if (evenement->type() == QEvent::MouseButtonDblClick) {
+            ExecuterGestionnaire([this] { lvListeDblClick(); });
+            return true;
+        }
     }
     return QDialog::eventFilter(objet, evenement);
 }

@@ -201,9 +201,13 @@ void TFicheQuincaillerieDetail::EnregistrerQuantites()
     if (!Quincailleries)
         return;
     const int n = qMin(ui->sgListe->rowCount(), Quincailleries->Count());
-    for (int rangee = 0; rangee < n; ++rangee)
-        if (const QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite))
-            SaisirQuantite(Quincailleries->Items(rangee), quantite->text());
+    for (int rangee = 0; rangee < n; ++rangee) {
+        TQuincaillerie &ligne = Quincailleries->Items(rangee);
+        // The grid shows two decimals: a cell left as shown keeps the line's exact quantity.
+        const QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite);
+        if (quantite && quantite->text() != FormatMontant(ligne.quantite()))
+            SaisirQuantite(ligne, quantite->text());
+    }
 }
 
 void TFicheQuincaillerieDetail::btnRecalculerClick()
@@ -304,8 +308,11 @@ void TFicheQuincaillerieDetail::sgListeDrawCell(QPainter *peintre,
                                                 const QModelIndex &index) const
 {
     QStyleOptionViewItem cellule(option);
-    if (LigneEnRouge(index.row()))
+    if (LigneEnRouge(index.row())) {
+        // The current quantity cell is drawn highlighted: red there too.
         cellule.palette.setColor(QPalette::Text, Qt::red);
+        cellule.palette.setColor(QPalette::HighlightedText, Qt::red);
+    }
     dessin->Peindre(peintre, cellule, index);
 }
 

@@ -50,7 +50,8 @@ public:
     // Rebuilds the grid from the list, one row a line in list order, then the totals.
     void AfficherLignes();
     void AfficherTotauxLignes();
-    // Copies the quantities typed in the grid into the lines, row r into line r.
+    // Copies the quantities typed in the grid into the lines, row r into line r; a cell that
+    // still shows the line's quantity leaves it as it is, unrounded.
     void EnregistrerQuantites();
 
     void btnRecalculerClick();

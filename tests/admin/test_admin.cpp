@@ -139,6 +139,33 @@ std::unique_ptr<QDialog> creerListe(const QString &classe, TDMPose &dm)
     return std::make_unique<TFicheOperandeListe>(dm);
 }
 
+// An editor by its class name, on the row identifiant (the category, installation type or
+// category type).
+std::unique_ptr<QDialog> creerEditeur(const QString &classe, TDMPose &dm,
+                                      const QString &identifiant, bool duplication = false)
+{
+    if (classe == QLatin1String("TFicheCategorie")) {
+        auto fiche = std::make_unique<TFicheCategorie>(dm);
+        fiche->SetIdCategorie(identifiant);
+        fiche->SetDuplication(duplication);
+        return fiche;
+    }
+    if (classe == QLatin1String("TFichePose")) {
+        auto fiche = std::make_unique<TFichePose>(dm);
+        fiche->SetIdPose(identifiant);
+        return fiche;
+    }
+    auto fiche = std::make_unique<TFicheCategorieType>(dm);
+    fiche->SetIdCategorieType(identifiant);
+    fiche->SetDuplication(duplication);
+    return fiche;
+}
+
+QLineEdit *edition(QWidget &fiche, const QString &nom)
+{
+    return fiche.findChild<QLineEdit *>(nom);
+}
+
 // Answers the next constraint dialog: operand, operator and value chosen, then "Valider".
 UtilisateurScripte::Pilote contrainte(const QString &operande, const QString &operateur,
                                       const QString &valeur)
@@ -186,6 +213,14 @@ private slots:
     void categorieEnregistreeToutOuRien_data();
     void categorieEnregistreeToutOuRien();
     void contraintesDUneAutreCategorieIntouchees();
+    void enregistrementDUneLigneSupprimeeAilleurs_data();
+    void enregistrementDUneLigneSupprimeeAilleurs();
+    void libelleDeCopie_data();
+    void libelleDeCopie();
+    void duplicationDUnLibelleLong_data();
+    void duplicationDUnLibelleLong();
+    void valeursLonguesMontreesEntieres_data();
+    void valeursLonguesMontreesEntieres();
 
     void poseControles_data();
     void poseControles();
@@ -194,6 +229,7 @@ private slots:
     void typeDeCategorie();
     void duplicationDUnTypeDeCategorie();
 
+    void poseListeTvaEcarteeDuCodeExport();
     void hubOuvreSesEcrans_data();
     void hubOuvreSesEcrans();
     void hubResteOuvertSurEchap();
@@ -958,12 +994,12 @@ void TestAdmin::contraintesDUneAutreCategorieIntouchees()
     QCOMPARE(lue.contraintes.size(), 1);
     QCOMPARE(lue.contraintes.first().libelleOperande, QStringLiteral("Largeur"));
 
-    const QString id = EnregistrerCategorie(
+    const std::optional<QString> id = EnregistrerCategorie(
         catalogue.dm, QStringLiteral("11"), QStringLiteral("alu"), QStringLiteral("2"),
         {{QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("Hauteur"),
           QStringLiteral(">"), QStringLiteral("5")}},
         {QStringLiteral("101")});
-    QCOMPARE(id, QStringLiteral("11"));
+    QCOMPARE(id, std::optional<QString>(QStringLiteral("11")));
     QCOMPARE(catalogue.lignes(sqlContraintes),
              (QStringList{QStringLiteral("100|10|4|=|2"), QStringLiteral("101|10|2|<|1800"),
                           QStringLiteral("102|10|3|<=|1200"), QStringLiteral("103|11|3|>|1800")}));
@@ -973,6 +1009,225 @@ void TestAdmin::contraintesDUneAutreCategorieIntouchees()
     const TCategorieLue partie = LireCategorie(catalogue.dm, QStringLiteral("10"));
     QVERIFY(!partie.trouvee);
     QCOMPARE(partie.contraintes.size(), 3);
+}
+
+void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QStringList>("suppression"); // what the other instance runs
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("catégorie")
+        << QStringLiteral("TFicheCategorie")
+        << QStringList{QStringLiteral("DELETE FROM Categorie WHERE IdCategorie = 10"),
+                       QStringLiteral("DELETE FROM CategorieContrainte WHERE IdCategorie = 10"),
+                       QStringLiteral("DELETE FROM Tarif WHERE IdCategorie = 10")}
+        << QStringLiteral(
+               "La catégorie n'existe plus : elle a été supprimée depuis un autre poste.");
+    QTest::newRow("pose") << QStringLiteral("TFichePose")
+                          << QStringList{QStringLiteral("DELETE FROM Pose WHERE IdPose = 1")}
+                          << QStringLiteral(
+                                 "La pose n'existe plus : elle a été supprimée depuis un autre "
+                                 "poste.");
+    QTest::newRow("type de catégorie")
+        << QStringLiteral("TFicheCategorieType")
+        << QStringList{QStringLiteral("DELETE FROM CategorieType WHERE IdCategorieType = 1")}
+        << QStringLiteral(
+               "Le type de catégorie n'existe plus : il a été supprimé depuis un autre poste.");
+}
+
+// Another instance deletes the row while the editor is open: "Valider" writes nothing (no
+// constraint of a category that is gone), says why, and leaves the editor open as it was.
+void TestAdmin::enregistrementDUneLigneSupprimeeAilleurs()
+{
+    QFETCH(QString, classe);
+    QFETCH(QStringList, suppression);
+    QFETCH(QString, message);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const bool categorie = classe == QLatin1String("TFicheCategorie");
+    const std::unique_ptr<QDialog> editeur =
+        creerEditeur(classe, catalogue.dm, categorie ? QStringLiteral("10") : QStringLiteral("1"));
+    QLineEdit *libelle = edition(*editeur, categorie ? QStringLiteral("edtCategorieLibelle")
+                                                     : QStringLiteral("edtLibelle"));
+    if (categorie)
+        utilisateur.piloterDialogue(
+            QStringLiteral("TFicheContrainte"),
+            contrainte(QStringLiteral("Hauteur"), QStringLiteral(">"), QStringLiteral("1000")));
+    auto etat = [&] {
+        QStringList lignes;
+        for (const char *table :
+             {"Categorie", "CategorieContrainte", "Tarif", "Pose", "CategorieType"})
+            lignes << catalogue.lignes(QStringLiteral("SELECT * FROM ") +
+                                       QString::fromLatin1(table) + QStringLiteral(" ORDER BY 1"));
+        return lignes;
+    };
+    QStringList etatApresSuppression;
+    QStringList messages;
+    bool resteOuverte = false;
+    QString libelleGarde;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        saisir(libelle, QStringLiteral("renommée"));
+        if (QPushButton *ajouter = bouton(dialogue, QStringLiteral("btnContraintesAjouter")))
+            QTest::mouseClick(ajouter, Qt::LeftButton);
+        for (const QString &instruction : suppression)
+            catalogue.executer(instruction);
+        etatApresSuppression = etat();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        messages = utilisateur.prendreMessages();
+        resteOuverte = dialogue.isVisible();
+        libelleGarde = libelle->text();
+        cliquer(dialogue, QStringLiteral("btnFermer"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Rejected));
+    QCOMPARE(messages, QStringList{message});
+    QVERIFY(resteOuverte);
+    QCOMPARE(libelleGarde, QStringLiteral("renommée"));
+    QCOMPARE(etat(), etatApresSuppression);
+}
+
+void TestAdmin::libelleDeCopie_data()
+{
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<int>("longueurMax");
+    QTest::addColumn<QString>("copie");
+
+    QTest::newRow("court") << QStringLiteral("PVC") << 100 << QStringLiteral("PVC - copie");
+    // 12 + 8 = 20: it just fits.
+    QTest::newRow("juste à la limite")
+        << QStringLiteral("Coulissant 2") << 20 << QStringLiteral("Coulissant 2 - copie");
+    // 13 + 8 = 21 > 20: the label keeps 20 - 8 = 12 characters.
+    QTest::newRow("un caractère de trop")
+        << QStringLiteral("Coulissant 2v") << 20 << QStringLiteral("Coulissant 2 - copie");
+    // 14 - 8 = 6 characters would end inside the emoji, characters 6 and 7 (a surrogate pair)
+    // after the 5 of "Baie ": the emoji goes whole.
+    QTest::newRow("sans couper un caractère en deux")
+        << QStringLiteral("Baie \U0001F600 vitrée") << 14 << QStringLiteral("Baie  - copie");
+}
+
+void TestAdmin::libelleDeCopie()
+{
+    QFETCH(QString, libelle);
+    QFETCH(int, longueurMax);
+    QFETCH(QString, copie);
+    QCOMPARE(LibelleCopie(libelle, longueurMax), copie);
+}
+
+void TestAdmin::duplicationDUnLibelleLong_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("longueur"); // of the source's label, which ends with a z
+    QTest::addColumn<QString>("copie");
+
+    const QString a92(92, u'a');
+    const QString suffixe = QStringLiteral(" - copie");
+    // The edits and the columns hold 100 characters; " - copie" takes 8 of them.
+    QTest::newRow("catégorie, 92 + 8 = 100 : entière")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 92
+        << QString(91, u'a') + u'z' + suffixe;
+    QTest::newRow("catégorie, 93 + 8 = 101 : le z est coupé")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 93 << a92 + suffixe;
+    QTest::newRow("catégorie de 120 caractères déjà stockée")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << 120 << a92 + suffixe;
+    QTest::newRow("type de catégorie, 100 + 8")
+        << QStringLiteral("TFicheCategorieType") << QStringLiteral("CategorieType") << 100
+        << a92 + suffixe;
+}
+
+// A duplicate of a long label keeps " - copie" in full and fits the column: the source's label
+// gives up its end, in the edit as in the catalogue.
+void TestAdmin::duplicationDUnLibelleLong()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, table);
+    QFETCH(int, longueur);
+    QFETCH(QString, copie);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const QString libelle = QString(longueur - 1, u'a') + u'z';
+    const bool categorie = classe == QLatin1String("TFicheCategorie");
+    const QString source = categorie ? QStringLiteral("10") : QStringLiteral("1");
+    catalogue.executer(
+        QStringLiteral("UPDATE %1 SET Libelle = '%2' WHERE Id%1 = %3").arg(table, libelle, source));
+    const std::unique_ptr<QDialog> editeur = creerEditeur(classe, catalogue.dm, source, true);
+    QString vu;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        vu = edition(dialogue, categorie ? QStringLiteral("edtCategorieLibelle")
+                                         : QStringLiteral("edtLibelle"))
+                 ->text();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Accepted));
+    QCOMPARE(vu, copie);
+    // The copy is the table's fifth row of its kind (categories 10 to 14, types 1 to 3).
+    QCOMPARE(
+        catalogue.valeur(QStringLiteral("SELECT Libelle FROM %1 WHERE Id%1 = %2")
+                             .arg(table, categorie ? QStringLiteral("15") : QStringLiteral("4"))),
+        copie);
+}
+
+void TestAdmin::valeursLonguesMontreesEntieres_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("identifiant");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("nomEdition");
+    QTest::addColumn<int>("longueur"); // beyond the edit's limit, the column's: 100 or 50
+
+    QTest::newRow("libellé de catégorie")
+        << QStringLiteral("TFicheCategorie") << QStringLiteral("Categorie") << QStringLiteral("10")
+        << QStringLiteral("Libelle") << QStringLiteral("edtCategorieLibelle") << 130;
+    QTest::newRow("libellé de pose")
+        << QStringLiteral("TFichePose") << QStringLiteral("Pose") << QStringLiteral("1")
+        << QStringLiteral("Libelle") << QStringLiteral("edtLibelle") << 70;
+    QTest::newRow("code export de manutention")
+        << QStringLiteral("TFichePose") << QStringLiteral("Pose") << QStringLiteral("1")
+        << QStringLiteral("CodeExportManutention") << QStringLiteral("edtManutentionCodeExport")
+        << 60;
+    QTest::newRow("mots clefs") << QStringLiteral("TFicheCategorieType")
+                                << QStringLiteral("CategorieType") << QStringLiteral("1")
+                                << QStringLiteral("MotsClefs") << QStringLiteral("edtMotsClefs")
+                                << 120;
+}
+
+// A value stored longer than its edit's limit (the file engine does not enforce a column's
+// length) shows whole and is written back whole, not cut without a word.
+void TestAdmin::valeursLonguesMontreesEntieres()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, table);
+    QFETCH(QString, identifiant);
+    QFETCH(QString, colonne);
+    QFETCH(QString, nomEdition);
+    QFETCH(int, longueur);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const QString longue = QString(longueur - 3, u'x') + QStringLiteral("fin");
+    catalogue.executer(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE Id%1 = %4")
+                           .arg(table, colonne, longue, identifiant));
+    const std::unique_ptr<QDialog> editeur = creerEditeur(classe, catalogue.dm, identifiant);
+    QString vu;
+    utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
+        dialogue.show();
+        vu = edition(dialogue, nomEdition)->text();
+        cliquer(dialogue, QStringLiteral("btnValider"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(*editeur), int(QDialog::Accepted));
+    QCOMPARE(vu, longue);
+    QCOMPARE(
+        catalogue.valeur(
+            QStringLiteral("SELECT %2 FROM %1 WHERE Id%1 = %3").arg(table, colonne, identifiant)),
+        longue);
 }
 
 void TestAdmin::poseControles_data()
@@ -1275,6 +1530,39 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
     QVERIFY(
         LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
     QCOMPARE(SelectionDeListe(*liste.ui->lvListe), QString());
+}
+
+// The right-aligned VAT rate and the export code after it are drawn apart, not run together
+// ("20,00POSE-NEUF").
+void TestAdmin::poseListeTvaEcarteeDuCodeExport()
+{
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    TFichePoseListe fiche(catalogue.dm);
+    fiche.show();
+    QTreeWidget &l = *fiche.ui->lvListe;
+    const QTreeWidgetItem *ligne = l.topLevelItem(1);
+    QCOMPARE(ligne->text(1) + u'|' + ligne->text(2), QStringLiteral("20,00|POSE-NEUF"));
+    const QImage image = l.viewport()->grab().toImage();
+    const QRect rangee = l.visualItemRect(ligne);
+    // The text's pixels are the dark ones; the row is not selected.
+    auto encre = [&](int x) {
+        for (int y = rangee.top(); y <= rangee.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    const int debutCode = l.header()->sectionViewportPosition(2);
+    int finTva = debutCode - 1;
+    while (finTva > l.header()->sectionViewportPosition(1) && !encre(finTva))
+        --finTva;
+    int code = debutCode;
+    while (code < debutCode + l.columnWidth(2) && !encre(code))
+        ++code;
+    // The style's own margins leave 8 px between the two texts in the tests' font, which reads
+    // as one word; two characters' room is wanted.
+    QVERIFY2(code - finTva - 1 >= 2 * l.fontMetrics().averageCharWidth(),
+             qPrintable(QStringLiteral("%1 px").arg(code - finTva - 1)));
 }
 
 void TestAdmin::hubOuvreSesEcrans_data()

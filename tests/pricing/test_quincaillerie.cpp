@@ -219,6 +219,8 @@ private slots:
     void listeVide();
     void memeArticleDeuxFois();
     void fermetureGardeLesSaisies();
+    void quantiteNonSaisieGardeeExacte_data();
+    void quantiteNonSaisieGardeeExacte();
     void lignesEnRouge();
     void captures();
 
@@ -391,22 +393,26 @@ void TestQuincaillerie::choix_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("article");  // "" for a double click below the rows
-    QTest::addColumn<QString>("idChoisi"); // "" when the pick is refused
+    QTest::addColumn<QString>("idChoisi"); // "" when nothing is picked
     QTest::addColumn<int>("nbHauteurs");
     QTest::addColumn<int>("nbLargeurs");
+    QTest::addColumn<bool>("refus"); // the message asking for a side
 
     QTest::newRow("périmètre") << QStringLiteral("P") << QStringLiteral("1") << QStringLiteral("1")
-                               << 2 << 2;
+                               << 2 << 2 << false;
     QTest::newRow("seconde largeur seule")
-        << QStringLiteral("L2") << QStringLiteral("2") << QStringLiteral("2") << 0 << 1;
-    QTest::newRow("deux hauteurs, une largeur")
-        << QStringLiteral("H1 H2 L1") << QStringLiteral("1") << QStringLiteral("1") << 2 << 1;
+        << QStringLiteral("L2") << QStringLiteral("2") << QStringLiteral("2") << 0 << 1 << false;
+    QTest::newRow("deux hauteurs, une largeur") << QStringLiteral("H1 H2 L1") << QStringLiteral("1")
+                                                << QStringLiteral("1") << 2 << 1 << false;
     QTest::newRow("sans prix du mètre, choisi quand même")
-        << QStringLiteral("P") << QStringLiteral("3") << QStringLiteral("3") << 2 << 2;
-    QTest::newRow("sous les lignes : la ligne sélectionnée")
-        << QStringLiteral("P") << QString() << QStringLiteral("5") << 2 << 2;
+        << QStringLiteral("P") << QStringLiteral("3") << QStringLiteral("3") << 2 << 2 << false;
+    // The first row was selected; the click below the rows deselects it.
+    QTest::newRow("sous les lignes : rien n'est choisi")
+        << QStringLiteral("P") << QString() << QString() << 2 << 2 << false;
+    QTest::newRow("sous les lignes, aucun côté : refusé")
+        << QStringLiteral("") << QString() << QString() << 0 << 0 << true;
     QTest::newRow("aucun côté : refusé")
-        << QStringLiteral("") << QStringLiteral("1") << QString() << 0 << 0;
+        << QStringLiteral("") << QStringLiteral("1") << QString() << 0 << 0 << true;
 }
 
 void TestQuincaillerie::choix()
@@ -416,6 +422,7 @@ void TestQuincaillerie::choix()
     QFETCH(QString, idChoisi);
     QFETCH(int, nbHauteurs);
     QFETCH(int, nbLargeurs);
+    QFETCH(bool, refus);
 
     CatalogueTemporaire catalogue;
     remplirArticles(catalogue);
@@ -424,6 +431,7 @@ void TestQuincaillerie::choix()
     bool ouverte = false;
     bool panneauVisible = false;
     bool biseauxConformes = true;
+    int selectionnees = -1;
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
@@ -444,8 +452,10 @@ void TestQuincaillerie::choix()
             doubleCliquerArticle(*f.ui->lvListe, article);
         messages = utilisateur.prendreMessages();
         ouverte = d.isVisible();
-        if (ouverte)
+        if (ouverte) {
+            selectionnees = f.ui->lvListe->selectedItems().size();
             QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        }
         return d.result();
     });
     const int resultat = ExecuterModal(fiche);
@@ -454,14 +464,17 @@ void TestQuincaillerie::choix()
     QCOMPARE(fiche.IdChoisi(), idChoisi);
     QCOMPARE(fiche.NbHauteurs(), nbHauteurs);
     QCOMPARE(fiche.NbLargeurs(), nbLargeurs);
-    if (idChoisi.isEmpty()) {
+    if (refus)
         QCOMPARE(messages, QStringList{QStringLiteral(
                                "Vous devez sélectionner au moins une hauteur ou une largeur avant "
                                "de sélectionner une quincaillerie.")});
+    else
+        QCOMPARE(messages, QStringList());
+    if (idChoisi.isEmpty()) {
         QVERIFY(ouverte);
+        QCOMPARE(selectionnees, article.isEmpty() ? 0 : 1);
         QCOMPARE(resultat, int(QDialog::Rejected));
     } else {
-        QCOMPARE(messages, QStringList());
         QVERIFY(!ouverte);
         QCOMPARE(resultat, int(QDialog::Accepted));
     }
@@ -498,6 +511,17 @@ void TestQuincaillerie::ouverture_data()
                        QStringLiteral(";1;HAUTEUR=1000;LARGEUR=abc")}
         << QStringLiteral("2000") << QStringLiteral("500")
         << QStringList{QStringLiteral("n° 2"), QStringLiteral("abc"), QStringLiteral("largeur")};
+    // 2147483646 + 1 = 2147483647, the largest int.
+    QTest::newRow("somme des hauteurs à la limite")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=2147483646;LARGEUR=500"),
+                       QStringLiteral("B;1;HAUTEUR=1;LARGEUR=700")}
+        << QStringLiteral("2147483647") << QStringLiteral("1200") << QStringList();
+    // 2000000000 + 2000000000 = 4000000000, beyond 2147483647: counted as 0.
+    QTest::newRow("somme des hauteurs au-delà d'un entier")
+        << QStringList{QStringLiteral("A;1;HAUTEUR=2000000000;LARGEUR=500"),
+                       QStringLiteral("B;1;HAUTEUR=2000000000;LARGEUR=700")}
+        << QStringLiteral("0") << QStringLiteral("1200")
+        << QStringList{QStringLiteral("hauteurs"), QStringLiteral("4000000000")};
 }
 
 // The dialog sums the items' dimensions as it opens, reports values it cannot read, and shows
@@ -853,6 +877,59 @@ void TestQuincaillerie::fermetureGardeLesSaisies()
     QCOMPARE(liste[1].quantite(), 3.25);
 }
 
+void TestQuincaillerie::quantiteNonSaisieGardeeExacte_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("ouvrir puis fermer") << QStringLiteral("fermer");
+    QTest::newRow("recalcul refusé") << QStringLiteral("recalculer");
+    QTest::newRow("suppression d'une autre ligne") << QStringLiteral("supprimer");
+    QTest::newRow("ajout sans choix") << QStringLiteral("ajouter");
+}
+
+// The grid shows two decimals; a quantity nobody typed over keeps all of its own, whatever
+// stores the typed quantities.
+void TestQuincaillerie::quantiteNonSaisieGardeeExacte()
+{
+    QFETCH(QString, action);
+
+    CatalogueTemporaire catalogue;
+    TQuincailleries liste;
+    ajouterLigne(liste, QStringLiteral("5"), 4.0 / 3.0); // shown as 1,33
+    ajouterLigne(liste, QStringLiteral("1"), 2);
+    TFicheQuincaillerieDetail fiche(catalogue.dm);
+    fiche.SetQuincailleries(liste);
+    QString affichee;
+    if (action == QStringLiteral("ajouter"))
+        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [](QDialog &d) {
+            d.show();
+            QTest::mouseClick(static_cast<TFicheQuincaillerieChoix &>(d).ui->btnFermer,
+                              Qt::LeftButton);
+            return d.result();
+        });
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        affichee = f.ui->sgListe->item(0, 3)->text();
+        if (action == QStringLiteral("recalculer")) {
+            choisirMode(*f.ui, QString());
+            QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+            utilisateur.prendreMessages();
+        } else if (action == QStringLiteral("supprimer")) {
+            f.ui->sgListe->setCurrentCell(1, 3);
+            QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+        } else if (action == QStringLiteral("ajouter")) {
+            QTest::mouseClick(f.ui->btnAjouter, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    ExecuterModal(fiche);
+    QCOMPARE(affichee, QStringLiteral("1,33"));
+    QVERIFY2(liste[0].quantite() == 4.0 / 3.0,
+             qPrintable(QString::number(liste[0].quantite(), 'g', 17)));
+    QCOMPARE(liste.Count(), action == QStringLiteral("supprimer") ? 1 : 2);
+}
+
 // Lines whose article's values changed in the catalogue are drawn in red; an article gone from
 // the catalogue, or an identifier no article can have, is drawn in black. The catalogue is read
 // once per article while the dialog is open; a new dialog sees later changes.
@@ -869,19 +946,24 @@ void TestQuincaillerie::lignesEnRouge()
     catalogue.executer(
         QStringLiteral("UPDATE Quincaillerie SET TarifVente = 26 WHERE IdQuincaillerie = 1"));
 
+    // Each line's label, and its quantity drawn as the current (highlighted) cell.
+    int surlignees = 0;
     auto enRouge = [&](QList<bool> &decisions, QList<bool> &dessins, bool changerCatalogue) {
         TFicheQuincaillerieDetail fiche(catalogue.dm);
         fiche.SetQuincailleries(liste);
         utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
             auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
+            QTableWidget &g = *f.ui->sgListe;
             d.show();
-            f.ui->sgListe->viewport()->grab(); // painted once: the catalogue has been read
+            g.viewport()->grab(); // painted once: the catalogue has been read
             if (changerCatalogue)
                 catalogue.executer(QStringLiteral(
                     "UPDATE Quincaillerie SET NbPiecesML = 4 WHERE IdQuincaillerie = 5"));
             for (int r = 0; r < liste.Count(); ++r) {
                 decisions << f.LigneEnRouge(r);
-                dessins << celluleEnRouge(*f.ui->sgListe, r, 0);
+                g.setCurrentCell(r, 3);
+                surlignees += g.item(r, 3)->isSelected() ? 1 : 0;
+                dessins << (celluleEnRouge(g, r, 0) && celluleEnRouge(g, r, 3));
             }
             QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
             return d.result();
@@ -902,6 +984,7 @@ void TestQuincaillerie::lignesEnRouge()
     const QList<bool> apres = {true, true, false, false, true};
     QCOMPARE(decisions, apres);
     QCOMPARE(dessins, apres);
+    QCOMPARE(surlignees, 2 * liste.Count());
 }
 
 // Both dialogs on the demo catalogue, written under build/captures for a look.
@@ -937,6 +1020,7 @@ void TestQuincaillerie::captures()
     QTest::mouseClick(detail.ui->rbDimensions, Qt::LeftButton);
     QTest::mouseClick(detail.ui->cbHauteur2, Qt::LeftButton);
     QVERIFY(detail.LigneEnRouge(1));
+    detail.ui->sgListe->setCurrentCell(1, 3); // red on the highlight too
     QVERIFY(!CapturerFenetre(detail, QStringLiteral("TFicheQuincaillerieDetail")).isEmpty());
 }
 
