@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,17 +54,75 @@ QStringList lignes(TRequete &requete, const QString &sql)
     return resultat;
 }
 
+bool surPostgreSQL()
+{
+    return CatalogueTemporaire::SurPostgreSQL();
+}
+
+// The order rows were inserted in, as the engine keeps it.
+QString ordreInsertion()
+{
+    return surPostgreSQL() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+// A table's columns, in lower case (PostgreSQL folds the names), in their order.
 QStringList colonnes(CatalogueTemporaire &catalogue, const QString &table)
 {
-    TRequete requete(catalogue.dm.Orvane);
-    return lignes(requete, QStringLiteral("SELECT name FROM pragma_table_info('") + table +
-                               QStringLiteral("')"));
+    const QSqlRecord champs = catalogue.dm.Orvane.base().record(
+        surPostgreSQL() ? catalogue.parametres().schema + u'.' + table.toLower() : table);
+    QStringList noms;
+    for (int i = 0; i < champs.count(); ++i)
+        noms << champs.fieldName(i).toLower();
+    return noms;
+}
+
+// Whether another instance could take the catalogue's write lock at once.
+QString verrouPourUneAutreInstance(CatalogueTemporaire &catalogue)
+{
+    if (surPostgreSQL()) {
+        TDMPose autre;
+        autre.Orvane.SetParametres(catalogue.parametres());
+        autre.Orvane.Open();
+        autre.qryExec.SetSQL(QStringLiteral("SET lock_timeout = '100ms'"));
+        autre.qryExec.ExecSQL();
+        try {
+            TTransaction transaction(autre.Orvane);
+            return QStringLiteral("libre");
+        } catch (const EDatabaseError &erreur) {
+            return erreur.message();
+        }
+    }
+    QSqlDatabase base =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre instance"));
+    base.setDatabaseName(catalogue.chemin());
+    base.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    base.open();
+    QString etat;
+    {
+        QSqlQuery q(base);
+        etat = q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QStringLiteral("libre")
+                                                        : q.lastError().text();
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    base.close();
+    base = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("autre instance"));
+    return etat;
 }
 
 // The whole stored schema, to tell that a run changed nothing.
 QString schema(CatalogueTemporaire &catalogue)
 {
     TRequete requete(catalogue.dm.Orvane);
+    if (surPostgreSQL())
+        return lignes(requete,
+                      QStringLiteral("SELECT table_name, column_name, data_type, ordinal_position "
+                                     "FROM information_schema.columns WHERE table_schema = "
+                                     "current_schema() ORDER BY table_name, ordinal_position"))
+                   .join(u'\n') +
+               lignes(requete, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
+                                              "schemaname = current_schema() ORDER BY indexname"))
+                   .join(u'\n');
     return lignes(requete,
                   QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"))
         .join(u'\n');
@@ -83,10 +142,10 @@ void vieillir(CatalogueTemporaire &catalogue)
         QStringLiteral("INSERT INTO Poseur (Code, Nom, Ville) VALUES ('P1', 'Durand', 'Nantes')"));
 }
 
-std::unique_ptr<TDMPose> ouvrir(const QString &chemin)
+std::unique_ptr<TDMPose> ouvrir(const TParametresCatalogue &parametres)
 {
     auto dm = std::make_unique<TDMPose>();
-    dm->Orvane.SetDatabaseFileName(chemin);
+    dm->Orvane.SetParametres(parametres);
     dm->Orvane.Open();
     return dm;
 }
@@ -101,6 +160,9 @@ private slots:
     // Engine
     void ouvertureFichierAbsentOuInvalide_data();
     void ouvertureFichierAbsentOuInvalide();
+    void connexionRefusee();
+    void adresseDuCatalogue_data();
+    void adresseDuCatalogue();
     void parametresParNom();
     void parametresTexteNulEtLiteraux();
     void lectureEtLignesAffectees();
@@ -164,6 +226,8 @@ void TestCatalogue::ouvertureFichierAbsentOuInvalide_data()
 
 void TestCatalogue::ouvertureFichierAbsentOuInvalide()
 {
+    if (surPostgreSQL())
+        QSKIP("Les fichiers SQLite ; le serveur est éprouvé par connexionRefusee");
     QFETCH(QByteArray, contenu);
     QFETCH(QString, debutMessage);
     QTemporaryDir dossier;
@@ -187,6 +251,68 @@ void TestCatalogue::ouvertureFichierAbsentOuInvalide()
         QCOMPARE(LireFichier(chemin), contenu);
 }
 
+void TestCatalogue::connexionRefusee()
+{
+    // A database the server does not have: the server's own text, and no connection.
+    TParametresCatalogue parametres = surPostgreSQL()
+                                          ? CatalogueTemporaire(CatalogueTemporaire::Vide).parametres()
+                                          : TParametresCatalogue::DepuisTexte(
+                                                QStringLiteral("postgresql://orvane@/absente"
+                                                               "?host=/nulle/part"));
+    parametres.base = QStringLiteral("base_absente");
+    TDMPose dm;
+    dm.Orvane.SetParametres(parametres);
+    try {
+        dm.Orvane.Open();
+        QFAIL("Open should have failed");
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(erreur.message().startsWith(
+                     QStringLiteral("Impossible de se connecter au catalogue (base PostgreSQL "
+                                    "base_absente sur ")),
+                 qPrintable(erreur.message()));
+        // Followed by the server's text, which names the database (or the socket it looked for).
+        QVERIFY2(erreur.message().size() > 80, qPrintable(erreur.message()));
+    }
+    QVERIFY(!dm.Orvane.GetConnected());
+}
+
+void TestCatalogue::adresseDuCatalogue_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("relu");
+    QTest::newRow("fichier") << QStringLiteral("/srv/Orvane.abs")
+                             << QStringLiteral("/srv/Orvane.abs")
+                             << QStringLiteral("/srv/Orvane.abs");
+    QTest::newRow("hôte et port")
+        << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
+        << QStringLiteral("base PostgreSQL catalogue sur bureau")
+        << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue");
+    QTest::newRow("socket locale")
+        << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
+        << QStringLiteral("base PostgreSQL orvane sur /tmp/pg")
+        << QStringLiteral("postgresql://orvane@/orvane?host=%2Ftmp%2Fpg");
+    QTest::newRow("service et schéma")
+        << QStringLiteral("postgres:///?service=orvane&schema=atelier")
+        << QStringLiteral("service PostgreSQL orvane") << QStringLiteral("postgresql:/?service=orvane&schema=atelier");
+}
+
+void TestCatalogue::adresseDuCatalogue()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, description);
+    QFETCH(QString, relu);
+    const TParametresCatalogue parametres = TParametresCatalogue::DepuisTexte(texte);
+    QCOMPARE(parametres.Description(), description);
+    QCOMPARE(parametres.EnTexte(), relu);
+    const TParametresCatalogue encore = TParametresCatalogue::DepuisTexte(parametres.EnTexte());
+    QCOMPARE(encore.EnTexte(), relu);
+    QCOMPARE(encore.hote, parametres.hote);
+    QCOMPARE(encore.port, parametres.port);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, TParametresCatalogue::DepuisTexte(
+                                                 QStringLiteral("postgresql://x@h/b?inconnu=1")));
+}
+
 void TestCatalogue::parametresParNom()
 {
     CatalogueTemporaire catalogue;
@@ -199,12 +325,12 @@ void TestCatalogue::parametresParNom()
     q.SetParamInteger(QStringLiteral("Secable"), 1);
     QCOMPARE(q.ExecSQL(), 1);
 
-    // A name used twice is bound twice; a text compared with an integer column is a number.
+    // A name used twice is bound twice; an identifier given as text is bound as its number.
     TRequete &s = catalogue.dm.qrySelect;
     s.SetSQL(QStringLiteral("SELECT Libelle, TarifVente, Secable FROM Quincaillerie "
                             "WHERE (CodeExport = :code OR Libelle2 = :CODE) AND Secable = :s"));
     s.SetParamText(QStringLiteral("Code"), QStringLiteral("Q-1"));
-    s.SetParamText(QStringLiteral("S"), QStringLiteral("1"));
+    s.SetParamIdentifiant(QStringLiteral("S"), QStringLiteral("1"));
     s.Open();
     QCOMPARE(s.RecordCount(), 1);
     QCOMPARE(s.FieldAsString(QStringLiteral("libelle")), QStringLiteral("Vis d'ancrage"));
@@ -212,12 +338,13 @@ void TestCatalogue::parametresParNom()
     QCOMPARE(s.FieldAsInteger(QStringLiteral("Secable")), 1);
 
     // A new SQL text clears the parameters: one left unset is NULL.
-    s.SetSQL(QStringLiteral("SELECT :code IS NULL AS Nul"));
+    s.SetSQL(QStringLiteral("SELECT CAST(:code AS VARCHAR(10)) IS NULL AS Nul"));
     s.Open();
     QCOMPARE(s.FieldAsInteger(QStringLiteral("Nul")), 1);
 
     // Clearing by hand, and setting NULL explicitly.
-    s.SetSQL(QStringLiteral("SELECT :a IS NULL AS A, :b IS NULL AS B"));
+    s.SetSQL(QStringLiteral("SELECT CAST(:a AS VARCHAR(10)) IS NULL AS A, CAST(:b AS INTEGER) IS "
+                            "NULL AS B"));
     s.SetParamText(QStringLiteral("a"), QStringLiteral("x"));
     s.SetParamInteger(QStringLiteral("b"), 3);
     s.ClearParams();
@@ -244,7 +371,8 @@ void TestCatalogue::parametresTexteNulEtLiteraux()
              catalogue.valeur(QStringLiteral("SELECT count(*) FROM Quincaillerie")).toLongLong());
 
     // A colon inside a literal, a quoted name or a comment is not a parameter.
-    s.SetSQL(QStringLiteral("SELECT ':pas' AS t, 'l''heure :x' AS u, :vrai AS v -- :non\n"));
+    s.SetSQL(QStringLiteral("SELECT ':pas' AS t, 'l''heure :x' AS u, CAST(:vrai AS VARCHAR(3)) "
+                            "AS v -- :non\n"));
     s.SetParamText(QStringLiteral("vrai"), QStringLiteral("oui"));
     s.Open();
     QCOMPARE(s.FieldAsString(QStringLiteral("t")), QStringLiteral(":pas"));
@@ -285,13 +413,13 @@ void TestCatalogue::lectureEtLignesAffectees()
     QCOMPARE(e.ExecSQL(), 0);
     QCOMPARE(e.GetRowsAffected(), 0);
     e.SetSQL(QStringLiteral(
-        "INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) SELECT DISTINCT :idPoseSec AS "
-        "idPose, idCategorie, :idPoseurSec AS idPoseur, Prix FROM Tarif WHERE idPose = "
-        ":idPoseInit AND idPoseur = :idPoseurInit"));
-    e.SetParamText(QStringLiteral("idPoseSec"), QStringLiteral("3"));
-    e.SetParamText(QStringLiteral("idPoseurSec"), QStringLiteral("7"));
-    e.SetParamText(QStringLiteral("idPoseInit"), QStringLiteral("1"));
-    e.SetParamText(QStringLiteral("idPoseurInit"), QStringLiteral("0"));
+        "INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) SELECT DISTINCT "
+        "CAST(:idPoseSec AS INTEGER) AS idPose, idCategorie, CAST(:idPoseurSec AS INTEGER) AS "
+        "idPoseur, Prix FROM Tarif WHERE idPose = :idPoseInit AND idPoseur = :idPoseurInit"));
+    e.SetParamIdentifiant(QStringLiteral("idPoseSec"), QStringLiteral("3"));
+    e.SetParamIdentifiant(QStringLiteral("idPoseurSec"), QStringLiteral("7"));
+    e.SetParamIdentifiant(QStringLiteral("idPoseInit"), QStringLiteral("1"));
+    e.SetParamIdentifiant(QStringLiteral("idPoseurInit"), QStringLiteral("0"));
     QCOMPARE(QString::number(e.ExecSQL()), tarifsGeneraux);
     QCOMPARE(catalogue.valeur(
                  QStringLiteral("SELECT count(*) FROM Tarif WHERE IdPose = 3 AND IdPoseur = 7")),
@@ -461,7 +589,7 @@ void TestCatalogue::restructurationFichierAncien()
     TRequete requete(catalogue.dm.Orvane);
     const QStringList kestrova =
         lignes(requete, QStringLiteral("SELECT Code, Famille, TypeFamille, TypeModele, Nom FROM "
-                                       "KestrovaLibelle ORDER BY rowid"));
+                                       "KestrovaLibelle ORDER BY ") + ordreInsertion());
     QCOMPARE(kestrova.size(), 13);
     QStringList codes;
     for (const QString &ligne : kestrova)
@@ -471,10 +599,10 @@ void TestCatalogue::restructurationFichierAncien()
     QCOMPARE(kestrova.at(11), QStringLiteral("10700|1|7|0|Grille de défense"));
 
     QVERIFY(colonnes(catalogue, QStringLiteral("CategorieType"))
-                .contains(QStringLiteral("KestrovaLibelle")));
+                .contains(QStringLiteral("kestrovalibelle")));
     const QStringList poseur = colonnes(catalogue, QStringLiteral("Poseur"));
     QCOMPARE(poseur.mid(poseur.size() - 2),
-             QStringList({QStringLiteral("Siret"), QStringLiteral("RGE")}));
+             QStringList({QStringLiteral("siret"), QStringLiteral("rge")}));
     // Existing rows kept, with an empty code.
     QCOMPARE(lignes(requete, QStringLiteral("SELECT Libelle, MotsClefs, KestrovaLibelle FROM "
                                             "CategorieType")),
@@ -497,12 +625,12 @@ void TestCatalogue::restructurationIdempotente()
     const QString apresPremiere = schema(catalogue);
     TRequete requete(catalogue.dm.Orvane);
     const QStringList lignesApres =
-        lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY rowid"));
+        lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion());
 
     catalogue.dm.RestructureBase();
 
     QCOMPARE(schema(catalogue), apresPremiere);
-    QCOMPARE(lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY rowid")),
+    QCOMPARE(lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
              lignesApres);
     // A catalogue made current from the start is not changed either.
     {
@@ -539,7 +667,7 @@ void TestCatalogue::restructurationKestrovaExistante()
 
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
              QString::number(lignesApres));
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY rowid")),
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
              lignesAvant == 1 ? QStringLiteral("10600") : QStringLiteral("10100"));
 }
 
@@ -549,8 +677,8 @@ void TestCatalogue::restructurationPoseurAvecSiretSansRge()
     catalogue.executer(QStringLiteral("ALTER TABLE Poseur DROP COLUMN RGE"));
     catalogue.dm.RestructureBase();
     const QStringList poseur = colonnes(catalogue, QStringLiteral("Poseur"));
-    QVERIFY(poseur.contains(QStringLiteral("Siret")));
-    QVERIFY(!poseur.contains(QStringLiteral("RGE"), Qt::CaseInsensitive));
+    QVERIFY(poseur.contains(QStringLiteral("siret")));
+    QVERIFY(!poseur.contains(QStringLiteral("rge")));
 }
 
 void TestCatalogue::restructurationInsertionRefusee()
@@ -564,22 +692,8 @@ void TestCatalogue::restructurationInsertionRefusee()
     // While the message is up, another instance starting on the catalogue can take the write
     // lock at once: the message waits for the user, the lock does not.
     QStringList verrouPendantLeMessage;
-    utilisateur.pendantLesMessages([&](const QString &) {
-        QSqlDatabase autre =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre instance"));
-        autre.setDatabaseName(catalogue.chemin());
-        autre.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        autre.open();
-        QSqlQuery q(autre);
-        verrouPendantLeMessage << (q.exec(QStringLiteral("BEGIN IMMEDIATE"))
-                                       ? QStringLiteral("libre")
-                                       : q.lastError().text());
-        q.exec(QStringLiteral("ROLLBACK"));
-        q = QSqlQuery();
-        autre.close();
-        autre = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("autre instance"));
-    });
+    utilisateur.pendantLesMessages(
+        [&](const QString &) { verrouPendantLeMessage << verrouPourUneAutreInstance(catalogue); });
 
     catalogue.dm.RestructureBase();
 
@@ -590,7 +704,7 @@ void TestCatalogue::restructurationInsertionRefusee()
     TRequete requete(catalogue.dm.Orvane);
     QStringList attendus = codesAttendus;
     attendus.removeAll(QStringLiteral("10501"));
-    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY rowid")),
+    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
              attendus);
 }
 
@@ -613,8 +727,8 @@ void TestCatalogue::restructurationCreationRefusee()
              qPrintable(messages.first()));
     QVERIFY(messages.first().size() > 80); // followed by the engine's text
     const QStringList poseur = colonnes(catalogue, QStringLiteral("Poseur"));
-    QVERIFY(poseur.contains(QStringLiteral("Siret")));
-    QCOMPARE(poseur.count(QStringLiteral("RGE")), 1);
+    QVERIFY(poseur.contains(QStringLiteral("siret")));
+    QCOMPARE(poseur.count(QStringLiteral("rge")), 1);
 }
 
 void TestCatalogue::restructurationTableAbsente()
@@ -631,7 +745,7 @@ void TestCatalogue::restructurationTableAbsente()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("CategorieType")),
              qPrintable(messages.first()));
-    QVERIFY(colonnes(catalogue, QStringLiteral("Poseur")).contains(QStringLiteral("RGE")));
+    QVERIFY(colonnes(catalogue, QStringLiteral("Poseur")).contains(QStringLiteral("rge")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -641,25 +755,33 @@ void TestCatalogue::nouveauCatalogue()
 {
     CatalogueTemporaire catalogue;
     TRequete requete(catalogue.dm.Orvane);
-    QCOMPARE(
-        lignes(requete, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                       "AND name NOT LIKE 'sqlite%' ORDER BY name")),
-        QStringList({QStringLiteral("Categorie"), QStringLiteral("CategorieContrainte"),
-                     QStringLiteral("CategorieType"), QStringLiteral("KestrovaLibelle"),
-                     QStringLiteral("Operande"), QStringLiteral("Pose"), QStringLiteral("Poseur"),
-                     QStringLiteral("Quincaillerie"), QStringLiteral("Tarif")}));
+    TTable table(catalogue.dm.Orvane);
+    for (const QString &nom : TablesCatalogue()) {
+        table.SetTableName(nom);
+        QVERIFY2(table.GetTableExists(), qPrintable(nom));
+    }
+    QCOMPARE(TablesCatalogue().size(), 9);
     QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM Operande ORDER BY IdOperande")),
              QStringList({QStringLiteral("PERIMETRE"), QStringLiteral("HAUTEUR"),
                           QStringLiteral("LARGEUR"), QStringLiteral("VANTAIL"),
                           QStringLiteral("LARGEUR_VANTAIL")}));
-    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY rowid")),
+    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") +
+                                 ordreInsertion()),
              codesAttendus);
-    for (const QString &table :
+    for (const QString &nom :
          {QStringLiteral("Categorie"), QStringLiteral("Pose"), QStringLiteral("Poseur"),
           QStringLiteral("Tarif"), QStringLiteral("Quincaillerie")})
-        QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM ") + table),
+        QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM ") + nom),
                  QStringLiteral("0"));
-    // The look-ups of the screens use an index.
+    // The look-ups of the screens have their index.
+    if (surPostgreSQL()) {
+        QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE "
+                                                 "schemaname = current_schema() AND indexname = "
+                                                 "'tarif_poseposeur'")),
+                 QStringLiteral("1"));
+        QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QString());
+        return;
+    }
     const QString plan = lignes(requete, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Tarif "
                                                         "WHERE IdPose = 1 AND IdPoseur = 0"))
                              .join(u' ');
@@ -674,6 +796,14 @@ void TestCatalogue::nouveauCatalogue()
 
 void TestCatalogue::catalogueExistantJamaisRemplace()
 {
+    if (surPostgreSQL()) {
+        // A database (here a schema) that holds a catalogue is refused whole.
+        CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+        const QString avant = catalogue.valeur(QStringLiteral("SELECT count(*) FROM Tarif"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, CreerCatalogue(catalogue.parametres(), true));
+        QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Tarif")), avant);
+        return;
+    }
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Orvane.abs"));
     EcrireFichier(chemin, "mon catalogue");
@@ -778,7 +908,7 @@ void TestCatalogue::catalogueDemoAccordeAuxExemples()
 void TestCatalogue::deuxInstancesLisentEtEcrivent()
 {
     CatalogueTemporaire catalogue;
-    auto autre = ouvrir(catalogue.chemin());
+    auto autre = ouvrir(catalogue.parametres());
 
     catalogue.executer(QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('Pose A')"));
     TRequete &s = autre->qrySelect;
@@ -804,7 +934,7 @@ void TestCatalogue::transactionFaitAttendreLAutreEcrivain()
         // Another instance writes meanwhile: it waits for the lock instead of failing.
         ecrivain.reset(QThread::create([&] {
             try {
-                auto autre = ouvrir(catalogue.chemin());
+                auto autre = ouvrir(catalogue.parametres());
                 autre->qryExec.SetSQL(
                     QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('second')"));
                 autre->qryExec.ExecSQL();
@@ -835,7 +965,7 @@ void TestCatalogue::ecrituresConcurrentesSansPerte()
     QMutex verrou;
     auto travail = [&] {
         try {
-            auto dm = ouvrir(catalogue.chemin());
+            auto dm = ouvrir(catalogue.parametres());
             for (int i = 0; i < tours; ++i) {
                 TTransaction transaction(dm->Orvane);
                 dm->qrySelect.SetSQL(QStringLiteral("SELECT Livraison FROM Pose"));
