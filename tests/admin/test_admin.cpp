@@ -1147,6 +1147,8 @@ void TestAdmin::duplicationDUnLibelleLong()
     QFETCH(int, longueur);
     QFETCH(QString, copie);
 
+    if (longueur > 100 && CatalogueTemporaire::SurPostgreSQL())
+        QSKIP("PostgreSQL does not store a value longer than its column");
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
     const QString libelle = QString(longueur - 1, u'a') + u'z';
@@ -1209,6 +1211,9 @@ void TestAdmin::valeursLonguesMontreesEntieres()
     QFETCH(QString, nomEdition);
     QFETCH(int, longueur);
 
+    // Only the file engine lets a value outgrow its column.
+    if (CatalogueTemporaire::SurPostgreSQL())
+        QSKIP("PostgreSQL does not store a value longer than its column");
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
     const QString longue = QString(longueur - 3, u'x') + QStringLiteral("fin");
