@@ -56,8 +56,12 @@ void restructurerKestrovaLibelle(TDMPose &dm)
     try {
         if (!table.GetTableExists()) {
             try {
+                // Each statement that may fail on its own is a savepoint: on PostgreSQL a failed
+                // statement would otherwise spoil the rest of the step.
+                TTransaction instruction(dm.Orvane);
                 dm.qryExec.SetSQL(TexteCreationKestrovaLibelle());
                 dm.qryExec.ExecSQL();
+                instruction.Commit();
             } catch (const EDatabaseError &erreur) {
                 messages.append(QStringLiteral("TDMPose::RestructureBase : Erreur sur la "
                                                "création de la table KestrovaLibelle\n") +
@@ -70,8 +74,10 @@ void restructurerKestrovaLibelle(TDMPose &dm)
             if (table.RecordCount() == 0) {
                 for (const QString &insertion : InsertionsKestrovaLibelle()) {
                     try {
+                        TTransaction instruction(dm.Orvane);
                         dm.qryExec.SetSQL(insertion);
                         dm.qryExec.ExecSQL();
+                        instruction.Commit();
                     } catch (const EDatabaseError &erreur) {
                         messages.append(
                             QStringLiteral("TDMPose::RestructureBase : Erreur sur l'insertion "

@@ -21,11 +21,27 @@
 #endif
 
 namespace {
-// The engine's own text, which the messages show as it stands.
+// The engine's own text, which the messages show. PostgreSQL's carries its severity, the place
+// in the server's code and the SQLSTATE, which mean nothing to a user: its message (with its
+// detail, when it gives one) is kept.
 QString texteMoteur(const QSqlError &erreur)
 {
     const QString texte = erreur.databaseText().trimmed();
-    return texte.isEmpty() ? erreur.text().trimmed() : texte;
+    if (texte.isEmpty())
+        return erreur.text().trimmed();
+    static const QRegularExpression gravite(QStringLiteral("^(ERROR|FATAL|PANIC|ERREUR):\\s+"));
+    static const QRegularExpression etatSql(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
+    QStringList gardees;
+    const QStringList lignes = texte.split(u'\n');
+    for (QString ligne : lignes) {
+        ligne = ligne.trimmed();
+        if (ligne.startsWith(QStringLiteral("CONTEXT:")) ||
+            ligne.startsWith(QStringLiteral("LINE ")) || ligne.startsWith(u'^') ||
+            etatSql.match(ligne).hasMatch() || ligne.isEmpty())
+            continue;
+        gardees << ligne.remove(gravite);
+    }
+    return gardees.isEmpty() ? texte : gardees.join(u'\n');
 }
 
 QString identifiantSql(const QString &nom)
@@ -681,10 +697,13 @@ QString nomSansSchema(const QString &nom, const QString &schema)
 QString TTable::nomComplet() const
 {
     // The name QtSql knows the table by in the connection's schema.
-    const QString &schema = m_connexion.Parametres().schema;
-    if (!m_connexion.EstPostgreSQL() || schema.isEmpty() || schema == QStringLiteral("public"))
+    if (!m_connexion.EstPostgreSQL())
         return m_nom;
-    return schema + u'.' + m_nom;
+    // PostgreSQL folds the names the catalogue's tables were created with.
+    const QString &schema = m_connexion.Parametres().schema;
+    if (schema.isEmpty() || schema == QStringLiteral("public"))
+        return m_nom.toLower();
+    return schema + u'.' + m_nom.toLower();
 }
 
 bool TTable::GetTableExists() const

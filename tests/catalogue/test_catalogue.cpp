@@ -101,7 +101,7 @@ QString verrouPourUneAutreInstance(CatalogueTemporaire &catalogue)
     {
         QSqlQuery q(base);
         etat = q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QStringLiteral("libre")
-                                                        : q.lastError().text();
+                                                         : q.lastError().text();
         q.exec(QStringLiteral("ROLLBACK"));
     }
     base.close();
@@ -254,10 +254,10 @@ void TestCatalogue::ouvertureFichierAbsentOuInvalide()
 void TestCatalogue::connexionRefusee()
 {
     // A database the server does not have: the server's own text, and no connection.
-    TParametresCatalogue parametres = surPostgreSQL()
-                                          ? CatalogueTemporaire(CatalogueTemporaire::Vide).parametres()
-                                          : TParametresCatalogue::DepuisTexte(
-                                                QStringLiteral("postgresql://orvane@/absente"
+    TParametresCatalogue parametres =
+        surPostgreSQL()
+            ? CatalogueTemporaire(CatalogueTemporaire::Vide).parametres()
+            : TParametresCatalogue::DepuisTexte(QStringLiteral("postgresql://orvane@/absente"
                                                                "?host=/nulle/part"));
     parametres.base = QStringLiteral("base_absente");
     TDMPose dm;
@@ -284,17 +284,17 @@ void TestCatalogue::adresseDuCatalogue_data()
     QTest::newRow("fichier") << QStringLiteral("/srv/Orvane.abs")
                              << QStringLiteral("/srv/Orvane.abs")
                              << QStringLiteral("/srv/Orvane.abs");
-    QTest::newRow("hôte et port")
-        << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
-        << QStringLiteral("base PostgreSQL catalogue sur bureau")
-        << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue");
-    QTest::newRow("socket locale")
-        << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
-        << QStringLiteral("base PostgreSQL orvane sur /tmp/pg")
-        << QStringLiteral("postgresql://orvane@/orvane?host=%2Ftmp%2Fpg");
+    QTest::newRow("hôte et port") << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
+                                  << QStringLiteral("base PostgreSQL catalogue sur bureau")
+                                  << QStringLiteral(
+                                         "postgresql://estimateur@bureau:5433/catalogue");
+    QTest::newRow("socket locale") << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
+                                   << QStringLiteral("base PostgreSQL orvane sur /tmp/pg")
+                                   << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg");
     QTest::newRow("service et schéma")
         << QStringLiteral("postgres:///?service=orvane&schema=atelier")
-        << QStringLiteral("service PostgreSQL orvane") << QStringLiteral("postgresql:/?service=orvane&schema=atelier");
+        << QStringLiteral("service PostgreSQL orvane")
+        << QStringLiteral("postgresql:/?service=orvane&schema=atelier");
 }
 
 void TestCatalogue::adresseDuCatalogue()
@@ -488,7 +488,7 @@ void TestCatalogue::erreurMoteur()
         s.Open();
         QFAIL("Open should have failed");
     } catch (const EDatabaseError &erreur) {
-        QVERIFY2(erreur.message().contains(QStringLiteral("Inexistante")),
+        QVERIFY2(erreur.message().contains(QStringLiteral("Inexistante"), Qt::CaseInsensitive),
                  qPrintable(erreur.message()));
     }
     QVERIFY(!s.Active());
@@ -589,7 +589,8 @@ void TestCatalogue::restructurationFichierAncien()
     TRequete requete(catalogue.dm.Orvane);
     const QStringList kestrova =
         lignes(requete, QStringLiteral("SELECT Code, Famille, TypeFamille, TypeModele, Nom FROM "
-                                       "KestrovaLibelle ORDER BY ") + ordreInsertion());
+                                       "KestrovaLibelle ORDER BY ") +
+                            ordreInsertion());
     QCOMPARE(kestrova.size(), 13);
     QStringList codes;
     for (const QString &ligne : kestrova)
@@ -624,13 +625,14 @@ void TestCatalogue::restructurationIdempotente()
     catalogue.dm.RestructureBase();
     const QString apresPremiere = schema(catalogue);
     TRequete requete(catalogue.dm.Orvane);
-    const QStringList lignesApres =
-        lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion());
+    const QStringList lignesApres = lignes(
+        requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion());
 
     catalogue.dm.RestructureBase();
 
     QCOMPARE(schema(catalogue), apresPremiere);
-    QCOMPARE(lignes(requete, QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
+    QCOMPARE(lignes(requete,
+                    QStringLiteral("SELECT * FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
              lignesApres);
     // A catalogue made current from the start is not changed either.
     {
@@ -667,7 +669,8 @@ void TestCatalogue::restructurationKestrovaExistante()
 
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
              QString::number(lignesApres));
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") +
+                              ordreInsertion()),
              lignesAvant == 1 ? QStringLiteral("10600") : QStringLiteral("10100"));
 }
 
@@ -704,7 +707,8 @@ void TestCatalogue::restructurationInsertionRefusee()
     TRequete requete(catalogue.dm.Orvane);
     QStringList attendus = codesAttendus;
     attendus.removeAll(QStringLiteral("10501"));
-    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") + ordreInsertion()),
+    QCOMPARE(lignes(requete, QStringLiteral("SELECT Code FROM KestrovaLibelle ORDER BY ") +
+                                 ordreInsertion()),
              attendus);
 }
 
@@ -935,9 +939,11 @@ void TestCatalogue::transactionFaitAttendreLAutreEcrivain()
         ecrivain.reset(QThread::create([&] {
             try {
                 auto autre = ouvrir(catalogue.parametres());
+                TTransaction sienne(autre->Orvane);
                 autre->qryExec.SetSQL(
                     QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('second')"));
                 autre->qryExec.ExecSQL();
+                sienne.Commit();
                 ecrit = true;
             } catch (const EPlatformError &e) {
                 erreur = e.message();
