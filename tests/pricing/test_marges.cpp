@@ -1,13 +1,36 @@
+#include "Capture.h"
+#include "CatalogueTemporaire.h"
+#include "DevisDeTest.h"
+#include "EcranDeTest.h"
 #include "TestMain.h"
+#include "UtilisateurScripte.h"
 
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
+#include "platform/DossierProgramme.h"
+#include "platform/Erreurs.h"
+#include "platform/Nombres.h"
+#include "platform/ParametresModule.h"
+#include "platform/TexteWindows.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/MargesDevis.h"
+#include "pricing/TFicheModeNormal.h"
+#include "pricing/TFichePoseurChoix.h"
+
+#include "ui_TFicheModeNormal.h"
+#include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <optional>
+
+// The demo catalogue, installation type 1: general tariffs 1 (145,00), 13 (185,00) and 121
+// (380,00); installer 1 (Lefèvre) charges 101,50, 129,50 and 266,00 for them, installer 2
+// (Garnier) 104,50, 133,00 and 273,50; hardware article 4 sells at 32,00 and costs 18,50.
 
 namespace {
 std::optional<double> mini(double valeur)
@@ -15,6 +38,77 @@ std::optional<double> mini(double valeur)
     return valeur;
 }
 
+// Module_Orvane.ini beside the program (the catalogue's temporary folder).
+void ecrireParametres(const QByteArray &contenu)
+{
+    EcrireFichier(CheminParametresModule(), contenu);
+}
+
+const QString Vis = QStringLiteral(
+    "<quincaillerie id=\"4\" libelle=\"Vis\" tarif_vente=\"32\" tarif_achat=\"18,5\" "
+    "nb_pieces=\"100\" nb_pieces_ml=\"2,5\" quantite=\"2\"/>");
+
+// A quote of installation type 1, delivery chosen at 45,00, holding:
+// - "Fenêtre" (quantite 1, QUANTITE 2): lines 13 at 185 bought 150, 1 at 115 bought 100, 13 at
+//   130 bought 120, and 121 at 380 without installer;
+// - "Porte" (quantite 1, QUANTITE 1): line 121 at 300 bought 273,50 from Garnier, with two
+//   screws included (sold 2 × 32,00 = 64,00, bought 2 × 18,50 = 37,00).
+QString devisMarges(CatalogueTemporaire &c, const QString &nom = QStringLiteral("devis.xml"))
+{
+    const QString lefevre = QStringLiteral("Lefèvre");
+    const QString fenetre = ligneTarifPosee(QStringLiteral("13"), QStringLiteral("185"),
+                                            QStringLiteral("1"), lefevre, QStringLiteral("150")) +
+                            ligneTarifPosee(QStringLiteral("1"), QStringLiteral("115"),
+                                            QStringLiteral("1"), lefevre, QStringLiteral("100")) +
+                            ligneTarifPosee(QStringLiteral("13"), QStringLiteral("130"),
+                                            QStringLiteral("1"), lefevre, QStringLiteral("120")) +
+                            ligneTarifPosee(QStringLiteral("121"), QStringLiteral("380"));
+    const QString porte =
+        ligneTarifPosee(QStringLiteral("121"), QStringLiteral("300"), QStringLiteral("2"),
+                        QStringLiteral("Garnier"), QStringLiteral("273,5"), Vis);
+    const QString chemin = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                  QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"), 2,
+                                  QStringLiteral("10")) +
+                         QStringLiteral("<menuiseries>") +
+                         menuiserie(QStringLiteral("Fenêtre"), Fenetre, fenetre) +
+                         menuiserie(QStringLiteral("Porte"), PorteEntree, porte) +
+                         QStringLiteral("</menuiseries>"));
+    if (nom == QStringLiteral("devis.xml"))
+        return chemin;
+    const QString copie = c.dossier() + nom;
+    QFile::remove(copie);
+    QFile::copy(chemin, copie);
+    return copie;
+}
+
+// The warning mark of a row: its tooltip, empty without one (the icon goes with it).
+QStringList marques(const QTreeWidget *liste)
+{
+    QStringList resultat;
+    for (int ligne = 0; ligne < liste->topLevelItemCount(); ++ligne) {
+        const QTreeWidgetItem *rangee = liste->topLevelItem(ligne);
+        const QString alerte = rangee->toolTip(0);
+        if (alerte.isEmpty() != rangee->icon(0).isNull() ||
+            rangee->data(0, Qt::AccessibleDescriptionRole).toString() != alerte ||
+            rangee->toolTip(rangee->columnCount() - 1) != alerte)
+            return {QStringLiteral("marque incomplète à la ligne %1").arg(ligne)};
+        resultat << alerte;
+    }
+    return resultat;
+}
+
+// A margin label and its warning mark, as "valeur" or "valeur | alerte".
+QString marge(const QLabel *valeur, const QLabel *alerte)
+{
+    if (alerte->isHidden())
+        return alerte->toolTip().isEmpty() ? valeur->text()
+                                           : QStringLiteral("alerte cachée mais renseignée");
+    if (alerte->accessibleDescription() != alerte->toolTip() ||
+        valeur->toolTip() != alerte->toolTip() || alerte->pixmap().isNull())
+        return QStringLiteral("alerte incomplète");
+    return valeur->text() + QStringLiteral(" | ") + alerte->toolTip();
+}
 
 // An item of the model: its quantite field and its QUANTITE property.
 TMenuiserie &ajouterMenuiserie(TMenuiseries &menuiseries, int quantite, const QString &propriete)
@@ -53,9 +147,30 @@ QString alerte(const char *taux, const char *minimum)
 class TestMarges : public QObject {
     Q_OBJECT
 private slots:
+    void init() { utilisateur.reinitialiser(); }
+    void cleanup() { VERIFIER_UTILISATEUR(utilisateur); }
+
     void margeDUneLigne_data();
     void margeDUneLigne();
     void margesDuDevisSurSesTotaux();
+    void margeMiniLueALOuverture_data();
+    void margeMiniLueALOuverture();
+    void marquesDeLEcran();
+    void commandesRafraichissentLesMarques();
+    void fichierDEchangeInchange();
+
+private:
+    std::unique_ptr<TFicheModeNormal> ouvrir(CatalogueTemporaire &c, const QString &fichier)
+    {
+        return OuvrirEcran(c, fichier);
+    }
+
+    static void selectionnerTarif(TFicheModeNormal &fiche, int ligne)
+    {
+        fiche.ui->lvCategorie->setCurrentItem(fiche.ui->lvCategorie->topLevelItem(ligne));
+    }
+
+    UtilisateurScripte utilisateur;
 };
 
 void TestMarges::margeDUneLigne_data()
@@ -196,5 +311,204 @@ void TestMarges::margesDuDevisSurSesTotaux()
     // With a minimum of 70 it is below.
     QCOMPARE(TexteAlerteMarge(MargeDevis(totaux, mini(70)), mini(70)), alerte("65,0", "70"));
 }
+
+void TestMarges::margeMiniLueALOuverture_data()
+{
+    QTest::addColumn<QByteArray>("parametres"); // Module_Orvane.ini; none when null
+    QTest::addColumn<bool>("dossier");          // a folder in the file's place: unreadable
+    QTest::addColumn<std::optional<double>>("lue");
+    const std::optional<double> aucune;
+    QTest::newRow("sans fichier") << QByteArray() << false << aucune;
+    QTest::newRow("sans section") << QByteArray("[Divers]\r\nMini=15\r\n") << false << aucune;
+    QTest::newRow("sans clé") << QByteArray("[Marge]\r\nMaxi=15\r\n") << false << aucune;
+    QTest::newRow("vide") << QByteArray("[Marge]\r\nMini=\r\n") << false << aucune;
+    QTest::newRow("pas un nombre") << QByteArray("[Marge]\r\nMini=abc\r\n") << false << aucune;
+    QTest::newRow("-1, pris pour pas un nombre")
+        << QByteArray("[Marge]\r\nMini=-1\r\n") << false << aucune;
+    QTest::newRow("illisible") << QByteArray() << true << aucune;
+    QTest::newRow("0, une marge mini") << QByteArray("[marge]\r\nmini=0\r\n") << false << mini(0);
+    QTest::newRow("12,5") << QByteArray("[Marge]\r\nMini = 12,5\r\n") << false << mini(12.5);
+    QTest::newRow("-5") << QByteArray("[Marge]\r\nMini=-5\r\n") << false << mini(-5);
+}
+
+// A minimum that is not set, or cannot be read, is none: nothing is flagged and nothing said. A
+// minimum of 0 is one, and flags a line sold below its cost.
+void TestMarges::margeMiniLueALOuverture()
+{
+    QFETCH(QByteArray, parametres);
+    QFETCH(bool, dossier);
+    QFETCH(std::optional<double>, lue);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    if (!parametres.isNull())
+        ecrireParametres(parametres);
+    if (dossier) {
+        QVERIFY(QDir().mkdir(CheminParametresModule()));
+        QVERIFY_THROWS_EXCEPTION(EFileError, LireMargeMini());
+    } else {
+        QCOMPARE(LireMargeMini(), lue);
+    }
+
+    // One line sold at 90, bought 100: −10 %.
+    auto fiche = ouvrir(
+        c, ecrireDevis(c.dossier(),
+                       poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"), QString(), 2,
+                                    QStringLiteral("10")) +
+                           QStringLiteral("<menuiseries>") +
+                           menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                      ligneTarifPosee(QStringLiteral("1"), QStringLiteral("90"),
+                                                      QStringLiteral("1"), QStringLiteral("L"),
+                                                      QStringLiteral("100"))) +
+                           QStringLiteral("</menuiseries>")));
+    QCOMPARE(fiche->MargeMini(), lue);
+    const bool marquee = lue && *lue > -10;
+    const QString message = marquee ? alerte("-10,0", qPrintable(FormatNombre(*lue))) : QString();
+    QCOMPARE(marques(fiche->ui->lvCategorie), QStringList{message});
+    QCOMPARE(marques(fiche->ui->lvListe), QStringList{message});
+    QCOMPARE(marge(fiche->ui->lblMargeTarif, fiche->ui->lblAlerteMargeTarif),
+             marquee ? QStringLiteral("-10,0 % | ") + message : QStringLiteral("-10,0 %"));
+    QVERIFY(utilisateur.prendreMessages().isEmpty());
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+}
+
+// Lines, items and the quote at, above and below a minimum of 15 %, worked out by hand.
+void TestMarges::marquesDeLEcran()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    ecrireParametres("[Marge]\r\nMini=15\r\n");
+    auto fiche = ouvrir(c, devisMarges(c));
+    TFicheModeNormal &f = *fiche;
+    QCOMPARE(f.MargeMini(), mini(15));
+
+    // Lines of the window: 35 / 150 = 23,3 %; 15 / 100 = 15 % (at the minimum); 10 / 120 =
+    // 8,3 % (below); no installer, no rate.
+    QCOMPARE(marques(f.ui->lvCategorie),
+             (QStringList{QString(), QString(), alerte("8,3", "15"), QString()}));
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QStringLiteral("23,3 %"));
+    selectionnerTarif(f, 1);
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QStringLiteral("15,0 %"));
+    selectionnerTarif(f, 2);
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif),
+             QStringLiteral("8,3 % | ") + alerte("8,3", "15"));
+    QCOMPARE(f.ui->lblAlerteMargeTarif->accessibleName(),
+             QStringLiteral("Marge inférieure à la marge mini"));
+    CapturerFenetre(f, QStringLiteral("TFicheModeNormal_marges"));
+    selectionnerTarif(f, 3);
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QString());
+
+    // The window (quantite 1): bought 150 + 100 + 120 = 370, sold 185 + 115 + 130 + 380 = 810;
+    // 440 / 370 = 118,9 %. The door: bought 273,50 + 37,00 = 310,50, sold 300 + 64 = 364;
+    // 53,50 / 310,50 = 17,2 %, although its line alone is at 26,50 / 273,50 = 9,7 %.
+    QCOMPARE(marques(f.ui->lvListe), (QStringList{QString(), QString()}));
+    QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
+             QStringLiteral("118,9 %"));
+    // The quote (QUANTITE 2 windows, 1 door): bought 2 × 370 + 310,50 = 1050,50, sold
+    // 2 × 810 + 364 = 1984, the 45,00 of delivery aside; 933,50 / 1050,50 = 88,9 %.
+    QCOMPARE(f.ui->lblTotalHt->text(), QStringLiteral("2029,00")); // 1984 + 45
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("88,9 %"));
+
+    // The door: its line below, the door itself above.
+    QTest::mouseClick(f.ui->btnSuivant, Qt::LeftButton);
+    QCOMPARE(marques(f.ui->lvCategorie), QStringList{alerte("9,7", "15")});
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif),
+             QStringLiteral("9,7 % | ") + alerte("9,7", "15"));
+    QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
+             QStringLiteral("17,2 %"));
+}
+
+// Every command that changes an amount shows the margins again.
+void TestMarges::commandesRafraichissentLesMarques()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    ecrireParametres("[Marge]\r\nMini=15\r\n");
+    auto fiche = ouvrir(c, devisMarges(c));
+    TFicheModeNormal &f = *fiche;
+
+    // Removing the line without installer: the window bought 370, sold 430; 60 / 370 = 16,2 %.
+    // The quote: bought 2 × 370 + 310,50 = 1050,50, sold 2 × 430 + 364 = 1224; 173,50 / 1050,50
+    // = 16,5 %.
+    selectionnerTarif(f, 3);
+    QTest::mouseClick(f.ui->btnSupprimer, Qt::LeftButton);
+    QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
+             QStringLiteral("16,2 %"));
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("16,5 %"));
+    // The line shown now is the one above it, at 8,3 %.
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif),
+             QStringLiteral("8,3 % | ") + alerte("8,3", "15"));
+
+    // The door's screws left out: the door bought 273,50, sold 300; 9,7 %, below. The quote:
+    // bought 2 × 370 + 273,50 = 1013,50, sold 2 × 430 + 300 = 1160; 146,50 / 1013,50 = 14,5 %,
+    // below (the delivery would have lifted it to 191,50 / 1013,50 = 18,9 %).
+    QTest::mouseClick(f.ui->btnSuivant, Qt::LeftButton);
+    QTest::mouseClick(f.ui->cbQuincaillerie, Qt::LeftButton);
+    QVERIFY(!f.Menuiseries()[1].tarifs()[0].quincaillerie_incluse());
+    QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
+             QStringLiteral("9,7 % | ") + alerte("9,7", "15"));
+    QCOMPARE(marques(f.ui->lvListe), (QStringList{QString(), alerte("9,7", "15")}));
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis),
+             QStringLiteral("14,5 % | ") + alerte("14,5", "15"));
+
+    // Duplicated: two such lines, the rate stays; the quote bought 740 + 547 = 1287, sold
+    // 860 + 600 = 1460; 173 / 1287 = 13,4 %.
+    QTest::mouseClick(f.ui->btnDupliquer, Qt::LeftButton);
+    QCOMPARE(marques(f.ui->lvCategorie), QStringList(2, alerte("9,7", "15")));
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis),
+             QStringLiteral("13,4 % | ") + alerte("13,4", "15"));
+    CapturerFenetre(f, QStringLiteral("TFicheModeNormal_marges_devis"));
+
+    // Lefèvre for the door's second line: 266,00 (tariff 122); 34 / 266 = 12,8 %, still below.
+    // The door bought 273,50 + 266 = 539,50, sold 600; 60,50 / 539,50 = 11,2 %.
+    utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [](QDialog &d) {
+        auto &choix = static_cast<TFichePoseurChoix &>(d);
+        choix.ui->lvListe->setCurrentItem(
+            choix.ui->lvListe->findItems(QStringLiteral("P001"), Qt::MatchExactly, 0).first());
+        choix.lvListeClick();
+        return choix.result();
+    });
+    QTest::mouseClick(f.ui->btnPoseur, Qt::LeftButton);
+    QCOMPARE(marques(f.ui->lvCategorie), (QStringList{alerte("9,7", "15"), alerte("12,8", "15")}));
+    QCOMPARE(f.Menuiseries()[1].tarifs()[1].poseur_prix(), 266.0);
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif),
+             QStringLiteral("12,8 % | ") + alerte("12,8", "15"));
+    QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
+             QStringLiteral("11,2 % | ") + alerte("11,2", "15"));
+
+    // The catalogue's prices: the window's lines at 185 / 129,50, 145 / 101,50 and 185 / 129,50
+    // (42,9 % each), the door's at 380 bought 273,50 (Garnier) and 266 (Lefèvre): 38,9 % and
+    // 42,9 %. Nothing is below; the quote bought 2 × 360,50 + 539,50 = 1260,50, sold 2 × 515 +
+    // 760 = 1790; 529,50 / 1260,50 = 42,0 %.
+    utilisateur.repondre(true);
+    QTest::mouseClick(f.ui->btnActualiser, Qt::LeftButton);
+    QCOMPARE(utilisateur.questionsPosees().size(), 1);
+    QCOMPARE(marques(f.ui->lvCategorie), (QStringList{QString(), QString()}));
+    QCOMPARE(marques(f.ui->lvListe), (QStringList{QString(), QString()}));
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("42,0 %"));
+
+    // Back to the window: its first line's rate, 55,50 / 129,50 = 42,9 %.
+    QTest::mouseClick(f.ui->btnPrecedent, Qt::LeftButton);
+    QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QStringLiteral("42,9 %"));
+    QCOMPARE(marques(f.ui->lvCategorie), QStringList(3, QString()));
+}
+
+// The margins only inform: what "Valider" writes is the same with a minimum as without one.
+void TestMarges::fichierDEchangeInchange()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    QByteArray ecrits[2];
+    for (int avecMini = 0; avecMini < 2; ++avecMini) {
+        if (avecMini)
+            ecrireParametres("[Marge]\r\nMini=15\r\n");
+        const QString fichier = devisMarges(c, QStringLiteral("devis%1.xml").arg(avecMini));
+        auto fiche = ouvrir(c, fichier);
+        selectionnerTarif(*fiche, 2);
+        QTest::mouseClick(fiche->ui->btnDupliquer, Qt::LeftButton);
+        QCOMPARE(fiche->ui->lblAlerteMargeTarif->isHidden(), !avecMini);
+        QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
+        QCOMPARE(fiche->result(), int(QDialog::Accepted));
+        ecrits[avecMini] = LireFichier(fichier);
+    }
+    QVERIFY(ecrits[0].contains("<tarif "));
+    QCOMPARE(ecrits[1], ecrits[0]);
+}
+
 ORVANE_TEST_MAIN(TestMarges)
 #include "test_marges.moc"
