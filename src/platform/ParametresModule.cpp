@@ -24,7 +24,10 @@ std::optional<double> ValeurMargeMini(const QString &texte)
 
 std::optional<double> LireMargeMini()
 {
-    return ValeurMargeMini(LireTexteMargeMini());
+    const TIniFile ini(CheminParametresModule());
+    if (!ini.ValueExists(section, cle))
+        return std::nullopt;
+    return ValeurMargeMini(ini.ReadString(section, cle, QString()));
 }
 
 void EcrireTexteMargeMini(const QString &texte)

@@ -106,3 +106,20 @@ QIcon IconeActualiser()
         p.drawPath(pointe);
     });
 }
+
+QIcon IconeMargeInsuffisante()
+{
+    return dessiner(16, [](QPainter &p) {
+        QPainterPath triangle;
+        triangle.moveTo(8, 1.5);
+        triangle.lineTo(15, 14.5);
+        triangle.lineTo(1, 14.5);
+        triangle.closeSubpath();
+        p.setPen(trait(QColor(120, 70, 0), 1.2));
+        p.setBrush(QColor(255, 190, 40));
+        p.drawPath(triangle);
+        p.setPen(trait(Qt::black, 1.8));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+        p.drawPoint(QPointF(8, 12.5));
+    });
+}

@@ -10,3 +10,5 @@ QIcon IconeModifier();
 QIcon IconeSupprimer();
 QIcon IconeSupprimerTout();
 QIcon IconeActualiser();
+// A margin below the minimum: a warning triangle, a shape and not only a colour, 16 x 16.
+QIcon IconeMargeInsuffisante();

@@ -15,9 +15,11 @@
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
+#include "platform/ParametresModule.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
+#include "pricing/MargesDevis.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
@@ -44,7 +46,7 @@ QString TexteOuAucunePose(const QString &libelle)
 }
 
 // Rows drawn black on white, red when they differ from the general tariff, white on blue when
-// selected.
+// selected; the icon of a row (its margin's warning mark) before the text of its first column.
 class TDessinLignes : public QStyledItemDelegate {
 public:
     TDessinLignes(std::function<bool(int)> enRouge, QObject *parent)
@@ -64,7 +66,14 @@ public:
                   : m_enRouge(index.row()) ? QColor(Qt::red)
                                            : QColor(Qt::black));
         p->setFont(opt.font);
-        const QRect zone = opt.rect.adjusted(4, 0, -4, 0);
+        QRect zone = opt.rect.adjusted(4, 0, -4, 0);
+        if (opt.features & QStyleOptionViewItem::HasDecoration) {
+            const QSize taille = opt.decorationSize;
+            const QRect icone(zone.left(), zone.top() + (zone.height() - taille.height()) / 2,
+                              taille.width(), taille.height());
+            opt.icon.paint(p, icone);
+            zone.setLeft(icone.right() + 4);
+        }
         p->drawText(zone, int(opt.displayAlignment | Qt::AlignVCenter),
                     opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, zone.width()));
         p->restore();
@@ -78,6 +87,19 @@ void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
 {
     for (int c = premiereColonne; c < ligne->columnCount(); ++c)
         ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The warning mark of a row whose margin is below the minimum: an icon in its first column, the
+// margin and the minimum in its tooltip (over the whole row) and its accessible description.
+void MarquerRangee(QTreeWidgetItem *rangee, const QString &alerte, const QIcon &icone)
+{
+    // Rows are marked again after every change: those whose mark stays are left alone.
+    if (rangee->toolTip(0) == alerte)
+        return;
+    rangee->setIcon(0, alerte.isEmpty() ? QIcon() : icone);
+    for (int colonne = 0; colonne < rangee->columnCount(); ++colonne)
+        rangee->setToolTip(colonne, alerte);
+    rangee->setData(0, Qt::AccessibleDescriptionRole, alerte);
 }
 
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
@@ -104,6 +126,7 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     , quincailleriesGlobales(
           std::make_unique<TQuincailleries>(TQuincailleries::TauxTvaQuincaillerie))
     , imgListe(IconePose())
+    , iconeMargeInsuffisante(IconeMargeInsuffisante())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -132,6 +155,14 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
         new TDessinLignes([this](int ligne) { return MenuiserieEnRouge(ligne); }, this));
     ui->lvCategorie->setItemDelegate(
         new TDessinLignes([this](int ligne) { return TarifEnRouge(ligne); }, this));
+    // The warning mark fits the rows' height, so a marked row is no taller than the others.
+    ui->lvListe->setIconSize(QSize(12, 12));
+    ui->lvCategorie->setIconSize(QSize(12, 12));
+    for (QLabel *alerte :
+         {ui->lblAlerteMargeTarif, ui->lblAlerteMargeMenuiserie, ui->lblAlerteMargeDevis}) {
+        alerte->setPixmap(iconeMargeInsuffisante.pixmap(16, 16));
+        alerte->hide();
+    }
 
     DefinirIconeSeule(ui->btnAjouter, IconeAjouter());
     DefinirIconeSeule(ui->btnDupliquer, IconeDupliquer());
@@ -260,6 +291,12 @@ void TFicheModeNormal::FormActivate()
         return;
     // Cleared first: a reading that failed must not be run again into the same model.
     premiereActivation = false;
+    // The minimum margin only informs: a settings file that cannot be read means none, silently.
+    try {
+        margeMini = LireMargeMini();
+    } catch (const EPlatformError &) {
+        margeMini.reset();
+    }
     // Reading the quote sets off the handlers of every option and price: the totals are shown
     // once, when the quote is complete.
     AfficherTotauxUneFois([this] { PremiereActivation(); });
@@ -602,7 +639,13 @@ void TFicheModeNormal::AfficherTotaux()
         totauxDemandes = true;
         return;
     }
+    // Every command ends by showing the quote totals: the margins follow the same changes. The
+    // quote's own margin is cleared first, so that totals that cannot be computed leave none on
+    // show.
+    AfficherMarges();
+    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, TMarge());
     const TTotauxDevis t = CalculerTotauxDevis(*poseDevis, *menuiseries, *quincailleriesGlobales);
+    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, MargeDevis(t, margeMini));
     ui->lblTotalLivraisonHt->setText(FormatMontant(t.livraisonHt));
     ui->lblTotalMenuiseriesHt->setText(FormatMontant(t.menuiseriesHt));
     ui->lblTotalQuincailleriesHt->setText(FormatMontant(t.menuiseriesQuincaillerieHt));
@@ -611,6 +654,36 @@ void TFicheModeNormal::AfficherTotaux()
     ui->lblTotalHt->setText(FormatMontant(t.ht));
     ui->lblTotalTva->setText(FormatMontant(t.tva));
     ui->lblTotalTtc->setText(FormatMontant(t.ttc));
+}
+
+void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const
+{
+    valeur->setText(marge.taux ? TexteTauxDeMarge(*marge.taux, margeMini) : QString());
+    const QString message = TexteAlerteMarge(marge, margeMini);
+    valeur->setToolTip(message);
+    alerte->setToolTip(message);
+    alerte->setAccessibleDescription(message);
+    alerte->setVisible(!message.isEmpty());
+}
+
+void TFicheModeNormal::AfficherMarges()
+{
+    for (int ligne = 0; ligne < ui->lvListe->topLevelItemCount() && ligne < menuiseries->Count();
+         ++ligne)
+        MarquerRangee(
+            ui->lvListe->topLevelItem(ligne),
+            TexteAlerteMarge(MargeMenuiserie(menuiseries->Items(ligne), margeMini), margeMini),
+            iconeMargeInsuffisante);
+    const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
+    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
+        MarquerRangee(
+            ui->lvCategorie->topLevelItem(ligne),
+            TexteAlerteMarge(MargeTarif(menuiserieCourante->tarifs()[ligne], margeMini), margeMini),
+            iconeMargeInsuffisante);
+    AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
+                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge());
+    AfficherMarge(ui->lblMargeMenuiserie, ui->lblAlerteMargeMenuiserie,
+                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge());
 }
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const

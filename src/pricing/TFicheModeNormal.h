@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TDMPose;
 class TMenuiserie;
@@ -17,6 +19,7 @@ class TMenuiseries;
 class TPoseLivraison;
 class TQuincailleries;
 class TTarif;
+struct TMarge;
 
 namespace Ui {
 class TFicheModeNormal;
@@ -54,6 +57,10 @@ public:
     // Works the red rows out again: of every item, or of the current item and its lines.
     void CalculerLignesEnRouge();
     void CalculerLignesEnRougeMenuiserieCourante();
+
+    // The business's minimum margin, read from the module's settings when the screen opens; none
+    // when no minimum is set (or the setting cannot be read): then no margin is flagged.
+    const std::optional<double> &MargeMini() const { return margeMini; }
 
     // Whether the quote differs from what the screen showed once opened: what "Valider" would
     // write is compared with what it would have written then.
@@ -105,6 +112,8 @@ public:
     void AfficherQuincailleriesGlobales();
     void AfficherTotauxMenuiserie();
     void AfficherTotaux();
+    // The margins of the lines, the items, the current line and item, flagged below the minimum.
+    void AfficherMarges();
     void PreRemplirTarifs();
     // Every line's price, purchase price and hardware from the catalogue, then the rows of the
     // current item.
@@ -139,6 +148,8 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
+    // A margin in its value label, and its warning mark shown only below the minimum.
+    void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const;
     // Runs f with the quote totals shown once, at its end, however many handlers ask for them
     // meanwhile: one error box, and totals that agree with the model once f has changed it.
     void AfficherTotauxUneFois(const std::function<void()> &f);
@@ -156,6 +167,8 @@ private:
     bool premiereActivation = true;
     bool lectureComplete = false;
     QIcon imgListe;
+    QIcon iconeMargeInsuffisante;
+    std::optional<double> margeMini;
     QString documentInitial;
     QVector<bool> rougeMenuiseries;
     QVector<bool> rougeTarifs;

@@ -72,6 +72,18 @@ QString ligneTarif(CatalogueTemporaire &c, const QString &idPose, const QString 
         .arg(idTarif, prix);
 }
 
+QString ligneTarifPosee(const QString &idTarif, const QString &prix, const QString &idPoseur,
+                        const QString &nomPoseur, const QString &prixPoseur,
+                        const QString &quincailleries)
+{
+    return QStringLiteral("<tarif id=\"%1\" libelle=\"Ligne %1\" prix=\"%2\" "
+                          "quincaillerie_incluse=\"1\" code_export=\"X\"><poseur id=\"%3\" "
+                          "nom=\"%4\" prix=\"%5\" siret=\"\" rge=\"\"/><tva type_tva=\"3\" "
+                          "libelle=\"TVA 20 %\" valeur=\"20\"/><quincailleries>%6"
+                          "</quincailleries></tarif>")
+        .arg(idTarif, prix, idPoseur, nomPoseur, prixPoseur, quincailleries);
+}
+
 QString prixGeneral(CatalogueTemporaire &c, const QString &idTarif)
 {
     return c.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = ") + idTarif);

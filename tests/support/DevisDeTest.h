@@ -35,5 +35,12 @@ extern const QStringList SansCode;    // 1000 x 800, QUANTITE 1, no host code
 // choosing, 20 % VAT, no installer.
 QString ligneTarif(CatalogueTemporaire &c, const QString &idPose, const QString &prix);
 
+// A line of the catalogue tariff idTarif at a price of our choosing, 20 % VAT, with its installer
+// (identifier, name and purchase price; none when idPoseur is empty) and its hardware as raw XML.
+QString ligneTarifPosee(const QString &idTarif, const QString &prix,
+                        const QString &idPoseur = QString(), const QString &nomPoseur = QString(),
+                        const QString &prixPoseur = QStringLiteral("0"),
+                        const QString &quincailleries = QString());
+
 // The catalogue's price of the tariff idTarif, as the engine writes it ("145.0").
 QString prixGeneral(CatalogueTemporaire &c, const QString &idTarif);
