@@ -1,10 +1,15 @@
-// orvane-catalogue: makes the files that lie beside the program.
-//   orvane-catalogue new FILE    an empty catalogue (tables, operands, host item codes)
-//   orvane-catalogue demo FILE   a catalogue filled with demo data
-//   orvane-catalogue logo FILE   the logo bitmap
-// An existing catalogue is never overwritten.
+// orvane-catalogue: makes the catalogue and the files that lie beside the program.
+//   orvane-catalogue new CATALOGUE            an empty catalogue (tables, operands, host codes)
+//   orvane-catalogue demo CATALOGUE           a catalogue filled with demo data
+//   orvane-catalogue copy SOURCE CATALOGUE    a copy of a whole catalogue, between engines
+//   orvane-catalogue logo FILE                the logo bitmap
+// A catalogue is a SQLite file path or a PostgreSQL URI as libpq writes them
+// (postgresql://user@host:port/base, postgresql://user@/base?host=/socket/folder). An existing
+// catalogue is never overwritten.
 
+#include "catalogue/CopieCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
+#include "catalogue/TDMPose.h"
 #include "platform/Erreurs.h"
 
 #include <QColor>
@@ -76,19 +81,25 @@ QImage dessinerLogo()
 
 int usage()
 {
-    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo|logo FICHIER"));
+    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo CATALOGUE\n"
+                                "        orvane-catalogue copy SOURCE CATALOGUE\n"
+                                "        orvane-catalogue logo FICHIER\n"
+                                "CATALOGUE : un fichier SQLite ou une adresse PostgreSQL "
+                                "(postgresql://utilisateur@hote:port/base)"));
     return 2;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc < 3)
         return usage();
     const QString commande = QString::fromLocal8Bit(argv[1]);
     const QString chemin = QString::fromLocal8Bit(argv[2]);
 
     if (commande == QStringLiteral("logo")) {
+        if (argc != 3)
+            return usage();
         // Text needs fonts, and fonts a GUI application; no display is needed.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,12 +113,18 @@ int main(int argc, char **argv)
 
     QCoreApplication application(argc, argv);
     try {
-        if (commande == QStringLiteral("new"))
-            CreerCatalogue(chemin);
-        else if (commande == QStringLiteral("demo"))
-            CreerCatalogueDemo(chemin);
-        else
+        if ((commande == QStringLiteral("new") || commande == QStringLiteral("demo")) &&
+            argc == 3) {
+            CreerCatalogue(TParametresCatalogue::DepuisTexte(chemin),
+                           commande == QStringLiteral("demo"));
+        } else if (commande == QStringLiteral("copy") && argc == 4) {
+            const QString rapport =
+                CopierCatalogue(TParametresCatalogue::DepuisTexte(chemin),
+                                TParametresCatalogue::DepuisTexte(QString::fromLocal8Bit(argv[3])));
+            QTextStream(stdout) << rapport << Qt::endl;
+        } else {
             return usage();
+        }
     } catch (const EPlatformError &erreur) {
         ecrireErreur(erreur.message());
         return 1;

@@ -461,6 +461,11 @@ void TRequete::SetParamNull(const QString &nom)
     definirParametre(nom, QVariant());
 }
 
+void TRequete::SetParam(const QString &nom, const QVariant &valeur)
+{
+    definirParametre(nom, valeur);
+}
+
 void TRequete::SetParamIdentifiant(const QString &nom, const QString &identifiant)
 {
     bool entier = false;
@@ -663,6 +668,11 @@ double TRequete::FieldAsFloat(const QString &colonne) const
         throw EConvertError(QStringLiteral("'") + texte +
                             QStringLiteral("' n'est pas une valeur numérique correcte"));
     return reel;
+}
+
+QVariant TRequete::FieldValue(const QString &colonne) const
+{
+    return valeur(colonne);
 }
 
 bool TRequete::FieldIsNull(const QString &colonne) const

@@ -95,6 +95,8 @@ public:
     void SetParamInteger(const QString &nom, qint64 valeur);
     void SetParamFloat(const QString &nom, double valeur);
     void SetParamNull(const QString &nom);
+    // A value as another query read it (copies between catalogues).
+    void SetParam(const QString &nom, const QVariant &valeur);
     // A catalogue identifier given as text (from a list, or from the host's file): bound as the
     // integer it is, or NULL, which matches no row, when it is not a whole number. Every engine
     // then compares it with an integer column alike.
@@ -123,6 +125,8 @@ public:
     qint64 FieldAsInteger(const QString &colonne) const;
     double FieldAsFloat(const QString &colonne) const;
     bool FieldIsNull(const QString &colonne) const;
+    // The value as the engine gave it (NULL: an invalid QVariant).
+    QVariant FieldValue(const QString &colonne) const;
     // The result's column names, in order.
     const QStringList &FieldNames() const { return m_colonnes; }
 
@@ -158,6 +162,8 @@ public:
     int RecordCount() const;
     // Column lookup among the loaded definitions, without regard to case.
     bool FindField(const QString &colonne) const;
+    // The loaded column names, in the table's order (lower case on PostgreSQL).
+    const QStringList &FieldNames() const { return m_colonnes; }
     // Adds a column to the stored table, keeping its rows (type as SQL writes it, e.g.
     // "VARCHAR(14)").
     void AddField(const QString &colonne, const QString &type);

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
+#include "catalogue/CopieCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
@@ -12,6 +13,8 @@
 #include "platform/TexteWindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
@@ -188,6 +191,7 @@ private slots:
     void nouveauCatalogue();
     void catalogueExistantJamaisRemplace();
     void outilRefuseDEcraser();
+    void copieEntreMoteurs();
     void catalogueDemoAccordeAuxExemples();
 
     // Several instances on one file
@@ -818,8 +822,136 @@ void TestCatalogue::catalogueExistantJamaisRemplace()
              QStringList({QStringLiteral("Orvane.abs")}));
 }
 
+namespace {
+// Where a test puts a new catalogue on the run's engine: a file of the folder, or an empty
+// schema of the test server, dropped with the object.
+class EmplacementVide {
+public:
+    explicit EmplacementVide(const QString &nom)
+    {
+        if (!surPostgreSQL()) {
+            m_parametres.fichier = m_dossier.filePath(nom + QStringLiteral(".abs"));
+            return;
+        }
+        m_parametres =
+            TParametresCatalogue::DepuisTexte(qEnvironmentVariable("ORVANE_TEST_POSTGRESQL"));
+        m_serveur = m_parametres;
+        m_parametres.schema = nom + QString::number(QCoreApplication::applicationPid());
+        executer(QStringLiteral("DROP SCHEMA IF EXISTS ") + m_parametres.schema +
+                 QStringLiteral(" CASCADE"));
+        executer(QStringLiteral("CREATE SCHEMA ") + m_parametres.schema);
+    }
+    ~EmplacementVide()
+    {
+        if (surPostgreSQL())
+            executer(QStringLiteral("DROP SCHEMA IF EXISTS ") + m_parametres.schema +
+                     QStringLiteral(" CASCADE"));
+    }
+    const TParametresCatalogue &parametres() const { return m_parametres; }
+    QString texte() const { return m_parametres.EnTexte(); }
+
+private:
+    void executer(const QString &sql)
+    {
+        TDMPose dm;
+        dm.Orvane.SetParametres(m_serveur);
+        dm.Orvane.Open();
+        dm.qryExec.SetSQL(sql);
+        dm.qryExec.ExecSQL();
+    }
+
+    QTemporaryDir m_dossier;
+    TParametresCatalogue m_parametres;
+    TParametresCatalogue m_serveur;
+};
+
+QStringList toutesLesLignes(const TParametresCatalogue &parametres)
+{
+    auto dm = ouvrir(parametres);
+    QStringList resultat;
+    for (const QString &table : TablesCatalogue()) {
+        TTable t(dm->Orvane, table);
+        if (!t.GetTableExists())
+            continue;
+        resultat << table;
+        resultat << lignes(dm->qrySelect, QStringLiteral("SELECT * FROM ") + table +
+                                              QStringLiteral(" ORDER BY 1"));
+    }
+    return resultat;
+}
+} // namespace
+
+void TestCatalogue::copieEntreMoteurs()
+{
+    // The office's SQLite file of an older version: no KestrovaLibelle, no Siret nor RGE, and a
+    // tariff deleted after the last one was given (its key must never come back).
+    QTemporaryDir dossier;
+    const QString ancien = dossier.filePath(QStringLiteral("ancien.abs"));
+    CreerCatalogueDemo(ancien);
+    TParametresCatalogue source;
+    source.fichier = ancien;
+    {
+        auto dm = ouvrir(source);
+        for (const char *sql :
+             {"DROP TABLE KestrovaLibelle", "ALTER TABLE Poseur DROP COLUMN RGE",
+              "ALTER TABLE Poseur DROP COLUMN Siret", "DELETE FROM Tarif WHERE IdTarif = 168",
+              "UPDATE Poseur SET Nom = 'L''Atelier « Ébène »' WHERE IdPoseur = 2"}) {
+            dm->qryExec.SetSQL(QString::fromUtf8(sql));
+            dm->qryExec.ExecSQL();
+        }
+    }
+
+    EmplacementVide cible(QStringLiteral("copie"));
+    const QString rapport = CopierCatalogue(source, cible.parametres());
+    QVERIFY2(rapport.contains(QStringLiteral("Tarif : 167 ligne(s)")), qPrintable(rapport));
+    {
+        auto dm = ouvrir(cible.parametres());
+        TRequete &q = dm->qrySelect;
+        QCOMPARE(lignes(q, QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
+                 QStringList{QStringLiteral("13")});
+        QCOMPARE(lignes(q, QStringLiteral("SELECT Nom, Siret, RGE FROM Poseur WHERE IdPoseur = 2")),
+                 QStringList{QStringLiteral("L'Atelier « Ébène »||")});
+        // The demo's 168 tariffs were given keys 1 to 168: the next one is 169.
+        dm->qryExec.SetSQL(QStringLiteral(
+            "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES (1, 1, 0, 1.5)"));
+        dm->qryExec.ExecSQL();
+        QCOMPARE(dm->qryExec.LastInsertId(), qint64(169));
+        dm->qryExec.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 169"));
+        dm->qryExec.ExecSQL();
+    }
+    const QStringList copiee = toutesLesLignes(cible.parametres());
+
+    // A target that holds a catalogue is refused and left as it was.
+    QVERIFY_THROWS_EXCEPTION(EPlatformError, CopierCatalogue(source, cible.parametres()));
+    QCOMPARE(toutesLesLignes(cible.parametres()), copiee);
+
+    // And back into a new file: the same rows.
+    TParametresCatalogue retour;
+    retour.fichier = dossier.filePath(QStringLiteral("retour.abs"));
+    CopierCatalogue(cible.parametres(), retour);
+    QCOMPARE(toutesLesLignes(retour), copiee);
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("ancien.abs"), QStringLiteral("retour.abs")}));
+}
+
 void TestCatalogue::outilRefuseDEcraser()
 {
+    if (surPostgreSQL()) {
+        // The tool creates a catalogue in an empty database, then refuses to make another there.
+        EmplacementVide vide(QStringLiteral("outil"));
+        QProcess outil;
+        outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("new"), vide.texte()});
+        QVERIFY(outil.waitForFinished(60000));
+        QVERIFY2(outil.exitCode() == 0, outil.readAllStandardError().constData());
+        const QStringList cree = toutesLesLignes(vide.parametres());
+        outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("demo"), vide.texte()});
+        QVERIFY(outil.waitForFinished(60000));
+        QVERIFY(outil.exitCode() != 0);
+        QVERIFY(QString::fromLocal8Bit(outil.readAllStandardError())
+                    .contains(QStringLiteral("Le catalogue existe déjà")));
+        QCOMPARE(toutesLesLignes(vide.parametres()), cree);
+        return;
+    }
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Nouveau.abs"));
     QProcess outil;

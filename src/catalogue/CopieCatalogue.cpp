@@ -1,0 +1,194 @@
+#include "catalogue/CopieCatalogue.h"
+
+#include "catalogue/SchemaCatalogue.h"
+#include "catalogue/TDMPose.h"
+#include "platform/Erreurs.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+// A table's rows, each as its values in the order of colonnes, with NULL kept apart from "".
+QVector<QStringList> lireLignes(TDMPose &dm, const QString &table, const QStringList &colonnes)
+{
+    TRequete &q = dm.qrySelect;
+    QStringList noms;
+    for (const QString &colonne : colonnes)
+        noms << dm.Orvane.Identifiant(colonne);
+    q.SetSQL(QStringLiteral("SELECT ") + noms.join(QStringLiteral(", ")) +
+             QStringLiteral(" FROM ") + dm.Orvane.Identifiant(table) +
+             QStringLiteral(" ORDER BY ") + noms.join(QStringLiteral(", ")));
+    q.Open();
+    QVector<QStringList> lignes;
+    for (; !q.Eof(); q.Next()) {
+        QStringList valeurs;
+        for (const QString &colonne : colonnes)
+            valeurs << (q.FieldIsNull(colonne) ? QStringLiteral("<NULL>")
+                                               : q.FieldAsString(colonne));
+        lignes.append(valeurs);
+    }
+    q.Close();
+    return lignes;
+}
+
+QStringList colonnesDe(TDMPose &dm, const QString &table)
+{
+    TTable t(dm.Orvane, table);
+    t.Open();
+    return t.FieldNames();
+}
+
+// The key of the tables whose key the engine gives: Id followed by the table's name.
+bool aUneIdentite(const QString &table)
+{
+    return table != QStringLiteral("Operande") && table != QStringLiteral("KestrovaLibelle");
+}
+
+void copierTable(TDMPose &source, TDMPose &cible, const QString &table, const QStringList &colonnes)
+{
+    TRequete &lecture = source.qrySelect;
+    QStringList noms;
+    for (const QString &colonne : colonnes)
+        noms << source.Orvane.Identifiant(colonne);
+    lecture.SetSQL(QStringLiteral("SELECT ") + noms.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM ") + source.Orvane.Identifiant(table));
+    lecture.Open();
+    QStringList nomsCible;
+    QStringList parametres;
+    for (int i = 0; i < colonnes.size(); ++i) {
+        nomsCible << cible.Orvane.Identifiant(colonnes.at(i));
+        parametres << QStringLiteral(":p") + QString::number(i);
+    }
+    TRequete &ecriture = cible.qryExec;
+    const QString insertion = QStringLiteral("INSERT INTO ") + cible.Orvane.Identifiant(table) +
+                              QStringLiteral(" (") + nomsCible.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (") + parametres.join(QStringLiteral(", ")) +
+                              u')';
+    for (; !lecture.Eof(); lecture.Next()) {
+        ecriture.SetSQL(insertion);
+        for (int i = 0; i < colonnes.size(); ++i)
+            ecriture.SetParam(QStringLiteral("p") + QString::number(i),
+                              lecture.FieldValue(colonnes.at(i)));
+        ecriture.ExecSQL();
+    }
+    lecture.Close();
+    ecriture.SetSQL(QString());
+}
+
+// The identity counter of the target's table past its highest key and past the source's counter.
+void recalerIdentite(TDMPose &source, TDMPose &cible, const QString &table)
+{
+    const QString cle = QStringLiteral("Id") + table;
+    qint64 plusGrand = 0;
+    TRequete &q = cible.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT MAX(") + cible.Orvane.Identifiant(cle) +
+             QStringLiteral(") AS m FROM ") + cible.Orvane.Identifiant(table));
+    q.Open();
+    plusGrand = q.FieldAsInteger(QStringLiteral("m"));
+    q.Close();
+    if (!source.Orvane.EstPostgreSQL())
+        plusGrand = std::max(plusGrand, TTable(source.Orvane, table).LastAutoincValue());
+    if (plusGrand == 0)
+        return;
+    if (cible.Orvane.EstPostgreSQL()) {
+        q.SetSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence(:t, :c), :v) AS v"));
+        q.SetParamText(QStringLiteral("t"), table.toLower());
+        q.SetParamText(QStringLiteral("c"), cle.toLower());
+        q.SetParamInteger(QStringLiteral("v"), plusGrand);
+        q.Open();
+        q.Close();
+    } else {
+        TRequete &e = cible.qryExec;
+        e.SetSQL(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = :v WHERE name = :t AND seq < :v"));
+        e.SetParamInteger(QStringLiteral("v"), plusGrand);
+        e.SetParamText(QStringLiteral("t"), table);
+        e.ExecSQL();
+        e.SetSQL(QString());
+    }
+}
+
+void verifier(TDMPose &source, TDMPose &cible, const QString &table, const QStringList &colonnes)
+{
+    if (lireLignes(source, table, colonnes) != lireLignes(cible, table, colonnes))
+        throw EDatabaseError(QStringLiteral("La copie de la table ") + table +
+                             QStringLiteral(" ne correspond pas à l'original : rien n'est écrit"));
+}
+} // namespace
+
+QString CopierCatalogue(const TParametresCatalogue &parametresSource,
+                        const TParametresCatalogue &parametresCible)
+{
+    TDMPose source;
+    source.Orvane.SetParametres(parametresSource);
+    source.Orvane.Open();
+
+    // A SQLite target is built under a temporary name, given its name once complete.
+    TParametresCatalogue parametres = parametresCible;
+    std::unique_ptr<QTemporaryFile> temporaire;
+    if (parametres.moteur == TMoteurCatalogue::SQLite) {
+        const QFileInfo fichier(parametres.fichier);
+        if (fichier.exists())
+            throw EFileError(QStringLiteral("Le fichier existe déjà : ") + parametres.fichier);
+        temporaire =
+            std::make_unique<QTemporaryFile>(fichier.absolutePath() + QStringLiteral("/.") +
+                                             fichier.fileName() + QStringLiteral(".XXXXXX"));
+        if (!temporaire->open())
+            throw EFileError(QStringLiteral("Impossible de créer le fichier : ") +
+                             parametres.fichier);
+        temporaire->close();
+        parametres.fichier = temporaire->fileName();
+    }
+
+    QStringList rapport;
+    {
+        TDMPose cible;
+        cible.Orvane.SetParametres(parametres);
+        cible.Orvane.Open();
+        if (ContientUnCatalogue(cible))
+            throw EDatabaseError(QStringLiteral("Le catalogue existe déjà : ") +
+                                 parametresCible.Description());
+
+        // Read in one snapshot, written in one transaction.
+        TTransaction lecture(source.Orvane);
+        TTransaction transaction(cible.Orvane);
+        CreerTablesCatalogue(cible, false);
+        QVector<QPair<QString, QStringList>> copiees;
+        TTable table(source.Orvane);
+        for (const QString &nom : TablesCatalogue()) {
+            table.SetTableName(nom);
+            if (!table.GetTableExists())
+                continue; // an older catalogue: the restructuring below makes it
+            if (nom == QStringLiteral("KestrovaLibelle")) {
+                cible.qryExec.SetSQL(TexteCreationKestrovaLibelle());
+                cible.qryExec.ExecSQL();
+            }
+            const QStringList colonnes = colonnesDe(source, nom);
+            copierTable(source, cible, nom, colonnes);
+            if (aUneIdentite(nom))
+                recalerIdentite(source, cible, nom);
+            copiees.append({nom, colonnes});
+        }
+        cible.RestructureBase();
+        for (const auto &[nom, colonnes] : copiees) {
+            verifier(source, cible, nom, colonnes);
+            rapport << nom + QStringLiteral(" : ") +
+                           QString::number(lireLignes(cible, nom, colonnes).size()) +
+                           QStringLiteral(" ligne(s)");
+        }
+        transaction.Commit();
+        cible.Orvane.Close();
+    }
+
+    if (temporaire) {
+        if (!QFile::rename(temporaire->fileName(), parametresCible.fichier))
+            throw EFileError(QStringLiteral("Impossible de créer le fichier : ") +
+                             parametresCible.fichier);
+        temporaire->setAutoRemove(false);
+    }
+    return rapport.join(u'\n');
+}
