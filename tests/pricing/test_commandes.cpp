@@ -12,6 +12,7 @@
 #include "model/TTarif.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Nombres.h"
+#include "platform/TexteWindows.h"
 #include "pricing/CommandesDevis.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
@@ -111,6 +112,7 @@ private slots:
     void quincailleriesDuTarifEtGlobales();
     void identifiantsQuiNeSontPasDesNombres();
     void capture();
+    void memeDevisSurLesDeuxMoteurs();
 
 private:
     std::unique_ptr<TFicheModeNormal> ouvrir(CatalogueTemporaire &c, const QString &fichier)
@@ -710,6 +712,38 @@ void TestCommandes::capture()
     QVERIFY(fiche->TarifEnRouge(1));
     QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Lefèvre Menuiserie Pose"));
     CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_commandes"));
+}
+
+// The whole pricing road on the demo quote (installation type, pre-filling, a line added, an
+// installer, a VAT rate, "Valider"), on a catalogue of each engine: the same exchange file.
+void TestCommandes::memeDevisSurLesDeuxMoteurs()
+{
+    if (!CatalogueTemporaire::SurPostgreSQL())
+        QSKIP("Runs in the PostgreSQL run of the suite, against a SQLite catalogue beside it");
+    QByteArray ecrits[2];
+    for (int n = 0; n < 2; ++n) {
+        CatalogueTemporaire c(CatalogueTemporaire::Demo,
+                              n == 0 ? CatalogueTemporaire::SQLite
+                                     : CatalogueTemporaire::MoteurDuTest);
+        QVERIFY(c.dm.Orvane.EstPostgreSQL() == (n == 1));
+        const QString fichier = c.dossier() + QStringLiteral("devis.xml");
+        QVERIFY(QFile::copy(CheminExemple(QStringLiteral("devis.xml")), fichier));
+        choisirPose(QStringLiteral("Pose en rénovation"));
+        auto fiche = ouvrir(c, fichier);
+        choisirTarif(QStringLiteral("Porte d'entrée standard"));
+        cliquer(fiche->ui->btnAjouter);
+        choisirPoseur(QStringLiteral("P002"));
+        utilisateur.repondre(true);
+        cliquer(fiche->ui->btnPoseur);
+        utilisateur.repondre(false);
+        choisirTva(fiche->ui->cmbTVA, 1);
+        cliquer(fiche->ui->btnValider);
+        QVERIFY(utilisateur.toutEstAttendu());
+        utilisateur.reinitialiser();
+        ecrits[n] = LireFichier(fichier);
+    }
+    QVERIFY(ecrits[0].contains("Atelier Garnier"));
+    QCOMPARE(ecrits[1], ecrits[0]);
 }
 
 ORVANE_TEST_MAIN(TestCommandes)

@@ -40,14 +40,15 @@ bool CatalogueTemporaire::SurPostgreSQL()
     return !qEnvironmentVariableIsEmpty("ORVANE_TEST_POSTGRESQL");
 }
 
-CatalogueTemporaire::CatalogueTemporaire(Contenu contenu)
+CatalogueTemporaire::CatalogueTemporaire(Contenu contenu, Moteur moteur)
+    : m_postgresql(moteur == MoteurDuTest && SurPostgreSQL())
 {
     if (!m_dossier.isValid())
         throw EFileError(QStringLiteral("Impossible de créer un dossier temporaire"));
     m_dossierPrecedent = DossierProgramme();
     DefinirDossierProgramme(m_dossier.path());
     m_chemin = CheminCatalogue();
-    if (SurPostgreSQL()) {
+    if (m_postgresql) {
         static int numero = 0;
         m_parametres = serveurDeTest();
         m_parametres.schema =
@@ -66,7 +67,7 @@ CatalogueTemporaire::CatalogueTemporaire(Contenu contenu)
 CatalogueTemporaire::~CatalogueTemporaire()
 {
     dm.Orvane.Close();
-    if (SurPostgreSQL()) {
+    if (m_postgresql) {
         try {
             executerSur(serveurDeTest(), QStringLiteral("DROP SCHEMA IF EXISTS ") +
                                              m_parametres.schema + QStringLiteral(" CASCADE"));

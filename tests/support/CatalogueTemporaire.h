@@ -17,8 +17,10 @@
 class CatalogueTemporaire {
 public:
     enum Contenu { Vide, Demo };
+    // The engine of the run, or SQLite whatever the run (to compare the engines in one test).
+    enum Moteur { MoteurDuTest, SQLite };
 
-    explicit CatalogueTemporaire(Contenu contenu = Vide);
+    explicit CatalogueTemporaire(Contenu contenu = Vide, Moteur moteur = MoteurDuTest);
     ~CatalogueTemporaire();
     CatalogueTemporaire(const CatalogueTemporaire &) = delete;
     CatalogueTemporaire &operator=(const CatalogueTemporaire &) = delete;
@@ -55,6 +57,7 @@ private:
     QString m_chemin;
     QString m_dossierPrecedent;
     TParametresCatalogue m_parametres;
+    bool m_postgresql = false;
 
 public:
     TDMPose dm;
