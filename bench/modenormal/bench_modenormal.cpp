@@ -24,32 +24,6 @@ namespace {
 constexpr int nbMenuiseries = 300;
 constexpr int repetitions = 3;
 
-QString devis()
-{
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Orvane>"
-                                 "<pose id=\"1\" libelle=\"Pose\" code_export=\"POSE\">"
-                                 "<livraison choix=\"1\" prix=\"45,00\" code_export=\"L\"/>"
-                                 "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20,00\"/>"
-                                 "</pose><cotes choix=\"1\"/><global><quincailleries/></global>"
-                                 "<menuiseries>");
-    for (int i = 0; i < nbMenuiseries; ++i) {
-        xml += QStringLiteral("<menuiserie code=\"M%1\" libelle=\"Fenêtre %1\" description=\"\" "
-                              "quantite=\"1\"><pose id=\"1\" libelle=\"Pose\" code_export=\"POSE\">"
-                              "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20,00\"/></pose>"
-                              "<proprietes>"
-                              "<propriete id=\"HAUTEUR\" valeur=\"%2\"/>"
-                              "<propriete id=\"LARGEUR\" valeur=\"%3\"/>"
-                              "<propriete id=\"VANTAIL\" valeur=\"2\"/>"
-                              "<propriete id=\"QUANTITE\" valeur=\"1\"/>"
-                              "<propriete id=\"KESTROVA_LIBELLE_CODE\" valeur=\"%4\"/>"
-                              "</proprietes><tarifs/></menuiserie>")
-                   .arg(i)
-                   .arg(900 + (i % 20) * 50)
-                   .arg(600 + (i % 15) * 60)
-                   .arg(CodeHoteVolumineux(1 + i % NbTypesVolumineux));
-    }
-    return xml + QStringLiteral("</menuiseries></Orvane>\r\n");
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,7 +39,7 @@ int main(int argc, char **argv)
     CreerCatalogueVolumineux(dm, CheminCatalogue());
     dm.rxTva.Insert(3, QStringLiteral("TVA 20 %"), 20);
     const QString fichier = dossier.filePath(QStringLiteral("devis.xml"));
-    EcrireFichierTexte(fichier, devis());
+    EcrireFichierTexte(fichier, DevisCatalogueVolumineux(nbMenuiseries));
 
     int lignes = 0;
     Mesurer("reading and pre-filling, without window", repetitions, [&] {

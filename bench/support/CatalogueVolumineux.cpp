@@ -70,8 +70,15 @@ void RemplirCatalogueVolumineux(TDMPose &dm)
 
 void CreerCatalogueVolumineux(TDMPose &dm, const QString &chemin)
 {
-    CreerCatalogue(chemin);
-    dm.Orvane.SetDatabaseFileName(chemin);
+    TParametresCatalogue parametres;
+    parametres.fichier = chemin;
+    CreerCatalogueVolumineux(dm, parametres);
+}
+
+void CreerCatalogueVolumineux(TDMPose &dm, const TParametresCatalogue &parametres)
+{
+    CreerCatalogue(parametres, false);
+    dm.Orvane.SetParametres(parametres);
     dm.Orvane.Open();
     QElapsedTimer chrono;
     chrono.start();
@@ -79,4 +86,31 @@ void CreerCatalogueVolumineux(TDMPose &dm, const QString &chemin)
     std::printf("catalogue built in %lld ms (%d categories, %d general tariffs)\n",
                 chrono.elapsed(), NbCategoriesVolumineux,
                 NbCategoriesVolumineux * TarifsParCategorieVolumineux);
+}
+
+QString DevisCatalogueVolumineux(int nbMenuiseries)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Orvane>"
+                                 "<pose id=\"1\" libelle=\"Pose\" code_export=\"POSE\">"
+                                 "<livraison choix=\"1\" prix=\"45,00\" code_export=\"L\"/>"
+                                 "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20,00\"/>"
+                                 "</pose><cotes choix=\"1\"/><global><quincailleries/></global>"
+                                 "<menuiseries>");
+    for (int i = 0; i < nbMenuiseries; ++i) {
+        xml += QStringLiteral("<menuiserie code=\"M%1\" libelle=\"Fenêtre %1\" description=\"\" "
+                              "quantite=\"1\"><pose id=\"1\" libelle=\"Pose\" code_export=\"POSE\">"
+                              "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20,00\"/></pose>"
+                              "<proprietes>"
+                              "<propriete id=\"HAUTEUR\" valeur=\"%2\"/>"
+                              "<propriete id=\"LARGEUR\" valeur=\"%3\"/>"
+                              "<propriete id=\"VANTAIL\" valeur=\"2\"/>"
+                              "<propriete id=\"QUANTITE\" valeur=\"1\"/>"
+                              "<propriete id=\"KESTROVA_LIBELLE_CODE\" valeur=\"%4\"/>"
+                              "</proprietes><tarifs/></menuiserie>")
+                   .arg(i)
+                   .arg(900 + (i % 20) * 50)
+                   .arg(600 + (i % 15) * 60)
+                   .arg(CodeHoteVolumineux(1 + i % NbTypesVolumineux));
+    }
+    return xml + QStringLiteral("</menuiseries></Orvane>\r\n");
 }

@@ -125,6 +125,22 @@ void ajouterColonnes(TDMPose &dm, const QString &nomTable,
         ShowMessage(erreur.message());
     }
 }
+
+// The look-ups' indexes an older catalogue lacks; a speed matter only, so a failure (a table
+// missing, a read-only file) is not reported.
+void creerIndex(TDMPose &dm)
+{
+    for (const QString &instruction : IndexCatalogue()) {
+        try {
+            TTransaction index(dm.Orvane);
+            dm.qryExec.SetSQL(instruction);
+            dm.qryExec.ExecSQL();
+            index.Commit();
+        } catch (const EDatabaseError &) {
+        }
+        dm.qryExec.SetSQL(QString());
+    }
+}
 } // namespace
 
 void TDMPose::RestructureBase()
@@ -135,4 +151,5 @@ void TDMPose::RestructureBase()
     ajouterColonnes(*this, QStringLiteral("Poseur"),
                     {{QStringLiteral("Siret"), QStringLiteral("VARCHAR(14)")},
                      {QStringLiteral("RGE"), QStringLiteral("VARCHAR(25)")}});
+    creerIndex(*this);
 }

@@ -72,11 +72,6 @@ const char *const schema[] = {
     "CREATE TABLE Quincaillerie (IdQuincaillerie INTEGER PRIMARY KEY AUTOINCREMENT, "
     "CodeExport VARCHAR(100), Libelle VARCHAR(100), Libelle2 VARCHAR(100), TarifVente REAL, "
     "TarifAchat REAL, NbPieces REAL, NbPiecesML REAL, Secable INTEGER)",
-    "CREATE INDEX Tarif_PosePoseur ON Tarif (IdPose, IdPoseur)",
-    "CREATE INDEX Tarif_Categorie ON Tarif (IdCategorie)",
-    "CREATE INDEX CategorieContrainte_Categorie ON CategorieContrainte (IdCategorie)",
-    "CREATE INDEX Categorie_CategorieType ON Categorie (IdCategorieType)",
-    "CREATE INDEX Poseur_Code ON Poseur (Code)",
     // The operands the constraint rule evaluates.
     "INSERT INTO Operande (IdOperande, Libelle, Code) VALUES (1, 'Périmètre', 'PERIMETRE')",
     "INSERT INTO Operande (IdOperande, Libelle, Code) VALUES (2, 'Hauteur', 'HAUTEUR')",
@@ -84,6 +79,18 @@ const char *const schema[] = {
     "INSERT INTO Operande (IdOperande, Libelle, Code) VALUES (4, 'Nombre de vantaux', 'VANTAIL')",
     "INSERT INTO Operande (IdOperande, Libelle, Code) VALUES (5, 'Largeur par vantail', "
     "'LARGEUR_VANTAIL')",
+};
+
+// The indexes of the screens' look-ups. The tariff of a category of an installation type, for
+// an installer or the general one, is the most frequent: its three columns make one index, which
+// the engines prefer to the two shorter ones.
+const char *const indexRecherche[] = {
+    "CREATE INDEX IF NOT EXISTS Tarif_PosePoseur ON Tarif (IdPose, IdPoseur)",
+    "CREATE INDEX IF NOT EXISTS Tarif_Categorie ON Tarif (IdCategorie)",
+    "CREATE INDEX IF NOT EXISTS Tarif_PoseCategoriePoseur ON Tarif (IdPose, IdCategorie, IdPoseur)",
+    "CREATE INDEX IF NOT EXISTS CategorieContrainte_Categorie ON CategorieContrainte (IdCategorie)",
+    "CREATE INDEX IF NOT EXISTS Categorie_CategorieType ON Categorie (IdCategorieType)",
+    "CREATE INDEX IF NOT EXISTS Poseur_Code ON Poseur (Code)",
 };
 
 void executer(TRequete &requete, const QString &sql)
@@ -435,7 +442,17 @@ void CreerTablesCatalogue(TDMPose &dm, bool operandes)
         if (operandes || !texte.startsWith(QStringLiteral("INSERT")))
             executer(dm.qryExec, PourLeMoteur(texte, dm.Orvane.Moteur()));
     }
+    for (const QString &instruction : IndexCatalogue())
+        executer(dm.qryExec, instruction);
     dm.qryExec.SetSQL(QString());
+}
+
+QStringList IndexCatalogue()
+{
+    QStringList instructions;
+    for (const char *instruction : indexRecherche)
+        instructions << QString::fromLatin1(instruction);
+    return instructions;
 }
 
 const QStringList &TablesCatalogue()

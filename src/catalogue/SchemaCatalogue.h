@@ -25,6 +25,9 @@ void CreerCatalogue(const TParametresCatalogue &parametres, bool demo);
 // rule knows when asked, in the engine's dialect, on the open catalogue dm; no transaction of
 // its own.
 void CreerTablesCatalogue(TDMPose &dm, bool operandes);
+// The statements that make the indexes of the screens' look-ups when they are missing (a
+// catalogue of an earlier version gets them at its next start).
+QStringList IndexCatalogue();
 // The nine tables of a catalogue, in an order that a copy can follow.
 const QStringList &TablesCatalogue();
 // Whether the open database already holds any table of a catalogue.

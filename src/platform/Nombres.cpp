@@ -74,8 +74,13 @@ QString FormatMontant(double valeur)
 
 bool MontantEcrivable(double valeur)
 {
+    if (!std::isfinite(valeur))
+        return false;
+    // Only the last digits below the largest double round beyond it.
+    if (std::fabs(valeur) < 1e308)
+        return true;
     double relu = 0;
-    return std::isfinite(valeur) && TryStrToFloat(FormatMontant(valeur), relu);
+    return TryStrToFloat(FormatMontant(valeur), relu);
 }
 
 QString FormatNombre(double valeur)

@@ -218,6 +218,51 @@ std::optional<double> LirePremierPrix(TRequete &requete)
     return prix;
 }
 
+TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
+{
+    TCachePrixGeneral prix;
+    QStringList ids;
+    for (const QString &id : idsTarifs) {
+        prix.insert(id, std::nullopt);
+        ids << id;
+    }
+    constexpr int parRequete = 500;
+    TRequete &q = dm.qrySelect;
+    for (int debut = 0; debut < ids.size(); debut += parRequete) {
+        const QStringList lot = ids.mid(debut, parRequete);
+        QStringList parametres;
+        for (int i = 0; i < lot.size(); ++i)
+            parametres << QStringLiteral(":t") + QString::number(i);
+        // As PrixGeneral, for each tariff; the first general tariff in key order wins.
+        q.SetSQL(QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
+                                " where t2.Idtarif IN (") +
+                 parametres.join(QStringLiteral(", ")) +
+                 QStringLiteral(") and t1.IdPose = t2.IdPose"
+                                " and t1.IdCategorie = t2.IdCategorie "
+                                " and t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"));
+        for (int i = 0; i < lot.size(); ++i)
+            q.SetParamIdentifiant(QStringLiteral("t") + QString::number(i), lot.at(i));
+        q.Open();
+        QSet<qint64> vus;
+        for (; !q.Eof(); q.Next()) {
+            const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
+            if (vus.contains(id))
+                continue;
+            vus.insert(id);
+            const double general = q.FieldAsFloat(QStringLiteral("Prix"));
+            // Every spelling of this identifier asked for ("7", " 7") gets it.
+            for (const QString &demande : lot) {
+                bool entier = false;
+                if (demande.trimmed().toLongLong(&entier) == id && entier)
+                    prix[demande] = general;
+            }
+        }
+        q.Close();
+        q.ClearParams();
+    }
+    return prix;
+}
+
 bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache)
 {
     std::optional<double> general;

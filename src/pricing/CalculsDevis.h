@@ -3,6 +3,7 @@
 #include "catalogue/PoseCatalogue.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -78,6 +79,10 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
 
 // General prices already looked up, by tariff identifier, for one pass over many lines.
 using TCachePrixGeneral = QHash<QString, std::optional<double>>;
+
+// The general prices of the tariffs of many lines at once (a statement for a few hundred
+// tariffs rather than one each); every identifier asked for is in the result.
+TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
 
 // A line differs from the general tariff when the catalogue has a general price for it and the
 // line's price is another.

@@ -698,7 +698,11 @@ bool TFicheModeNormal::TarifEnRouge(int ligne) const
 
 void TFicheModeNormal::CalculerLignesEnRouge()
 {
-    TCachePrixGeneral cache;
+    QSet<QString> ids;
+    for (const TMenuiserie &menuiserie : *menuiseries)
+        for (const TTarif &tarif : menuiserie.tarifs())
+            ids.insert(tarif.id());
+    TCachePrixGeneral cache = PrixGeneraux(m_dm, ids);
     QVector<bool> rouges;
     rouges.reserve(menuiseries->Count());
     for (const TMenuiserie &menuiserie : *menuiseries)
@@ -712,7 +716,10 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
     QVector<bool> rouges;
     if (menuiserieCourante) {
-        TCachePrixGeneral cache;
+        QSet<QString> ids;
+        for (const TTarif &tarif : menuiserieCourante->tarifs())
+            ids.insert(tarif.id());
+        TCachePrixGeneral cache = PrixGeneraux(m_dm, ids);
         for (const TTarif &tarif : menuiserieCourante->tarifs())
             rouges.append(TarifDifferentDuGeneral(m_dm, tarif, &cache));
         const int index = menuiseries->IndexOf(menuiserieCourante);
