@@ -1,11 +1,14 @@
 #include "Capture.h"
+#include "CatalogueTemporaire.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
 #include "admin/TFicheAdministration.h"
+#include "catalogue/ParametresCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "platform/DossierProgramme.h"
+#include "platform/Erreurs.h"
 #include "platform/TexteWindows.h"
 #include "pricing/TFicheModeNormal.h"
 #include "startup/ImportConfiguration.h"
@@ -150,6 +153,10 @@ private slots:
     void cleVideEnregistreeCommeTexteVide();
     void importTva_data();
     void importTva();
+
+    void parametresDuCatalogue_data();
+    void parametresDuCatalogue();
+    void lancementSurPostgreSQL();
 
     void logo_data();
     void logo();
@@ -635,6 +642,88 @@ void TestStartup::importTva()
     TDMPose dm;
     ImporterTva(dm, config);
     QCOMPARE(Tva(dm), attendus);
+}
+
+void TestStartup::parametresDuCatalogue_data()
+{
+    QTest::addColumn<QString>("contenu"); // Module_Orvane.ini; "-" for no file
+    QTest::addColumn<QString>("adresse"); // the catalogue read, as text; "" for an error
+    QTest::newRow("pas de fichier") << "-"
+                                    << "Orvane.abs";
+    QTest::newRow("pas de section") << "[Marge]\nMini=10\n"
+                                    << "Orvane.abs";
+    QTest::newRow("SQLite") << "[Catalogue]\nMoteur=SQLITE\nBase=ignorée\n"
+                            << "Orvane.abs";
+    QTest::newRow("serveur")
+        << "[catalogue]\nmoteur=postgresql\nHote=bureau\nPort=5433\nBase=orvane\n"
+           "Utilisateur=estimateur\nMotDePasse=jamais lu\n"
+        << "postgresql://estimateur@bureau:5433/orvane";
+    QTest::newRow("port par défaut, schéma")
+        << "[Catalogue]\nMoteur=POSTGRESQL\nHote=bureau\nBase=orvane\nSchema=atelier\n"
+        << "postgresql://bureau/orvane?schema=atelier";
+    QTest::newRow("service") << "[Catalogue]\nMoteur=POSTGRESQL\nService=orvane\n"
+                             << "postgresql:/?service=orvane";
+    QTest::newRow("ni base ni service") << "[Catalogue]\nMoteur=POSTGRESQL\nHote=bureau\n"
+                                        << "";
+    QTest::newRow("moteur inconnu") << "[Catalogue]\nMoteur=ORACLE\n"
+                                    << "";
+}
+
+void TestStartup::parametresDuCatalogue()
+{
+    QFETCH(QString, contenu);
+    QFETCH(QString, adresse);
+    DossierProgrammeDeTest dossier;
+    if (contenu != QStringLiteral("-"))
+        dossier.ecrire(QStringLiteral("Module_Orvane.ini"), contenu);
+    try {
+        const TParametresCatalogue parametres =
+            LireParametresCatalogue(CheminParametresModule(), CheminCatalogue());
+        QVERIFY2(!adresse.isEmpty(), "an error was expected");
+        QCOMPARE(parametres.EnTexte(),
+                 adresse == QStringLiteral("Orvane.abs") ? CheminCatalogue() : adresse);
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(adresse.isEmpty(), qPrintable(erreur.message()));
+        QVERIFY(erreur.message().contains(QStringLiteral("Module_Orvane.ini")));
+    }
+}
+
+// The launch on a catalogue that the module's settings put on the PostgreSQL server: opened,
+// restructured and fed with the installers; a database the server lacks ends the run with its
+// failure status and the server's text.
+void TestStartup::lancementSurPostgreSQL()
+{
+    if (!CatalogueTemporaire::SurPostgreSQL())
+        QSKIP("Runs in the PostgreSQL run of the suite");
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    const TParametresCatalogue &p = catalogue.parametres();
+    const QString section = QStringLiteral("[Catalogue]\r\nMoteur=POSTGRESQL\r\nHote=%1\r\nPort=%2"
+                                           "\r\nBase=%3\r\nUtilisateur=%4\r\nSchema=%5\r\n")
+                                .arg(p.hote)
+                                .arg(p.port)
+                                .arg(p.base, p.utilisateur, p.schema);
+    EcrireFichier(CheminParametresModule(), EncoderWindows1252(section));
+    const QString config = catalogue.dossier() + QStringLiteral("config.ini");
+    EcrireFichier(config, EncoderWindows1252(configurationSimple));
+    {
+        TDMPose dm;
+        utilisateur.piloterDialogue(QStringLiteral("TFicheAdministration"), [&](QDialog &) {
+            [&] { QVERIFY(dm.Orvane.EstPostgreSQL()); }();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(lancer(dm, {QStringLiteral("ADMIN"), config}), 0);
+    }
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Nom FROM Poseur WHERE Code = 'P01'")),
+             QStringLiteral("Durand"));
+
+    EcrireFichier(CheminParametresModule(),
+                  EncoderWindows1252(QString(section).replace(p.base, QStringLiteral("absente"))));
+    TDMPose dm;
+    QCOMPARE(lancer(dm, {QStringLiteral("ADMIN"), config}), 1);
+    const QStringList erreurs = utilisateur.prendreErreurs();
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs.first().startsWith(QStringLiteral("Impossible de se connecter au catalogue")),
+             qPrintable(erreurs.first()));
 }
 
 void TestStartup::logo_data()
