@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <optional>
 
@@ -76,6 +79,12 @@ std::optional<double> LirePremierPrix(TRequete &requete);
 // tariff the line was taken from; none when the catalogue has no such tariff (an identifier that
 // is not a number finds none).
 std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
+
+// Tariff identifiers given as text (from the host's file), by the catalogue key each stands for,
+// as a bound identifier reads them; one that cannot be a key is left out. The keys, as values to
+// bind.
+QHash<qint64, QStringList> ClesTarifs(const QSet<QString> &idsTarifs);
+QVector<QVariant> ValeursCles(const QHash<qint64, QStringList> &cles);
 
 // General prices already looked up, by tariff identifier, for one pass over many lines.
 using TCachePrixGeneral = QHash<QString, std::optional<double>>;
