@@ -36,31 +36,37 @@ struct Ligne {
 
 // The general tariffs of installation type 1 with the labels of their category and its type, in
 // tariff order, by the catalogue's indexes; with a host code, only its categories'. QtSql bare:
-// prepared once, values read by position.
+// prepared once, values read by position, each engine's result read its faster way (SQLite's
+// forward only, PostgreSQL's whole).
 class SelectNu {
 public:
-    SelectNu(TDMPose &dm, const QString &code)
+    // With a host code, the statement is either written plainly, the engine choosing its way, or
+    // led from the code's few categories to their tariffs, the fastest way on both engines.
+    enum Ordre { Simple, DepuisLeCode };
+
+    SelectNu(TDMPose &dm, const QString &code, Ordre ordre = Simple)
         : m_requete(dm.Orvane.base())
     {
-        m_requete.setForwardOnly(true);
-        // With a host code the engine is led from its few categories to their tariffs, the
-        // faster way on both engines.
-        const bool prepare = m_requete.prepare(
-            code.isEmpty()
-                ? QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM Tarif t, "
-                                 "Categorie c, CategorieType ct WHERE t.IdPose = ? AND "
-                                 "t.IdPoseur = 0 AND c.IdCategorie = t.IdCategorie AND "
-                                 "ct.IdCategorieType = c.IdCategorieType ORDER BY t.IdTarif")
-                : QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM "
-                                 "CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t "
-                                 "WHERE ct.KestrovaLibelle = ? AND c.IdCategorieType = "
-                                 "ct.IdCategorieType AND t.IdPose = ? AND t.IdCategorie = "
-                                 "c.IdCategorie AND t.IdPoseur = 0 ORDER BY t.IdTarif"));
-        if (!prepare)
+        m_requete.setForwardOnly(!dm.Orvane.EstPostgreSQL());
+        QString sql = ordre == DepuisLeCode
+                          ? QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM "
+                                           "CategorieType ct CROSS JOIN Categorie c CROSS JOIN "
+                                           "Tarif t WHERE ct.KestrovaLibelle = :code AND "
+                                           "c.IdCategorieType = ct.IdCategorieType AND t.IdPose = "
+                                           ":pose AND t.IdCategorie = c.IdCategorie AND "
+                                           "t.IdPoseur = 0")
+                          : QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM "
+                                           "Tarif t, Categorie c, CategorieType ct WHERE "
+                                           "t.IdPose = :pose AND t.IdPoseur = 0 AND "
+                                           "c.IdCategorie = t.IdCategorie AND "
+                                           "ct.IdCategorieType = c.IdCategorieType");
+        if (ordre == Simple && !code.isEmpty())
+            sql += QStringLiteral(" AND ct.KestrovaLibelle = :code");
+        if (!m_requete.prepare(sql + QStringLiteral(" ORDER BY t.IdTarif")))
             std::abort();
+        m_requete.bindValue(QStringLiteral(":pose"), 1);
         if (!code.isEmpty())
-            m_requete.addBindValue(code);
-        m_requete.addBindValue(1);
+            m_requete.bindValue(QStringLiteral(":code"), code);
     }
 
     int Lire()
@@ -103,17 +109,24 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
     TFicheTarifChoix fiche(dm);
     fiche.SetIdPose(QStringLiteral("1"));
     SelectNu duCode(dm, CodeHoteVolumineux(3));
+    SelectNu depuisLeCode(dm, CodeHoteVolumineux(3), SelectNu::DepuisLeCode);
     SelectNu tous(dm, QString());
-    struct {
+    const struct {
         const char *nom;
         const TMenuiserie *menuiserie;
         bool sansFiltrage;
         SelectNu *base;
+        const char *nomBase;
         double plafond;
     } travaux[] = {
-        {"tariff choice fill, item with a host code", &avecCode, false, &duCode, 2},
-        {"tariff choice fill, item without host code", &sansCode, false, &tous, 3},
-        {"tariff choice fill, \"Sans filtrage\"", &avecCode, true, &tous, 2},
+        {"tariff choice fill, item with a host code", &avecCode, false, &duCode,
+         "  one indexed SELECT of the same rows, labels", 2},
+        {"  the same, to the SELECT led from the host code", &avecCode, false, &depuisLeCode,
+         "  one SELECT led from the host code", 2},
+        {"tariff choice fill, item without host code", &sansCode, false, &tous,
+         "  one indexed SELECT of the same rows, labels", 3},
+        {"tariff choice fill, \"Sans filtrage\"", &avecCode, true, &tous,
+         "  one indexed SELECT of the same rows, labels", 2},
     };
     for (const auto &travail : travaux) {
         fiche.SetMenuiserie(*travail.menuiserie);
@@ -123,12 +136,11 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
         }
         int lignesBase = 0;
         const double rapport = Comparer(
-            travail.nom, repetitions, [&] { fiche.RemplirListe(); },
-            "  one indexed SELECT of the same rows, labels",
+            travail.nom, repetitions, [&] { fiche.RemplirListe(); }, travail.nomBase,
             [&] { lignesBase = travail.base->Lire(); });
         std::printf("    %d rows listed, %d rows selected\n",
                     fiche.ui->lvListe->topLevelItemCount(), lignesBase);
-        bilan.Rapport(QString::fromUtf8(travail.nom), moteur, rapport, travail.plafond);
+        bilan.Rapport(QString::fromUtf8(travail.nom).trimmed(), moteur, rapport, travail.plafond);
     }
 }
 } // namespace

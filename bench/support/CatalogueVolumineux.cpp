@@ -73,6 +73,20 @@ void RemplirCatalogueVolumineux(TDMPose &dm)
     transaction.Commit();
 }
 
+namespace {
+// A server's catalogue in use has its statistics, which its autovacuum gathers a minute after
+// the writes: gathered at once, so that every run plans its statements alike.
+void analyser(TDMPose &dm)
+{
+    if (!dm.Orvane.EstPostgreSQL())
+        return;
+    dm.qryExec.SetSQL(QStringLiteral("ANALYZE"));
+    dm.qryExec.ExecSQL();
+    dm.qryExec.SetSQL(QString());
+}
+
+} // namespace
+
 void CreerCatalogueVolumineux(TDMPose &dm, const TParametresCatalogue &parametres)
 {
     CreerCatalogue(parametres, false);
@@ -81,6 +95,7 @@ void CreerCatalogueVolumineux(TDMPose &dm, const TParametresCatalogue &parametre
     QElapsedTimer chrono;
     chrono.start();
     RemplirCatalogueVolumineux(dm);
+    analyser(dm);
     std::printf("catalogue built in %lld ms (%d categories, %d general tariffs)\n",
                 chrono.elapsed(), NbCategoriesVolumineux,
                 NbCategoriesVolumineux * TarifsParCategorieVolumineux);
@@ -239,6 +254,7 @@ void AjouterProduitsDevis(TDMPose &dm)
     }
     q.SetSQL(QString());
     transaction.Commit();
+    analyser(dm);
     std::printf("products added in %lld ms (%d host codes, %d categories, %d hardware "
                 "articles)\n",
                 chrono.elapsed(), NbCodesDevis, PremiereCategorieDuProduit(NbCodesDevis + 1),
