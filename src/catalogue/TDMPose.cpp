@@ -208,6 +208,21 @@ bool changeLeSchema(const QString &sql)
     return false;
 }
 
+// "SELECT *" and "t.*" read a table's columns as they are when the statement runs: another
+// instance may add columns between two runs (its restructuring), which a statement prepared
+// before would not see (SQLite's driver then even reads past the row it made room for).
+bool colonnesDesTables(const QString &sql)
+{
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        qsizetype j = i - 1;
+        while (j >= 0 && sql.at(j).isSpace())
+            --j;
+        if (j < 0 || sql.at(j) != u'(') // count(*) reads no column
+            return true;
+    }
+    return false;
+}
+
 // Texts built with values pasted in would pile up: past this many, the connection starts again.
 constexpr int NbPrepareesMax = 200;
 
@@ -229,7 +244,7 @@ struct TConnexion::TPreparee {
         requete.setForwardOnly(enAvantSeulement(base));
     }
     QSqlQuery requete;
-    QStringList noms; // the parameters' case-folded names, one for each "?" in order
+    QVector<TNomParametre> noms; // the parameters' names, one for each "?" in order
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -458,24 +473,26 @@ QString TConnexion::Identifiant(const QString &nom) const
     return identifiantSql(EstPostgreSQL() ? nom.toLower() : nom);
 }
 
-TConnexion::TPreparee *TConnexion::PrepareeExistante(const QString &sql)
+std::shared_ptr<TConnexion::TPreparee> TConnexion::PrepareeExistante(const QString &sql) const
 {
-    const auto it = m_preparees.constFind(sql);
-    return it == m_preparees.constEnd() ? nullptr : it->get();
+    return m_preparees.value(sql);
 }
 
-TConnexion::TPreparee &TConnexion::Preparee(const QString &sql, const QString &texteAPreparer,
-                                            const QStringList &noms)
+std::shared_ptr<TConnexion::TPreparee>
+TConnexion::Preparee(const QString &sql, const QString &texteAPreparer, const QStringList &noms)
 {
     auto preparee = std::make_shared<TPreparee>(base());
     if (!preparee->requete.prepare(texteAPreparer))
         throw EDatabaseError(texteMoteur(preparee->requete.lastError()));
     for (const QString &nom : noms)
-        preparee->noms.append(nom.toCaseFolded());
+        preparee->noms.append({nom});
+    // A statement that reads a table's columns as they are when it runs is prepared for one run.
+    if (colonnesDesTables(sql))
+        return preparee;
     if (m_preparees.size() >= NbPrepareesMax)
         OublierPreparees();
     m_preparees.insert(sql, preparee);
-    return *preparee;
+    return preparee;
 }
 
 void TConnexion::OublierPreparee(const QString &sql)
@@ -499,7 +516,10 @@ void TRequete::SetSQL(const QString &sql)
 {
     Close();
     ClearParams();
-    m_sql = sql;
+    if (sql != m_sql) {
+        m_sql = sql;
+        m_preparee.reset();
+    }
 }
 
 void TRequete::SetParamText(const QString &nom, const QString &valeur)
@@ -535,20 +555,33 @@ void TRequete::SetParamIdentifiant(const QString &nom, const QString &identifian
     definirParametre(nom, entier ? QVariant(valeur) : QVariant());
 }
 
+size_t qHash(const TNomParametre &nom, size_t graine) noexcept
+{
+    // Names are made of letters, digits and underscores, each folded alone.
+    size_t h = graine;
+    for (const QChar c : nom.nom)
+        h = h * 31 + QChar::toCaseFolded(c.unicode());
+    return h;
+}
+
 void TRequete::ClearParams()
 {
-    m_parametres.clear();
+    // The names stay, so that setting them again, row after row, allocates nothing.
+    for (QVariant &valeur : m_parametres)
+        valeur = QVariant();
 }
 
 void TRequete::definirParametre(const QString &nom, const QVariant &valeur)
 {
-    m_parametres.insert(nom.toCaseFolded(), valeur);
+    m_parametres.insert(TNomParametre{nom}, valeur);
 }
 
 template <typename Lire> void TRequete::lancer(Lire &&lire)
 {
-    TConnexion::TPreparee *preparee = m_connexion.PrepareeExistante(m_sql);
-    const bool dejaPreparee = preparee;
+    // The statement this query ran last, unless the connection let it go since.
+    std::shared_ptr<TConnexion::TPreparee> preparee = m_preparee.lock();
+    if (!preparee)
+        preparee = m_connexion.PrepareeExistante(m_sql);
     if (!preparee) {
         QStringList noms;
         const QString texte = placerParametres(m_sql, noms);
@@ -564,24 +597,19 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
             lire(requete);
             return;
         }
-        preparee = &m_connexion.Preparee(m_sql, texte, noms);
+        preparee = m_connexion.Preparee(m_sql, texte, noms);
     }
+    m_preparee = preparee;
     QSqlQuery &requete = preparee->requete;
     // A parameter that was never set is NULL.
     for (int i = 0; i < preparee->noms.size(); ++i)
         requete.bindValue(i, m_parametres.value(preparee->noms.at(i)));
     if (!requete.exec()) {
-        const QSqlError erreur = requete.lastError();
-        // Prepared afresh at its next use, in case a table changed under it.
+        const QString texte = texteMoteur(requete.lastError());
+        // Prepared afresh at its next use.
         m_connexion.OublierPreparee(m_sql);
-        // PostgreSQL refuses a statement prepared before another workstation changed the
-        // columns it reads; outside a transaction it is prepared and run again at once.
-        if (dejaPreparee && m_connexion.EstPostgreSQL() && m_connexion.m_transactions == 0 &&
-            erreur.nativeErrorCode() == QStringLiteral("0A000")) {
-            lancer(std::forward<Lire>(lire));
-            return;
-        }
-        throw EDatabaseError(texteMoteur(erreur));
+        m_preparee.reset();
+        throw EDatabaseError(texte);
     }
     // The statement stays prepared, but holds nothing of its result (nor, on SQLite, a lock).
     struct Fin {

@@ -78,8 +78,9 @@ private:
     // the screens run the same few texts again and again.
     struct TPreparee;
     // Prepares the text on its first use; raises with the engine's text when it cannot.
-    TPreparee &Preparee(const QString &sql, const QString &texteAPreparer, const QStringList &noms);
-    TPreparee *PrepareeExistante(const QString &sql);
+    std::shared_ptr<TPreparee> Preparee(const QString &sql, const QString &texteAPreparer,
+                                        const QStringList &noms);
+    std::shared_ptr<TPreparee> PrepareeExistante(const QString &sql) const;
     void OublierPreparee(const QString &sql);
     // Closing the connection, or changing the tables they read, ends them.
     void OublierPreparees();
@@ -92,6 +93,16 @@ private:
     friend class TTransaction;
     friend class TRequete;
     friend class TTable;
+};
+
+// A parameter's name: the same name whatever the case it is written in.
+struct TNomParametre {
+    QString nom;
+    friend bool operator==(const TNomParametre &a, const TNomParametre &b)
+    {
+        return a.nom.compare(b.nom, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const TNomParametre &nom, size_t graine) noexcept;
 };
 
 // One shared query: its whole SQL text is replaced for every use; named parameters (":Nom") are
@@ -160,7 +171,9 @@ private:
 
     TConnexion &m_connexion;
     QString m_sql;
-    QHash<QString, QVariant> m_parametres; // by case-folded name
+    std::weak_ptr<TConnexion::TPreparee> m_preparee; // m_sql's, while the connection keeps it
+    // Every name ever set keeps its place; ClearParams sets them back to NULL.
+    QHash<TNomParametre, QVariant> m_parametres;
     QStringList m_colonnes;
     mutable QHash<QString, int> m_indexColonnes; // the names asked for, as they were asked
     QVector<QVariant> m_valeurs;                 // row after row

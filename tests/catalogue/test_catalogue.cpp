@@ -555,8 +555,8 @@ void TestCatalogue::instructionsPreparees()
     QCOMPARE(a.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Essai"));
 }
 
-// A statement prepared before its table gained a column, from another instance or from this
-// one, reads the table as it is now.
+// A statement run before its table gained a column, from another instance or from this one,
+// reads the table as it is now.
 void TestCatalogue::colonnesAjouteesApresPreparation()
 {
     CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
@@ -570,6 +570,15 @@ void TestCatalogue::colonnesAjouteesApresPreparation()
         return s.FieldNames().size();
     };
     const auto avant = lire();
+    // A statement naming its columns, prepared before the change.
+    TRequete &nom = catalogue.dm.qrySousSelect;
+    auto lireNom = [&] {
+        nom.SetSQL(QStringLiteral("SELECT Nom FROM Poseur WHERE Code = :Code"));
+        nom.SetParamText(QStringLiteral("Code"), QStringLiteral("P002"));
+        nom.Open();
+        return nom.FieldAsString(QStringLiteral("Nom"));
+    };
+    QCOMPARE(lireNom(), QStringLiteral("Atelier Garnier"));
     {
         TDMPose autre;
         autre.Orvane.SetParametres(catalogue.parametres());
@@ -580,6 +589,7 @@ void TestCatalogue::colonnesAjouteesApresPreparation()
     QCOMPARE(lire(), avant + 1);
     QCOMPARE(s.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Lefèvre Menuiserie Pose"));
     QCOMPARE(s.FieldAsString(QStringLiteral("agrement")), QString());
+    QCOMPARE(lireNom(), QStringLiteral("Atelier Garnier"));
 
     TTable poseur(catalogue.dm.Orvane, QStringLiteral("Poseur"));
     poseur.Open();
