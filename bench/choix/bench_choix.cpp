@@ -15,7 +15,6 @@
 #include "ui_TFicheTarifChoix.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -147,18 +146,9 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreparerEnvironnement();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
     TMoteursBench moteurs(argc, argv);
-    TBilan bilan;
-    for (const TMoteurCatalogue moteur : moteurs.Moteurs()) {
-        std::printf("== %s\n", TMoteursBench::Nom(moteur));
-        mesurer(moteurs.NouvelEmplacement(moteur, QStringLiteral("bench_choix")),
-                QString::fromLatin1(TMoteursBench::Nom(moteur)), bilan);
-    }
-    bilan.Afficher();
+    moteurs.MesurerSurChacun(QStringLiteral("bench_choix"), mesurer);
     return 0;
 }

@@ -16,7 +16,6 @@
 #include "ui_TFicheQuincaillerieListe.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -126,20 +125,15 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur,
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreparerEnvironnement();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
     const QByteArray octets = fichierFournisseur();
     std::printf("%d articles, %.1f MB\n", nbArticles, octets.size() / 1e6);
     TMoteursBench moteurs(argc, argv);
-    TBilan bilan;
-    for (const TMoteurCatalogue moteur : moteurs.Moteurs()) {
-        std::printf("== %s\n", TMoteursBench::Nom(moteur));
-        mesurer(moteurs.NouvelEmplacement(moteur, QStringLiteral("bench_importcsv")),
-                QString::fromLatin1(TMoteursBench::Nom(moteur)), octets, moteurs.Dossier(), bilan);
-    }
-    bilan.Afficher();
+    moteurs.MesurerSurChacun(
+        QStringLiteral("bench_importcsv"),
+        [&](const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan) {
+            mesurer(parametres, moteur, octets, moteurs.Dossier(), bilan);
+        });
     return 0;
 }

@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLocale>
 #include <QTableWidget>
 
 #include <cstdio>
@@ -135,19 +134,14 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, cons
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreparerEnvironnement();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
     TMoteursBench moteurs(argc, argv);
     DefinirDossierProgramme(moteurs.Dossier());
-    TBilan bilan;
-    for (const TMoteurCatalogue moteur : moteurs.Moteurs()) {
-        std::printf("== %s\n", TMoteursBench::Nom(moteur));
-        mesurer(moteurs.NouvelEmplacement(moteur, QStringLiteral("bench_modenormal")),
-                QString::fromLatin1(TMoteursBench::Nom(moteur)), moteurs.Dossier(), bilan);
-    }
-    bilan.Afficher();
+    moteurs.MesurerSurChacun(
+        QStringLiteral("bench_modenormal"),
+        [&](const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan) {
+            mesurer(parametres, moteur, moteurs.Dossier(), bilan);
+        });
     return 0;
 }

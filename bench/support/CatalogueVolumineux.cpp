@@ -17,18 +17,24 @@ QString CodeHoteVolumineux(int type)
     return QStringLiteral("1%1").arg(type, 4, 10, QLatin1Char('0'));
 }
 
+namespace {
+void insererType(TRequete &q, int id, const QString &libelle, const QString &code)
+{
+    q.SetSQL(QStringLiteral("INSERT INTO CategorieType (IdCategorieType, Libelle, "
+                            "KestrovaLibelle) VALUES (:Id, :Libelle, :Code)"));
+    q.SetParamInteger(QStringLiteral("Id"), id);
+    q.SetParamText(QStringLiteral("Libelle"), libelle);
+    q.SetParamText(QStringLiteral("Code"), code);
+    q.ExecSQL();
+}
+} // namespace
+
 void RemplirCatalogueVolumineux(TDMPose &dm)
 {
     TTransaction transaction(dm.Orvane);
     TRequete &q = dm.qryExec;
-    for (int type = 1; type <= NbTypesVolumineux; ++type) {
-        q.SetSQL(QStringLiteral("INSERT INTO CategorieType (IdCategorieType, Libelle, "
-                                "KestrovaLibelle) VALUES (:Id, :Libelle, :Code)"));
-        q.SetParamInteger(QStringLiteral("Id"), type);
-        q.SetParamText(QStringLiteral("Libelle"), QStringLiteral("Type %1").arg(type));
-        q.SetParamText(QStringLiteral("Code"), CodeHoteVolumineux(type));
-        q.ExecSQL();
-    }
+    for (int type = 1; type <= NbTypesVolumineux; ++type)
+        insererType(q, type, QStringLiteral("Type %1").arg(type), CodeHoteVolumineux(type));
     q.SetSQL(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, CodeExport, Livraison, TypeTva) "
                             "VALUES (1, 'Pose', 'POSE', 45, 3)"));
     q.ExecSQL();
@@ -194,12 +200,7 @@ void AjouterProduitsDevis(TDMPose &dm)
     int rang = 0;
     for (int produit = 1; produit <= NbCodesDevis; ++produit) {
         const int type = PremierTypeDevis + produit - 1;
-        q.SetSQL(QStringLiteral("INSERT INTO CategorieType (IdCategorieType, Libelle, "
-                                "KestrovaLibelle) VALUES (:Id, :Libelle, :Code)"));
-        q.SetParamInteger(QStringLiteral("Id"), type);
-        q.SetParamText(QStringLiteral("Libelle"), QStringLiteral("Produit %1").arg(produit));
-        q.SetParamText(QStringLiteral("Code"), CodeDevis(produit));
-        q.ExecSQL();
+        insererType(q, type, QStringLiteral("Produit %1").arg(produit), CodeDevis(produit));
         for (int c = 0; c < NbCategoriesDuProduit(produit); ++c, ++rang) {
             const int categorie = PremiereCategorieDevis + rang;
             q.SetSQL(QStringLiteral("INSERT INTO Categorie (IdCategorie, Libelle, "

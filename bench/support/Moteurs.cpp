@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 
 #include <cstdio>
@@ -13,6 +14,13 @@ int serveur(const char *action, const QString &dossier)
                                                     QString::fromLatin1(action), dossier});
 }
 } // namespace
+
+void PreparerEnvironnement()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
 
 TMoteursBench::TMoteursBench(int argc, char **argv)
 {
@@ -79,4 +87,14 @@ TParametresCatalogue TMoteursBench::NouvelEmplacement(TMoteurCatalogue moteur, c
     }
     parametres.schema = nom;
     return parametres;
+}
+
+void TMoteursBench::MesurerSurChacun(const QString &nom, const TMesure &mesurer)
+{
+    TBilan bilan;
+    for (const TMoteurCatalogue moteur : m_moteurs) {
+        std::printf("== %s\n", Nom(moteur));
+        mesurer(NouvelEmplacement(moteur, nom), QString::fromLatin1(Nom(moteur)), bilan);
+    }
+    bilan.Afficher();
 }

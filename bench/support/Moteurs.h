@@ -1,10 +1,18 @@
 #pragma once
 
+#include "Mesure.h"
+
 #include "catalogue/TDMPose.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
+
+#include <functional>
+
+// Before the application object: windows drawn offscreen (unless told otherwise), numbers in the
+// user's French.
+void PreparerEnvironnement();
 
 // The catalogue engines a benchmark runs its jobs on, SQLite first, then PostgreSQL. Its
 // command line: "--sqlite" or "--postgresql" keeps one engine; "postgresql://..." names a
@@ -26,6 +34,12 @@ public:
     TParametresCatalogue NouvelEmplacement(TMoteurCatalogue moteur, const QString &nom);
     // A folder for the benchmark's files, removed at the end.
     QString Dossier() const { return m_dossier.path(); }
+
+    // Runs mesurer on each engine with a new catalogue named nom, then prints the table of the
+    // goals it filled.
+    using TMesure =
+        std::function<void(const TParametresCatalogue &, const QString &moteur, TBilan &bilan)>;
+    void MesurerSurChacun(const QString &nom, const TMesure &mesurer);
 
 private:
     QTemporaryDir m_dossier;

@@ -222,51 +222,46 @@ std::optional<double> LirePremierPrix(TRequete &requete)
     return prix;
 }
 
-QHash<qint64, QStringList> ClesTarifs(const QSet<QString> &idsTarifs)
+TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                            const std::function<void(TRequete &)> &autresParametres)
 {
+    TPrixParTarif prix;
+    // Each identifier asked for, by the key it stands for; one that cannot be a key finds none.
     QHash<qint64, QStringList> cles;
     for (const QString &id : idsTarifs) {
+        prix.insert(id, std::nullopt);
         bool entier = false;
         const qint64 cle = id.trimmed().toLongLong(&entier);
         if (entier)
             cles[cle].append(id);
     }
-    return cles;
-}
-
-QVector<QVariant> ValeursCles(const QHash<qint64, QStringList> &cles)
-{
     QVector<QVariant> valeurs;
     valeurs.reserve(cles.size());
     for (auto it = cles.cbegin(); it != cles.cend(); ++it)
         valeurs.append(it.key());
-    return valeurs;
+    QSet<qint64> trouves;
+    ParcourirParLots(dm.qrySelect, sql, valeurs, autresParametres, [&](const TRequete &q) {
+        const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
+        if (trouves.contains(id))
+            return;
+        trouves.insert(id);
+        // Every spelling of this identifier asked for ("7", " 7") gets it.
+        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
+        for (const QString &demande : cles.value(id))
+            prix[demande] = trouve;
+    });
+    return prix;
 }
 
 TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
 {
-    TCachePrixGeneral prix;
-    for (const QString &id : idsTarifs)
-        prix.insert(id, std::nullopt);
-    const QHash<qint64, QStringList> cles = ClesTarifs(idsTarifs);
     // As PrixGeneral, for each tariff; the first general tariff in key order wins.
-    QSet<qint64> trouves;
-    ParcourirParLots(dm.qrySelect,
-                     QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
-                                    " where t2.Idtarif IN (%1) and t1.IdPose = t2.IdPose"
-                                    " and t1.IdCategorie = t2.IdCategorie "
-                                    " and t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"),
-                     ValeursCles(cles), nullptr, [&](const TRequete &q) {
-                         const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
-                         if (trouves.contains(id))
-                             return;
-                         trouves.insert(id);
-                         // Every spelling of this identifier asked for ("7", " 7") gets it.
-                         const double general = q.FieldAsFloat(QStringLiteral("Prix"));
-                         for (const QString &demande : cles.value(id))
-                             prix[demande] = general;
-                     });
-    return prix;
+    return PrixDesTarifs(dm, idsTarifs,
+                         QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
+                                        " where t2.Idtarif IN (%1) and t1.IdPose = t2.IdPose"
+                                        " and t1.IdCategorie = t2.IdCategorie "
+                                        " and t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"),
+                         nullptr);
 }
 
 bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache)

@@ -23,36 +23,24 @@ std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString
 
 TCachePrixPoseur PrixPoseurs(TDMPose &dm, const QSet<QPair<QString, QString>> &tarifsPoseurs)
 {
-    TCachePrixPoseur prix;
     QHash<QString, QSet<QString>> tarifsParPoseur;
-    for (const auto &demande : tarifsPoseurs) {
-        prix.insert(demande, std::nullopt);
+    for (const auto &demande : tarifsPoseurs)
         tarifsParPoseur[demande.second].insert(demande.first);
-    }
-    // One pass for each installer, over all his lines.
+    // One pass for each installer, over all his lines; as PrixPoseur, his most recent tariff
+    // wins.
+    TCachePrixPoseur prix;
     for (auto poseur = tarifsParPoseur.cbegin(); poseur != tarifsParPoseur.cend(); ++poseur) {
-        const QHash<qint64, QStringList> cles = ClesTarifs(poseur.value());
-        // As PrixPoseur, for each tariff; his most recent tariff wins.
-        QSet<qint64> trouves;
-        ParcourirParLots(
-            dm.qrySelect,
+        const TPrixParTarif siens = PrixDesTarifs(
+            dm, poseur.value(),
             QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
                            " where t2.Idtarif IN (%1)"
                            " and t1.IdPose = t2.IdPose "
                            " and t1.IdCategorie = t2.IdCategorie "
                            " and t1.IdPoseur = :IdPoseur"
                            " ORDER BY t2.IdTarif, t1.Idtarif DESC"),
-            ValeursCles(cles),
-            [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPoseur"), poseur.key()); },
-            [&](const TRequete &q) {
-                const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
-                if (trouves.contains(id))
-                    return;
-                trouves.insert(id);
-                const double achat = q.FieldAsFloat(QStringLiteral("Prix"));
-                for (const QString &demande : cles.value(id))
-                    prix[{demande, poseur.key()}] = achat;
-            });
+            [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPoseur"), poseur.key()); });
+        for (auto it = siens.cbegin(); it != siens.cend(); ++it)
+            prix.insert({it.key(), poseur.key()}, it.value());
     }
     return prix;
 }
