@@ -1,8 +1,11 @@
-// Times the filling of the tariff choice list and the constraint rule on a large catalogue:
-// 2,000 categories with 3 constraints each, 10,000 general tariffs of one installation type
-// (and as many installer tariffs, which the list must skip).
+// Times the filling of the tariff choice list on a large catalogue (2,000 categories with 3
+// constraints each, 10,000 general tariffs of one installation type and as many installer
+// tariffs, which the list must skip), each beside one indexed SELECT of the same rows with their
+// labels, on each catalogue engine.
+//   bench_choix [--sqlite | --postgresql] [postgresql://...]
 
 #include "CatalogueVolumineux.h"
+#include "Moteurs.h"
 
 #include "catalogue/TDMPose.h"
 #include "model/TMenuiserie.h"
@@ -12,63 +15,140 @@
 #include "ui_TFicheTarifChoix.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
+#include <QSqlQuery>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
-constexpr int repetitions = 5;
-} // namespace
+constexpr int repetitions = 7;
 
-int main(int argc, char **argv)
+// What the bare SELECT reads of each row.
+struct Ligne {
+    qint64 idTarif;
+    bool prixNul;
+    double prix;
+    QString type;
+    QString categorie;
+};
+
+// The general tariffs of installation type 1 with the labels of their category and its type, in
+// tariff order, by the catalogue's indexes; with a host code, only its categories'. QtSql bare:
+// prepared once, values read by position, each engine's result read its faster way (SQLite's
+// forward only, PostgreSQL's whole).
+class SelectNu {
+public:
+    // With a host code, the statement is either written plainly, the engine choosing its way, or
+    // led from the code's few categories to their tariffs, the fastest way on both engines.
+    enum Ordre { Simple, DepuisLeCode };
+
+    SelectNu(TDMPose &dm, const QString &code, Ordre ordre = Simple)
+        : m_requete(dm.Orvane.base())
+    {
+        m_requete.setForwardOnly(!dm.Orvane.EstPostgreSQL());
+        QString sql = ordre == DepuisLeCode
+                          ? QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM "
+                                           "CategorieType ct CROSS JOIN Categorie c CROSS JOIN "
+                                           "Tarif t WHERE ct.KestrovaLibelle = :code AND "
+                                           "c.IdCategorieType = ct.IdCategorieType AND t.IdPose = "
+                                           ":pose AND t.IdCategorie = c.IdCategorie AND "
+                                           "t.IdPoseur = 0")
+                          : QStringLiteral("SELECT t.IdTarif, t.Prix, ct.Libelle, c.Libelle FROM "
+                                           "Tarif t, Categorie c, CategorieType ct WHERE "
+                                           "t.IdPose = :pose AND t.IdPoseur = 0 AND "
+                                           "c.IdCategorie = t.IdCategorie AND "
+                                           "ct.IdCategorieType = c.IdCategorieType");
+        if (ordre == Simple && !code.isEmpty())
+            sql += QStringLiteral(" AND ct.KestrovaLibelle = :code");
+        if (!m_requete.prepare(sql + QStringLiteral(" ORDER BY t.IdTarif")))
+            std::abort();
+        m_requete.bindValue(QStringLiteral(":pose"), 1);
+        if (!code.isEmpty())
+            m_requete.bindValue(QStringLiteral(":code"), code);
+    }
+
+    int Lire()
+    {
+        if (!m_requete.exec())
+            std::abort();
+        m_lignes.clear();
+        while (m_requete.next())
+            m_lignes.push_back({m_requete.value(0).toLongLong(), m_requete.isNull(1),
+                                m_requete.value(1).toDouble(), m_requete.value(2).toString(),
+                                m_requete.value(3).toString()});
+        m_requete.finish();
+        return int(m_lignes.size());
+    }
+
+private:
+    QSqlQuery m_requete;
+    std::vector<Ligne> m_lignes;
+};
+
+void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
-    QTemporaryDir dossier;
     TDMPose dm;
-    CreerCatalogueVolumineux(dm, dossier.filePath(QStringLiteral("Orvane.abs")));
+    CreerCatalogueVolumineux(dm, parametres);
 
-    TMenuiserie menuiserie;
-    menuiserie.proprietes().Add(QStringLiteral("HAUTEUR"), QStringLiteral("1350"));
-    menuiserie.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("1200"));
-    menuiserie.proprietes().Add(QStringLiteral("VANTAIL"), QStringLiteral("2"));
+    TMenuiserie avecCode;
     TMenuiserie sansCode;
-    sansCode.proprietes().Add(QStringLiteral("HAUTEUR"), QStringLiteral("1350"));
-    sansCode.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("1200"));
-    sansCode.proprietes().Add(QStringLiteral("VANTAIL"), QStringLiteral("2"));
-    menuiserie.proprietes().Add(QStringLiteral("KESTROVA_LIBELLE_CODE"), CodeHoteVolumineux(3));
+    for (TMenuiserie *m : {&avecCode, &sansCode}) {
+        m->proprietes().Add(QStringLiteral("HAUTEUR"), QStringLiteral("1350"));
+        m->proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("1200"));
+        m->proprietes().Add(QStringLiteral("VANTAIL"), QStringLiteral("2"));
+    }
+    avecCode.proprietes().Add(QStringLiteral("KESTROVA_LIBELLE_CODE"), CodeHoteVolumineux(3));
 
     Mesurer("CategorieAutorisee, each of 2000 categories", repetitions, [&] {
         for (int categorie = 1; categorie <= NbCategoriesVolumineux; ++categorie)
-            CategorieAutorisee(dm, QString::number(categorie), menuiserie);
+            CategorieAutorisee(dm, QString::number(categorie), avecCode);
     });
 
     TFicheTarifChoix fiche(dm);
     fiche.SetIdPose(QStringLiteral("1"));
-    int lignes = 0;
-    fiche.SetMenuiserie(menuiserie);
-    Mesurer("RemplirListe, item with a host code", repetitions, [&] {
-        fiche.RemplirListe();
-        lignes = fiche.ui->lvListe->topLevelItemCount();
-    });
-    std::printf("    %d rows\n", lignes);
-    fiche.SetMenuiserie(sansCode);
-    Mesurer("RemplirListe, item without host code", repetitions, [&] {
-        fiche.RemplirListe();
-        lignes = fiche.ui->lvListe->topLevelItemCount();
-    });
-    std::printf("    %d rows\n", lignes);
-    fiche.SetMenuiserie(menuiserie);
-    fiche.ui->cbSansFiltrage->setChecked(true); // refills once
-    Mesurer("RemplirListe, \"Sans filtrage\"", repetitions, [&] {
-        fiche.RemplirListe();
-        lignes = fiche.ui->lvListe->topLevelItemCount();
-    });
-    std::printf("    %d rows\n", lignes);
-    dm.Orvane.Close();
+    SelectNu duCode(dm, CodeHoteVolumineux(3));
+    SelectNu depuisLeCode(dm, CodeHoteVolumineux(3), SelectNu::DepuisLeCode);
+    SelectNu tous(dm, QString());
+    const struct {
+        const char *nom;
+        const TMenuiserie *menuiserie;
+        bool sansFiltrage;
+        SelectNu *base;
+        const char *nomBase;
+        double plafond;
+    } travaux[] = {
+        {"tariff choice fill, item with a host code", &avecCode, false, &duCode,
+         "  one indexed SELECT of the same rows, labels", 2},
+        {"  the same, to the SELECT led from the host code", &avecCode, false, &depuisLeCode,
+         "  one SELECT led from the host code", 2},
+        {"tariff choice fill, item without host code", &sansCode, false, &tous,
+         "  one indexed SELECT of the same rows, labels", 3},
+        {"tariff choice fill, \"Sans filtrage\"", &avecCode, true, &tous,
+         "  one indexed SELECT of the same rows, labels", 2},
+    };
+    for (const auto &travail : travaux) {
+        fiche.SetMenuiserie(*travail.menuiserie);
+        {
+            QSignalBlocker bloqueur(fiche.ui->cbSansFiltrage);
+            fiche.ui->cbSansFiltrage->setChecked(travail.sansFiltrage);
+        }
+        int lignesBase = 0;
+        const double rapport = Comparer(
+            travail.nom, repetitions, [&] { fiche.RemplirListe(); }, travail.nomBase,
+            [&] { lignesBase = travail.base->Lire(); });
+        std::printf("    %d rows listed, %d rows selected\n",
+                    fiche.ui->lvListe->topLevelItemCount(), lignesBase);
+        bilan.Rapport(QString::fromUtf8(travail.nom).trimmed(), moteur, rapport, travail.plafond);
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PreparerEnvironnement();
+    QApplication application(argc, argv);
+    TMoteursBench moteurs(argc, argv);
+    moteurs.MesurerSurChacun(QStringLiteral("bench_choix"), mesurer);
     return 0;
 }

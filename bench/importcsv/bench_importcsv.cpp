@@ -1,8 +1,10 @@
 // Times the hardware CSV import of 100,000 articles (reading, checking, replacing the catalogue in
-// one transaction) against a bare insert of the same rows in one transaction, the export, and the
-// list of the hardware window rebuilt with them.
+// one transaction) beside a bare insert of the same rows in one transaction, the export, and the
+// list of the hardware window rebuilt with them, on each catalogue engine.
+//   bench_importcsv [--sqlite | --postgresql] [postgresql://...]
 
-#include "CatalogueVolumineux.h"
+#include "Mesure.h"
+#include "Moteurs.h"
 
 #include "admin/QuincaillerieCatalogue.h"
 #include "admin/TFicheQuincaillerieListe.h"
@@ -14,14 +16,10 @@
 #include "ui_TFicheQuincaillerieListe.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 
 namespace {
 constexpr int nbArticles = 100000;
@@ -72,25 +70,16 @@ void insertionNue(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles)
     }
     transaction.Commit();
 }
-} // namespace
 
-int main(int argc, char **argv)
+void mesurer(const TParametresCatalogue &parametres, const QString &moteur,
+             const QByteArray &octets, const QString &dossier, TBilan &bilan)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
-    QTemporaryDir dossier;
-    const QString catalogue = dossier.filePath(QStringLiteral("Orvane.abs"));
-    CreerCatalogue(catalogue);
+    CreerCatalogue(parametres, false);
     TDMPose dm;
-    dm.Orvane.SetDatabaseFileName(catalogue);
+    dm.Orvane.SetParametres(parametres);
     dm.Orvane.Open();
-
-    const QByteArray octets = fichierFournisseur();
-    std::printf("%d articles, %.1f MB, journal %s\n", nbArticles, octets.size() / 1e6,
-                qPrintable(dm.Orvane.ModeJournal()));
+    if (!dm.Orvane.EstPostgreSQL())
+        std::printf("journal %s\n", qPrintable(dm.Orvane.ModeJournal()));
 
     TImportQuincaillerie import;
     Mesurer("reading and checking the file", repetitions,
@@ -98,40 +87,27 @@ int main(int argc, char **argv)
     if (import.nombreErreurs != 0 || import.articles.size() != nbArticles) {
         std::printf("unexpected: %d errors, %d articles\n", import.nombreErreurs,
                     int(import.articles.size()));
-        return 1;
+        std::exit(1);
     }
-    // Each way runs several times in a row, so each meets the catalogue the same way (100,000
-    // articles to delete, a WAL that the previous commit checkpointed).
-    auto meilleur = [&](const std::function<void()> &travail) {
-        double duree = 1e300;
-        for (int i = 0; i < repetitions; ++i) {
-            QElapsedTimer chrono;
-            chrono.start();
-            travail();
-            duree = std::min(duree, chrono.nsecsElapsed() / 1e6);
-        }
-        return duree;
-    };
-    const double nue = meilleur([&] { insertionNue(dm, import.articles); });
-    const double remplacement =
-        meilleur([&] { RemplacerQuincailleries(dm, import.articles, [](int, int) {}); });
-    const double complet = meilleur([&] {
-        RemplacerQuincailleries(dm, LireImportQuincaillerie(DecoderCsv(octets)).articles,
-                                [](int, int) {});
-    });
-    const double nueEncore = meilleur([&] { insertionNue(dm, import.articles); });
-    std::printf("bare insert in one transaction                       best %8.1f ms, "
-                "again %8.1f ms\n",
-                nue, nueEncore);
-    const double reference = std::min(nue, nueEncore);
-    std::printf("RemplacerQuincailleries                              best %8.1f ms  (%.2f x "
-                "bare)\n",
-                remplacement, remplacement / reference);
-    std::printf("whole import (decode, check, replace)                best %8.1f ms  (%.2f x "
-                "bare)\n",
-                complet, complet / reference);
+    // Both ways meet the catalogue alike: 100,000 articles to delete first.
+    const double remplacement = Comparer(
+        "RemplacerQuincailleries", repetitions,
+        [&] { RemplacerQuincailleries(dm, import.articles, [](int, int) {}); },
+        "  bare insert in one transaction", [&] { insertionNue(dm, import.articles); });
+    std::printf("\n");
+    const QString nom = QStringLiteral("hardware CSV import, %1 articles").arg(nbArticles);
+    const double complet = Comparer(
+        "whole import (decode, check, replace)", repetitions,
+        [&] {
+            RemplacerQuincailleries(dm, LireImportQuincaillerie(DecoderCsv(octets)).articles,
+                                    [](int, int) {});
+        },
+        "  bare insert in one transaction", [&] { insertionNue(dm, import.articles); });
+    bilan.Rapport(QStringLiteral("hardware CSV import, replacing the articles"), moteur,
+                  remplacement, 2);
+    bilan.Rapport(nom + QStringLiteral(", whole"), moteur, complet, 2);
 
-    const QString exporte = dossier.filePath(QStringLiteral("export_quincaillerie.csv"));
+    const QString exporte = dossier + QStringLiteral("/export_quincaillerie.csv");
     Mesurer("export of the catalogue", repetitions, [&] {
         const QString erreur = ExporterQuincailleries(dm, exporte, [](int, int) {});
         if (!erreur.isEmpty())
@@ -144,6 +120,20 @@ int main(int argc, char **argv)
         if (fiche.ui->lvListe->topLevelItemCount() != nbArticles)
             std::abort();
     });
-    dm.Orvane.Close();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PreparerEnvironnement();
+    QApplication application(argc, argv);
+    const QByteArray octets = fichierFournisseur();
+    std::printf("%d articles, %.1f MB\n", nbArticles, octets.size() / 1e6);
+    TMoteursBench moteurs(argc, argv);
+    moteurs.MesurerSurChacun(
+        QStringLiteral("bench_importcsv"),
+        [&](const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan) {
+            mesurer(parametres, moteur, octets, moteurs.Dossier(), bilan);
+        });
     return 0;
 }

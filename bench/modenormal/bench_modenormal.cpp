@@ -1,71 +1,147 @@
-// Times the pricing screen's first activation (reading the exchange file and pre-filling the
-// tariff lines) and its quote totals, for a quote of 300 items with host codes against the large
-// catalogue of the tariff choice benchmark.
+// Times the pricing screen's jobs on quotes as estimators open them, against a catalogue that
+// served for years (the large catalogue of the tariff choice benchmark, with the products of the
+// quotes and their hardware), on each catalogue engine:
+// - the first activation (reading the exchange file, pre-filling the tariff lines, red marks,
+//   totals) of 300 items of 1 to 5 lines, with 300 and with 10 different host codes;
+// - the price refresh of 300 items of 3 lines with 2 hardware lines each;
+// - the hardware dialog opened on 100 lines, every line's red mark looked up.
+//   bench_modenormal [--sqlite | --postgresql] [postgresql://...]
 
 #include "CatalogueVolumineux.h"
+#include "Moteurs.h"
 
 #include "catalogue/TDMPose.h"
-#include "exchange/LectureEchange.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "platform/DossierProgramme.h"
+#include "platform/Interactions.h"
 #include "platform/TexteWindows.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/TFicheModeNormal.h"
+#include "pricing/TFicheQuincaillerieDetail.h"
+
+#include "ui_TFicheQuincaillerieDetail.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
+#include <QDialog>
+#include <QTableWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 constexpr int nbMenuiseries = 300;
-constexpr int repetitions = 3;
+constexpr int repetitions = 7;
 
+// The user of the benchmark says yes to every question; a message or an error box stops it.
+class Approbateur : public Interactions {
+public:
+    void afficherMessage(const QString &texte) override { arreter(texte); }
+    bool confirmer(const QString &) override { return true; }
+    bool questionOuiNon(const QString &) override { return true; }
+    void afficherErreur(const QString &texte) override { arreter(texte); }
+    int executerModal(QDialog &) override { return QDialog::Rejected; }
+    QString choisirFichierOuvrir(QWidget *, const ChoixFichier &) override { return {}; }
+    QString choisirFichierEnregistrer(QWidget *, const ChoixFichier &) override { return {}; }
+
+private:
+    [[noreturn]] static void arreter(const QString &texte)
+    {
+        std::fprintf(stderr, "unexpected: %s\n", qPrintable(texte));
+        std::exit(1);
+    }
+};
+
+std::unique_ptr<TFicheModeNormal> ouvrir(TDMPose &dm, const QString &fichier)
+{
+    auto ecran = std::make_unique<TFicheModeNormal>(dm);
+    ecran->SetFichierRecuperation(fichier);
+    return ecran;
+}
+
+void mesurer(const TParametresCatalogue &parametres, const QString &moteur, const QString &dossier,
+             TBilan &bilan)
+{
+    TDMPose dm;
+    CreerCatalogueVolumineux(dm, parametres);
+    AjouterProduitsDevis(dm);
+    dm.rxTva.Insert(3, QStringLiteral("TVA 20 %"), 20);
+
+    std::unique_ptr<TFicheModeNormal> ecran;
+    for (const int nbCodes : {NbCodesDevis, 10}) {
+        const QString fichier = dossier + QStringLiteral("/devis%1.xml").arg(nbCodes);
+        EcrireFichier(fichier, DevisHote(nbMenuiseries, nbCodes));
+        const QString nom = QStringLiteral("first activation, %1 items, %2 host codes")
+                                .arg(nbMenuiseries)
+                                .arg(nbCodes);
+        const double mediane = MesurerApres(
+            qPrintable(nom), repetitions, [&] { ecran.reset(); },
+            [&] {
+                ecran = ouvrir(dm, fichier);
+                ecran->FormActivate();
+            });
+        std::printf("    %d items, %d pre-filled lines\n", ecran->Menuiseries().Count(),
+                    ecran->Menuiseries().NbTarifs());
+        bilan.Duree(nom, moteur, mediane, nbCodes == NbCodesDevis ? 150 : 50);
+    }
+    Mesurer("  AfficherTotaux", 20, [&] { ecran->AfficherTotaux(); });
+    Mesurer("  CalculerTotauxDevis", 20, [&] {
+        CalculerTotauxDevis(ecran->PoseDevis(), ecran->Menuiseries(),
+                            ecran->QuincailleriesGlobales());
+    });
+
+    const QString chiffre = dossier + QStringLiteral("/chiffre.xml");
+    EcrireFichier(chiffre, DevisChiffre(nbMenuiseries));
+    Approbateur approbateur;
+    installerInteractions(&approbateur);
+    const QString refresh =
+        QStringLiteral("price refresh, %1 items x 3 lines x 2 hardware lines").arg(nbMenuiseries);
+    const double actualisation = MesurerApres(
+        qPrintable(refresh), repetitions,
+        [&] {
+            ecran = ouvrir(dm, chiffre);
+            ecran->FormActivate();
+        },
+        [&] { ecran->btnActualiserClick(); });
+    bilan.Duree(refresh, moteur, actualisation, 100);
+    ecran.reset();
+
+    TMenuiserie fenetre;
+    RemplirFenetre(fenetre, 1);
+    TQuincailleries lignes;
+    RemplirQuincailleriesDevis(lignes, 100);
+    int rouges = 0;
+    const QString dialogue = QStringLiteral("hardware dialog opened on 100 lines, red marks");
+    const double ouverture = Mesurer(qPrintable(dialogue), repetitions, [&] {
+        TFicheQuincaillerieDetail detail(dm);
+        detail.SetMenuiseries(TMenuiseriesCotees{&fenetre});
+        detail.SetQuincailleries(lignes);
+        detail.show();
+        detail.ui->sgListe->viewport()->grab();
+        // As the user scrolls down the list, every line is painted.
+        rouges = 0;
+        for (int r = 0; r < lignes.Count(); ++r)
+            rouges += detail.LigneEnRouge(r) ? 1 : 0;
+        detail.hide();
+    });
+    std::printf("    %d lines, %d in red\n", lignes.Count(), rouges);
+    bilan.Duree(dialogue, moteur, ouverture, 50);
+    installerInteractions(nullptr);
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreparerEnvironnement();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-
-    QTemporaryDir dossier;
-    DefinirDossierProgramme(dossier.path());
-    TDMPose dm;
-    CreerCatalogueVolumineux(dm, CheminCatalogue());
-    dm.rxTva.Insert(3, QStringLiteral("TVA 20 %"), 20);
-    const QString fichier = dossier.filePath(QStringLiteral("devis.xml"));
-    EcrireFichierTexte(fichier, DevisCatalogueVolumineux(nbMenuiseries));
-
-    int lignes = 0;
-    Mesurer("reading and pre-filling, without window", repetitions, [&] {
-        TPoseLivraison pose;
-        TQuincailleries globales(TQuincailleries::TauxTvaQuincaillerie);
-        TMenuiseries menuiseries;
-        TLectureEchange lecture;
-        LireFichierEchange(fichier, DossierArchives() + QStringLiteral("bench"), pose, globales,
-                           menuiseries, lecture);
-        PreRemplirTarifs(dm, pose, menuiseries);
-        lignes = menuiseries.NbTarifs();
-    });
-    std::printf("    %d items, %d pre-filled lines\n", nbMenuiseries, lignes);
-
-    std::unique_ptr<TFicheModeNormal> fiche;
-    Mesurer("first activation of the pricing screen", repetitions, [&] {
-        fiche = std::make_unique<TFicheModeNormal>(dm);
-        fiche->SetFichierRecuperation(fichier);
-        fiche->FormActivate();
-    });
-    Mesurer("AfficherTotaux", 20, [&] { fiche->AfficherTotaux(); });
-    Mesurer("CalculerTotauxDevis", 20, [&] {
-        CalculerTotauxDevis(fiche->PoseDevis(), fiche->Menuiseries(),
-                            fiche->QuincailleriesGlobales());
-    });
-    fiche.reset();
-    dm.Orvane.Close();
+    TMoteursBench moteurs(argc, argv);
+    DefinirDossierProgramme(moteurs.Dossier());
+    moteurs.MesurerSurChacun(
+        QStringLiteral("bench_modenormal"),
+        [&](const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan) {
+            mesurer(parametres, moteur, moteurs.Dossier(), bilan);
+        });
     return 0;
 }

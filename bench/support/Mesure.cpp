@@ -37,6 +37,19 @@ double Mesurer(const char *nom, int repetitions, const std::function<void()> &tr
     return mediane;
 }
 
+double MesurerApres(const char *nom, int repetitions, const std::function<void()> &preparation,
+                    const std::function<void()> &travail)
+{
+    std::vector<double> durees;
+    for (int i = 0; i < repetitions; ++i) {
+        preparation();
+        durees.push_back(Duree(travail));
+    }
+    const double mediane = Mediane(durees);
+    std::printf("%-52s best %8.1f ms   median %8.1f ms\n", nom, durees.front(), mediane);
+    return mediane;
+}
+
 double Comparer(const char *nom, int repetitions, const std::function<void()> &travail,
                 const char *nomBase, const std::function<void()> &base)
 {
@@ -55,6 +68,34 @@ double Comparer(const char *nom, int repetitions, const std::function<void()> &t
     std::printf("%-52s median %8.1f ms\n", nomBase, medianeBase);
     std::printf("%-52s %8.2fx\n", "  ratio", mediane / medianeBase);
     return mediane / medianeBase;
+}
+
+void TBilan::Duree(const QString &travail, const QString &moteur, double ms, double plafondMs)
+{
+    m_lignes.append({travail, moteur, ms, plafondMs, false});
+}
+
+void TBilan::Rapport(const QString &travail, const QString &moteur, double rapport, double plafond)
+{
+    m_lignes.append({travail, moteur, rapport, plafond, true});
+}
+
+bool TBilan::Afficher() const
+{
+    bool atteints = true;
+    std::printf("\n%-58s %-11s %12s %12s\n", "job", "engine", "this run", "goal");
+    for (const Ligne &l : m_lignes) {
+        const bool atteint = l.valeur < l.plafond;
+        atteints = atteints && atteint;
+        const QString valeur = l.rapport
+                                   ? QString::number(l.valeur, 'f', 2) + QStringLiteral("x")
+                                   : QString::number(l.valeur, 'f', 1) + QStringLiteral(" ms");
+        const QString plafond =
+            (l.rapport ? QStringLiteral("< %1x") : QStringLiteral("< %1 ms")).arg(l.plafond);
+        std::printf("%-58s %-11s %12s %12s  %s\n", qPrintable(l.travail), qPrintable(l.moteur),
+                    qPrintable(valeur), qPrintable(plafond), atteint ? "met" : "MISSED");
+    }
+    return atteints;
 }
 
 double PicMemoireMo()

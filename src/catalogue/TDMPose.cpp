@@ -198,8 +198,54 @@ QString enTexte(const QVariant &valeur)
     }
 }
 
+// Statements that change tables: those prepared before them may read other columns.
+bool changeLeSchema(const QString &sql)
+{
+    const QStringView debut = QStringView(sql).trimmed();
+    for (const char *mot : {"CREATE", "ALTER", "DROP"})
+        if (debut.startsWith(QLatin1String(mot), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// "SELECT *" and "t.*" read a table's columns as they are when the statement runs: another
+// instance may add columns between two runs (its restructuring), which a statement prepared
+// before would not see (SQLite's driver then even reads past the row it made room for).
+bool colonnesDesTables(const QString &sql)
+{
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        qsizetype j = i - 1;
+        while (j >= 0 && sql.at(j).isSpace())
+            --j;
+        if (j < 0 || sql.at(j) != u'(') // count(*) reads no column
+            return true;
+    }
+    return false;
+}
+
+// Texts built with values pasted in would pile up: past this many, the connection starts again.
+constexpr int NbPrepareesMax = 200;
+
 QAtomicInt compteurConnexions;
+
+// Results are read whole at once. SQLite's driver then does best walking them forward only;
+// PostgreSQL's, forward only, gets every row as a result of its own from the server's library,
+// which costs more than the whole result in one.
+bool enAvantSeulement(const QSqlDatabase &base)
+{
+    return base.driverName() != QStringLiteral("QPSQL");
+}
 } // namespace
+
+struct TConnexion::TPreparee {
+    explicit TPreparee(const QSqlDatabase &base)
+        : requete(base)
+    {
+        requete.setForwardOnly(enAvantSeulement(base));
+    }
+    QSqlQuery requete;
+    QVector<TNomParametre> noms; // the parameters' names, one for each "?" in order
+};
 
 // ---------------------------------------------------------------------------------------------
 // TConnexion
@@ -395,6 +441,7 @@ void TConnexion::ouvrirPostgreSQL()
 
 void TConnexion::Close()
 {
+    OublierPreparees();
     if (!QSqlDatabase::contains(m_nomSql))
         return;
     QSqlDatabase db = base();
@@ -426,6 +473,38 @@ QString TConnexion::Identifiant(const QString &nom) const
     return identifiantSql(EstPostgreSQL() ? nom.toLower() : nom);
 }
 
+std::shared_ptr<TConnexion::TPreparee> TConnexion::PrepareeExistante(const QString &sql) const
+{
+    return m_preparees.value(sql);
+}
+
+std::shared_ptr<TConnexion::TPreparee>
+TConnexion::Preparee(const QString &sql, const QString &texteAPreparer, const QStringList &noms)
+{
+    auto preparee = std::make_shared<TPreparee>(base());
+    if (!preparee->requete.prepare(texteAPreparer))
+        throw EDatabaseError(texteMoteur(preparee->requete.lastError()));
+    for (const QString &nom : noms)
+        preparee->noms.append({nom});
+    // A statement that reads a table's columns as they are when it runs is prepared for one run.
+    if (colonnesDesTables(sql))
+        return preparee;
+    if (m_preparees.size() >= NbPrepareesMax)
+        OublierPreparees();
+    m_preparees.insert(sql, preparee);
+    return preparee;
+}
+
+void TConnexion::OublierPreparee(const QString &sql)
+{
+    m_preparees.remove(sql);
+}
+
+void TConnexion::OublierPreparees()
+{
+    m_preparees.clear();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TRequete
 
@@ -437,7 +516,10 @@ void TRequete::SetSQL(const QString &sql)
 {
     Close();
     ClearParams();
-    m_sql = sql;
+    if (sql != m_sql) {
+        m_sql = sql;
+        m_preparee.reset();
+    }
 }
 
 void TRequete::SetParamText(const QString &nom, const QString &valeur)
@@ -473,66 +555,96 @@ void TRequete::SetParamIdentifiant(const QString &nom, const QString &identifian
     definirParametre(nom, entier ? QVariant(valeur) : QVariant());
 }
 
+size_t qHash(const TNomParametre &nom, size_t graine) noexcept
+{
+    // Names are made of letters, digits and underscores, each folded alone.
+    size_t h = graine;
+    for (const QChar c : nom.nom)
+        h = h * 31 + QChar::toCaseFolded(c.unicode());
+    return h;
+}
+
 void TRequete::ClearParams()
 {
-    m_parametres.clear();
+    // The names stay, so that setting them again, row after row, allocates nothing.
+    for (QVariant &valeur : m_parametres)
+        valeur = QVariant();
 }
 
 void TRequete::definirParametre(const QString &nom, const QVariant &valeur)
 {
-    for (auto &parametre : m_parametres) {
-        if (parametre.first.compare(nom, Qt::CaseInsensitive) == 0) {
-            parametre.second = valeur;
-            return;
-        }
-    }
-    m_parametres.append({nom, valeur});
+    m_parametres.insert(TNomParametre{nom}, valeur);
 }
 
-QSqlQuery TRequete::executerTexte()
+template <typename Lire> void TRequete::lancer(Lire &&lire)
 {
-    QStringList noms;
-    const QString texte = placerParametres(m_sql, noms);
-    QSqlQuery requete(m_connexion.base());
-    requete.setForwardOnly(true);
-    if (noms.isEmpty()) {
-        // Sent as it is: PostgreSQL does not prepare CREATE, ALTER and the like.
-        if (!requete.exec(m_sql))
-            throw EDatabaseError(texteMoteur(requete.lastError()));
-        return requete;
-    }
-    if (!requete.prepare(texte))
-        throw EDatabaseError(texteMoteur(requete.lastError()));
-    for (const QString &nom : noms) {
-        QVariant valeur; // a parameter that was never set is NULL
-        for (const auto &parametre : m_parametres) {
-            if (parametre.first.compare(nom, Qt::CaseInsensitive) == 0) {
-                valeur = parametre.second;
-                break;
-            }
+    // The statement this query ran last, unless the connection let it go since.
+    std::shared_ptr<TConnexion::TPreparee> preparee = m_preparee.lock();
+    if (!preparee)
+        preparee = m_connexion.PrepareeExistante(m_sql);
+    if (!preparee) {
+        QStringList noms;
+        const QString texte = placerParametres(m_sql, noms);
+        if (noms.isEmpty()) {
+            // Sent as it is: PostgreSQL does not prepare CREATE, ALTER and the like.
+            const QSqlDatabase base = m_connexion.base();
+            QSqlQuery requete(base);
+            requete.setForwardOnly(enAvantSeulement(base));
+            if (!requete.exec(m_sql))
+                throw EDatabaseError(texteMoteur(requete.lastError()));
+            if (changeLeSchema(m_sql))
+                m_connexion.OublierPreparees();
+            lire(requete);
+            return;
         }
-        requete.addBindValue(valeur);
+        preparee = m_connexion.Preparee(m_sql, texte, noms);
     }
-    if (!requete.exec())
-        throw EDatabaseError(texteMoteur(requete.lastError()));
-    return requete;
+    m_preparee = preparee;
+    QSqlQuery &requete = preparee->requete;
+    // A parameter that was never set is NULL.
+    for (int i = 0; i < preparee->noms.size(); ++i)
+        requete.bindValue(i, m_parametres.value(preparee->noms.at(i)));
+    if (!requete.exec()) {
+        const QString texte = texteMoteur(requete.lastError());
+        // Prepared afresh at its next use.
+        m_connexion.OublierPreparee(m_sql);
+        m_preparee.reset();
+        throw EDatabaseError(texte);
+    }
+    // The statement stays prepared, but holds nothing of its result (nor, on SQLite, a lock).
+    struct Fin {
+        QSqlQuery &requete;
+        ~Fin() { requete.finish(); }
+    } fin{requete};
+    lire(requete);
 }
 
 void TRequete::Open()
 {
     Close();
-    QSqlQuery requete = executerTexte();
-    const QSqlRecord enregistrement = requete.record();
-    for (int i = 0; i < enregistrement.count(); ++i)
-        m_colonnes.append(enregistrement.fieldName(i));
-    while (requete.next()) {
-        QVector<QVariant> ligne(m_colonnes.size());
-        for (int i = 0; i < m_colonnes.size(); ++i)
-            ligne[i] = requete.isNull(i) ? QVariant() : requete.value(i);
-        m_lignes.append(std::move(ligne));
+    try {
+        lancer([this](QSqlQuery &requete) {
+            const QSqlRecord enregistrement = requete.record();
+            const int nbColonnes = enregistrement.count();
+            for (int i = 0; i < nbColonnes; ++i)
+                m_colonnes.append(enregistrement.fieldName(i));
+            if (requete.size() > 0)
+                m_valeurs.reserve(requete.size() * nbColonnes);
+            while (requete.next()) {
+                // The drivers give a NULL as a null value of the column's type.
+                for (int i = 0; i < nbColonnes; ++i) {
+                    QVariant valeur = requete.value(i);
+                    m_valeurs.append(valeur.isNull() ? QVariant() : std::move(valeur));
+                }
+                ++m_nbLignes;
+            }
+            if (requete.lastError().isValid())
+                throw EDatabaseError(texteMoteur(requete.lastError()));
+        });
+    } catch (...) {
+        Close();
+        throw;
     }
-    if (requete.lastError().isValid())
-        throw EDatabaseError(texteMoteur(requete.lastError()));
     m_courante = 0;
     m_actif = true;
 }
@@ -540,14 +652,16 @@ void TRequete::Open()
 void TRequete::Close()
 {
     m_colonnes.clear();
-    m_lignes.clear();
+    m_indexColonnes.clear();
+    m_valeurs = QVector<QVariant>(); // a large result's memory goes with it
+    m_nbLignes = 0;
     m_courante = 0;
     m_actif = false;
 }
 
 bool TRequete::Eof() const
 {
-    return m_courante >= m_lignes.size();
+    return m_courante >= m_nbLignes;
 }
 
 void TRequete::First()
@@ -563,22 +677,24 @@ void TRequete::Next()
 
 int TRequete::RecordCount() const
 {
-    return m_actif ? int(m_lignes.size()) : 0;
+    return m_actif ? m_nbLignes : 0;
 }
 
 int TRequete::ExecSQL()
 {
     Close();
-    QSqlQuery requete = executerTexte();
-    m_lignesAffectees = requete.numRowsAffected();
-    if (m_connexion.EstPostgreSQL()) {
-        // Asked for when wanted: most inserts (an import's thousands) never need it.
-        m_idAConnaitre = m_sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive);
-    } else {
-        const QVariant id = requete.lastInsertId();
-        if (id.isValid())
-            m_dernierId = id.toLongLong();
-    }
+    lancer([this](QSqlQuery &requete) {
+        m_lignesAffectees = requete.numRowsAffected();
+        if (m_connexion.EstPostgreSQL()) {
+            // Asked for when wanted: most inserts (an import's thousands) never need it.
+            m_idAConnaitre = QStringView(m_sql).trimmed().startsWith(QLatin1String("INSERT"),
+                                                                     Qt::CaseInsensitive);
+        } else {
+            const QVariant id = requete.lastInsertId();
+            if (id.isValid())
+                m_dernierId = id.toLongLong();
+        }
+    });
     return m_lignesAffectees;
 }
 
@@ -596,23 +712,63 @@ qint64 TRequete::LastInsertId() const
     return m_dernierId;
 }
 
-QVariant TRequete::valeur(const QString &colonne) const
+int TRequete::FieldIndex(const QString &colonne) const
 {
+    const auto connu = m_indexColonnes.constFind(colonne);
+    if (connu != m_indexColonnes.constEnd())
+        return *connu;
     for (int i = 0; i < m_colonnes.size(); ++i) {
-        if (m_colonnes.at(i).compare(colonne, Qt::CaseInsensitive) == 0)
-            return Eof() ? QVariant() : m_lignes.at(m_courante).at(i);
+        if (m_colonnes.at(i).compare(colonne, Qt::CaseInsensitive) == 0) {
+            m_indexColonnes.insert(colonne, i);
+            return i;
+        }
     }
     throw EDatabaseError(QStringLiteral("Champ inconnu : ") + colonne);
 }
 
+const QVariant &TRequete::valeur(int index) const
+{
+    static const QVariant nul;
+    if (index < 0 || index >= m_colonnes.size())
+        throw EDatabaseError(QStringLiteral("Champ inconnu : ") + QString::number(index));
+    if (Eof())
+        return nul;
+    return m_valeurs.at(m_courante * m_colonnes.size() + index);
+}
+
 QString TRequete::FieldAsString(const QString &colonne) const
 {
-    return enTexte(valeur(colonne));
+    return FieldAsString(FieldIndex(colonne));
 }
 
 qint64 TRequete::FieldAsInteger(const QString &colonne) const
 {
-    const QVariant v = valeur(colonne);
+    return FieldAsInteger(FieldIndex(colonne));
+}
+
+double TRequete::FieldAsFloat(const QString &colonne) const
+{
+    return FieldAsFloat(FieldIndex(colonne));
+}
+
+QVariant TRequete::FieldValue(const QString &colonne) const
+{
+    return valeur(FieldIndex(colonne));
+}
+
+bool TRequete::FieldIsNull(const QString &colonne) const
+{
+    return FieldIsNull(FieldIndex(colonne));
+}
+
+QString TRequete::FieldAsString(int index) const
+{
+    return enTexte(valeur(index));
+}
+
+qint64 TRequete::FieldAsInteger(int index) const
+{
+    const QVariant &v = valeur(index);
     switch (v.typeId()) {
     case QMetaType::UnknownType:
         return 0;
@@ -639,9 +795,9 @@ qint64 TRequete::FieldAsInteger(const QString &colonne) const
     return entier;
 }
 
-double TRequete::FieldAsFloat(const QString &colonne) const
+double TRequete::FieldAsFloat(int index) const
 {
-    const QVariant v = valeur(colonne);
+    const QVariant &v = valeur(index);
     switch (v.typeId()) {
     case QMetaType::UnknownType:
         return 0;
@@ -670,14 +826,42 @@ double TRequete::FieldAsFloat(const QString &colonne) const
     return reel;
 }
 
-QVariant TRequete::FieldValue(const QString &colonne) const
+bool TRequete::FieldIsNull(int index) const
 {
-    return valeur(colonne);
+    return !valeur(index).isValid();
 }
 
-bool TRequete::FieldIsNull(const QString &colonne) const
+void ParcourirParLots(TRequete &requete, const QString &sql, const QVector<QVariant> &valeurs,
+                      const std::function<void(TRequete &)> &autresParametres,
+                      const std::function<void(const TRequete &)> &lire)
 {
-    return !valeur(colonne).isValid();
+    // A lot of the smallest size that holds what is left.
+    constexpr int tailles[] = {1, 8, 32, 128, 512};
+    for (int debut = 0; debut < valeurs.size();) {
+        const int reste = int(valeurs.size()) - debut;
+        int taille = tailles[std::size(tailles) - 1];
+        for (const int t : tailles) {
+            if (t >= reste) {
+                taille = t;
+                break;
+            }
+        }
+        QStringList noms;
+        for (int i = 0; i < taille; ++i)
+            noms << QStringLiteral(":l") + QString::number(i);
+        requete.SetSQL(sql.arg(noms.join(QStringLiteral(", "))));
+        if (autresParametres)
+            autresParametres(requete);
+        for (int i = 0; i < taille; ++i)
+            requete.SetParam(QStringLiteral("l") + QString::number(i),
+                             i < reste ? valeurs.at(debut + i) : QVariant());
+        requete.Open();
+        for (; !requete.Eof(); requete.Next())
+            lire(requete);
+        requete.Close();
+        requete.ClearParams();
+        debut += taille;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -785,6 +969,7 @@ void TTable::AddFields(const QVector<QPair<QString, QString>> &colonnes)
                      QStringLiteral(" ADD COLUMN ") + m_connexion.Identifiant(colonne.first) +
                      u' ' + colonne.second);
     transaction.Commit();
+    m_connexion.OublierPreparees();
     chargerColonnes();
 }
 

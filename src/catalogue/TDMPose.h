@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -72,18 +74,41 @@ private:
     void ouvrirSQLite();
     void ouvrirPostgreSQL();
 
+    // A statement with parameters, prepared once for its SQL text while the connection is open:
+    // the screens run the same few texts again and again.
+    struct TPreparee;
+    // Prepares the text on its first use; raises with the engine's text when it cannot.
+    std::shared_ptr<TPreparee> Preparee(const QString &sql, const QString &texteAPreparer,
+                                        const QStringList &noms);
+    std::shared_ptr<TPreparee> PrepareeExistante(const QString &sql) const;
+    void OublierPreparee(const QString &sql);
+    // Closing the connection, or changing the tables they read, ends them.
+    void OublierPreparees();
+
     QString m_nom;
     QString m_nomSql; // unique in the process, so several data modules can coexist
     TParametresCatalogue m_parametres;
     int m_transactions = 0; // depth of the open TTransaction objects
+    QHash<QString, std::shared_ptr<TPreparee>> m_preparees;
     friend class TTransaction;
     friend class TRequete;
     friend class TTable;
 };
 
+// A parameter's name: the same name whatever the case it is written in.
+struct TNomParametre {
+    QString nom;
+    friend bool operator==(const TNomParametre &a, const TNomParametre &b)
+    {
+        return a.nom.compare(b.nom, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const TNomParametre &nom, size_t graine) noexcept;
+};
+
 // One shared query: its whole SQL text is replaced for every use; named parameters (":Nom") are
 // set by name; a SELECT is opened and walked, other statements executed. Engine failures raise
-// EDatabaseError carrying the engine's text.
+// EDatabaseError carrying the engine's text. A text with parameters is prepared once on the
+// connection, whichever query runs it; one without is sent as it is.
 class TRequete {
 public:
     explicit TRequete(TConnexion &connexion);
@@ -129,23 +154,44 @@ public:
     QVariant FieldValue(const QString &colonne) const;
     // The result's column names, in order.
     const QStringList &FieldNames() const { return m_colonnes; }
+    // The position of a column in the result, for reading many rows by position; raises
+    // EDatabaseError for an unknown column.
+    int FieldIndex(const QString &colonne) const;
+    QString FieldAsString(int index) const;
+    qint64 FieldAsInteger(int index) const;
+    double FieldAsFloat(int index) const;
+    bool FieldIsNull(int index) const;
+    const QVariant &FieldValue(int index) const { return valeur(index); }
 
 private:
-    QVariant valeur(const QString &colonne) const;
+    const QVariant &valeur(int index) const;
     void definirParametre(const QString &nom, const QVariant &valeur);
-    QSqlQuery executerTexte();
+    // Runs the statement and hands its result to lire before the engine lets it go.
+    template <typename Lire> void lancer(Lire &&lire);
 
     TConnexion &m_connexion;
     QString m_sql;
-    QVector<QPair<QString, QVariant>> m_parametres;
+    std::weak_ptr<TConnexion::TPreparee> m_preparee; // m_sql's, while the connection keeps it
+    // Every name ever set keeps its place; ClearParams sets them back to NULL.
+    QHash<TNomParametre, QVariant> m_parametres;
     QStringList m_colonnes;
-    QVector<QVector<QVariant>> m_lignes;
+    mutable QHash<QString, int> m_indexColonnes; // the names asked for, as they were asked
+    QVector<QVariant> m_valeurs;                 // row after row
+    int m_nbLignes = 0;
     int m_courante = 0;
     bool m_actif = false;
     int m_lignesAffectees = 0;
     mutable qint64 m_dernierId = 0;
     mutable bool m_idAConnaitre = false; // PostgreSQL: an insert whose key is not read yet
 };
+
+// Runs a statement over a list of values in lots, reading the rows of each lot with lire. sql
+// holds "%1" where the list of parameters goes (":l0, :l1, ..."), as in "WHERE IdTarif IN (%1)";
+// the last lot is padded with NULL, which matches nothing, so the few texts run are each prepared
+// once. autresParametres sets the statement's other parameters. The query is closed after.
+void ParcourirParLots(TRequete &requete, const QString &sql, const QVector<QVariant> &valeurs,
+                      const std::function<void(TRequete &)> &autresParametres,
+                      const std::function<void(const TRequete &)> &lire);
 
 // A table object: existence, columns, adding columns, last auto-increment value.
 class TTable {

@@ -10,6 +10,7 @@
 #include "pricing/ContraintesCategorie.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <cmath>
@@ -67,45 +68,49 @@ QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuis
 
 namespace {
 struct TarifPropose {
-    QString idCategorie;
+    qint64 idCategorie = 0;
     QString idTarif;
     QString libelle;
     double prix = 0;
 };
 
-// The general tariffs of one host code for the installation type, in category then tariff
-// order. Values are bound, so a host code or identifier holding an apostrophe is harmless.
-QVector<TarifPropose> tarifsDuCode(TDMPose &dm, const QString &code, const QString &idPose)
+// The general tariffs of the host codes for the installation type, by code, each code's in
+// category then tariff order. One statement for many codes, led from the codes' few category
+// types to their categories and to these categories' tariffs of the installation type, by the
+// indexes of both. Values are bound, so a host code or identifier holding an apostrophe is
+// harmless.
+QHash<QString, QVector<TarifPropose>> tarifsDesCodes(TDMPose &dm, const QStringList &codes,
+                                                     const QString &idPose)
 {
-    TRequete &q = dm.qrySelect;
-    q.SetSQL(QStringLiteral(
-        " SELECT DISTINCT t.IdCategorie as CategorieId, c.Libelle as CategorieLib, ct.Libelle as "
-        "CategorieTypeLib, t.IdTarif as TarifId, t.Prix as TarifPrix"
-        " FROM Categorie c, CategorieType ct, Tarif t "
-        " WHERE c.IdCategorieType = ct.IdCategorieType "
-        " AND c.IdCategorie = t.IdCategorie "
-        " AND ct.KestrovaLibelle = :KestrovaLibelle "
-        " AND t.IdPose = :IdPose "
-        " AND t.IdPoseur = 0 "
-        " ORDER BY t.IdCategorie ASC, t.IdTarif ASC"));
-    q.SetParamText(QStringLiteral("KestrovaLibelle"), code);
-    q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    q.Open();
-    QVector<TarifPropose> tarifs;
-    tarifs.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next()) {
-        TarifPropose t;
-        t.idCategorie = q.FieldAsString(QStringLiteral("CategorieId"));
-        t.idTarif = q.FieldAsString(QStringLiteral("TarifId"));
-        const QString libelleCategorie = q.FieldAsString(QStringLiteral("CategorieLib"));
-        const QString libelleType = q.FieldAsString(QStringLiteral("CategorieTypeLib"));
-        t.libelle =
-            libelleCategorie.isEmpty() ? libelleType : libelleType + u' ' + libelleCategorie;
-        t.prix = q.FieldAsFloat(QStringLiteral("TarifPrix"));
-        tarifs.append(t);
-    }
-    q.Close();
-    q.ClearParams();
+    QVector<QVariant> valeurs;
+    for (const QString &code : codes)
+        valeurs.append(code);
+    QHash<QString, QVector<TarifPropose>> tarifs;
+    ParcourirParLots(
+        dm.qrySelect,
+        QStringLiteral(
+            " SELECT DISTINCT ct.KestrovaLibelle as Code, t.IdCategorie as CategorieId, "
+            "c.Libelle as CategorieLib, ct.Libelle as CategorieTypeLib, t.IdTarif as TarifId, "
+            "t.Prix as TarifPrix"
+            " FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t "
+            " WHERE ct.KestrovaLibelle IN (%1) "
+            " AND c.IdCategorieType = ct.IdCategorieType "
+            " AND t.IdPose = :IdPose "
+            " AND t.IdCategorie = c.IdCategorie "
+            " AND t.IdPoseur = 0 "
+            " ORDER BY t.IdCategorie ASC, t.IdTarif ASC"),
+        valeurs, [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose); },
+        [&](const TRequete &q) {
+            TarifPropose t;
+            t.idCategorie = q.FieldAsInteger(QStringLiteral("CategorieId"));
+            t.idTarif = q.FieldAsString(QStringLiteral("TarifId"));
+            const QString libelleCategorie = q.FieldAsString(QStringLiteral("CategorieLib"));
+            const QString libelleType = q.FieldAsString(QStringLiteral("CategorieTypeLib"));
+            t.libelle =
+                libelleCategorie.isEmpty() ? libelleType : libelleType + u' ' + libelleCategorie;
+            t.prix = q.FieldAsFloat(QStringLiteral("TarifPrix"));
+            tarifs[q.FieldAsString(QStringLiteral("Code"))].append(t);
+        });
     return tarifs;
 }
 } // namespace
@@ -114,33 +119,32 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
 {
     if (menuiseries.NbTarifs() != 0)
         return 0;
-    // Items of one host code share the catalogue rows, and categories their constraints: each
-    // is read once.
-    QHash<QString, QVector<TarifPropose>> tarifsParCode;
-    QHash<QString, QVector<TContrainte>> contraintesParCategorie;
+    // The catalogue rows of every host code of the quote, and their categories' constraints,
+    // are read at once; items of one code share them.
+    QStringList codes;
+    QSet<QString> vus;
+    for (const TMenuiserie &menuiserie : menuiseries) {
+        const TPropriete *code =
+            menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
+        if (code && !vus.contains(code->valeur())) {
+            vus.insert(code->valeur());
+            codes << code->valeur();
+        }
+    }
+    if (codes.isEmpty())
+        return 0;
+    const QHash<QString, QVector<TarifPropose>> tarifsParCode =
+        tarifsDesCodes(dm, codes, poseDevis.id());
+    const TContraintesParCategorie contraintes = ContraintesDesCodes(dm, codes);
     int ajoutes = 0;
     for (TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
         if (!code)
             continue;
-        auto it = tarifsParCode.find(code->valeur());
-        if (it == tarifsParCode.end())
-            it = tarifsParCode.insert(code->valeur(),
-                                      tarifsDuCode(dm, code->valeur(), poseDevis.id()));
-        // A category's tariffs follow one another: its constraints are evaluated once per item.
-        QString categoriePrecedente;
-        bool autorisee = false;
-        for (const TarifPropose &propose : *it) {
-            if (categoriePrecedente.isNull() || propose.idCategorie != categoriePrecedente) {
-                auto contraintes = contraintesParCategorie.find(propose.idCategorie);
-                if (contraintes == contraintesParCategorie.end())
-                    contraintes = contraintesParCategorie.insert(
-                        propose.idCategorie, ContraintesDe(dm, propose.idCategorie));
-                autorisee = ContraintesSatisfaites(*contraintes, menuiserie);
-                categoriePrecedente = propose.idCategorie;
-            }
-            if (!autorisee)
+        TAutorisations autorisations(contraintes, menuiserie);
+        for (const TarifPropose &propose : tarifsParCode.value(code->valeur())) {
+            if (!autorisations.CategorieAutorisee(propose.idCategorie))
                 continue;
             TTarif &tarif = menuiserie.tarifs().Ajouter();
             tarif.setId(propose.idTarif);
@@ -218,49 +222,46 @@ std::optional<double> LirePremierPrix(TRequete &requete)
     return prix;
 }
 
-TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
+TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                            const std::function<void(TRequete &)> &autresParametres)
 {
-    TCachePrixGeneral prix;
-    QStringList ids;
+    TPrixParTarif prix;
+    // Each identifier asked for, by the key it stands for; one that cannot be a key finds none.
+    QHash<qint64, QStringList> cles;
     for (const QString &id : idsTarifs) {
         prix.insert(id, std::nullopt);
-        ids << id;
+        bool entier = false;
+        const qint64 cle = id.trimmed().toLongLong(&entier);
+        if (entier)
+            cles[cle].append(id);
     }
-    constexpr int parRequete = 500;
-    TRequete &q = dm.qrySelect;
-    for (int debut = 0; debut < ids.size(); debut += parRequete) {
-        const QStringList lot = ids.mid(debut, parRequete);
-        QStringList parametres;
-        for (int i = 0; i < lot.size(); ++i)
-            parametres << QStringLiteral(":t") + QString::number(i);
-        // As PrixGeneral, for each tariff; the first general tariff in key order wins.
-        q.SetSQL(QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
-                                " where t2.Idtarif IN (") +
-                 parametres.join(QStringLiteral(", ")) +
-                 QStringLiteral(") and t1.IdPose = t2.IdPose"
-                                " and t1.IdCategorie = t2.IdCategorie "
-                                " and t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"));
-        for (int i = 0; i < lot.size(); ++i)
-            q.SetParamIdentifiant(QStringLiteral("t") + QString::number(i), lot.at(i));
-        q.Open();
-        QSet<qint64> vus;
-        for (; !q.Eof(); q.Next()) {
-            const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
-            if (vus.contains(id))
-                continue;
-            vus.insert(id);
-            const double general = q.FieldAsFloat(QStringLiteral("Prix"));
-            // Every spelling of this identifier asked for ("7", " 7") gets it.
-            for (const QString &demande : lot) {
-                bool entier = false;
-                if (demande.trimmed().toLongLong(&entier) == id && entier)
-                    prix[demande] = general;
-            }
-        }
-        q.Close();
-        q.ClearParams();
-    }
+    QVector<QVariant> valeurs;
+    valeurs.reserve(cles.size());
+    for (auto it = cles.cbegin(); it != cles.cend(); ++it)
+        valeurs.append(it.key());
+    QSet<qint64> trouves;
+    ParcourirParLots(dm.qrySelect, sql, valeurs, autresParametres, [&](const TRequete &q) {
+        const qint64 id = q.FieldAsInteger(QStringLiteral("Id"));
+        if (trouves.contains(id))
+            return;
+        trouves.insert(id);
+        // Every spelling of this identifier asked for ("7", " 7") gets it.
+        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
+        for (const QString &demande : cles.value(id))
+            prix[demande] = trouve;
+    });
     return prix;
+}
+
+TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
+{
+    // As PrixGeneral, for each tariff; the first general tariff in key order wins.
+    return PrixDesTarifs(dm, idsTarifs,
+                         QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
+                                        " where t2.Idtarif IN (%1) and t1.IdPose = t2.IdPose"
+                                        " and t1.IdCategorie = t2.IdCategorie "
+                                        " and t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"),
+                         nullptr);
 }
 
 bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache)

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TDMPose;
@@ -77,8 +78,17 @@ std::optional<double> LirePremierPrix(TRequete &requete);
 // is not a number finds none).
 std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
 
-// General prices already looked up, by tariff identifier, for one pass over many lines.
-using TCachePrixGeneral = QHash<QString, std::optional<double>>;
+// Prices by tariff identifier, none where the catalogue has none. General prices already looked
+// up, for one pass over many lines.
+using TPrixParTarif = QHash<QString, std::optional<double>>;
+using TCachePrixGeneral = TPrixParTarif;
+
+// A price for each of many tariffs given as text (from the host's file), as a bound identifier
+// reads them, in lots: sql selects "Id", the tariff, and "Prix" for the tariffs "IN (%1)" (see
+// ParcourirParLots), the row wanted for a tariff first; autresParametres sets its other
+// parameters. Every identifier asked for is in the result, with the price of its tariff or none.
+TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                            const std::function<void(TRequete &)> &autresParametres);
 
 // The general prices of the tariffs of many lines at once (a statement for a few hundred
 // tariffs rather than one each); every identifier asked for is in the result.

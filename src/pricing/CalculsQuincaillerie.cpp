@@ -212,6 +212,36 @@ std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, cons
     return valeurs;
 }
 
+TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids)
+{
+    TValeursQuincailleries valeurs;
+    QHash<int, QStringList> cles;
+    for (const QString &id : ids) {
+        valeurs.insert(id, std::nullopt);
+        if (const std::optional<int> cle = cleArticle(id))
+            cles[*cle].append(id);
+    }
+    QVector<QVariant> aLire;
+    aLire.reserve(cles.size());
+    for (auto it = cles.cbegin(); it != cles.cend(); ++it)
+        aLire.append(it.key());
+    ParcourirParLots(dm.qrySelect,
+                     QStringLiteral("SELECT IdQuincaillerie, TarifVente, TarifAchat, NbPieces, "
+                                    "NbPiecesML FROM Quincaillerie WHERE IdQuincaillerie IN (%1)"),
+                     aLire, nullptr, [&](const TRequete &q) {
+                         const TValeursCatalogue article{
+                             q.FieldAsFloat(QStringLiteral("TarifVente")),
+                             q.FieldAsFloat(QStringLiteral("TarifAchat")),
+                             q.FieldAsFloat(QStringLiteral("NbPieces")),
+                             q.FieldAsFloat(QStringLiteral("NbPiecesML"))};
+                         // Every spelling of this identifier asked for ("7", " 7") gets it.
+                         for (const QString &id :
+                              cles.value(int(q.FieldAsInteger(QStringLiteral("IdQuincaillerie")))))
+                             valeurs[id] = article;
+                     });
+    return valeurs;
+}
+
 bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
                                         const std::optional<TValeursCatalogue> &catalogue)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -80,6 +82,11 @@ struct TValeursCatalogue {
 // The article's current values in the catalogue; none when it is no longer there (or the id
 // cannot be one). Uses qrySelect.
 std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, const QString &id);
+
+// The values of many articles at once (a statement for a few hundred rather than one each), by
+// identifier as asked; none for an article no longer there. Uses qrySelect.
+using TValeursQuincailleries = QHash<QString, std::optional<TValeursCatalogue>>;
+TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids);
 
 // A line is out of date when its article is in the catalogue and any of the four values differs
 // from the line's (exact comparison).

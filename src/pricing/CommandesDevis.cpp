@@ -21,6 +21,30 @@ std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString
     return LirePremierPrix(q);
 }
 
+TCachePrixPoseur PrixPoseurs(TDMPose &dm, const QSet<QPair<QString, QString>> &tarifsPoseurs)
+{
+    QHash<QString, QSet<QString>> tarifsParPoseur;
+    for (const auto &demande : tarifsPoseurs)
+        tarifsParPoseur[demande.second].insert(demande.first);
+    // One pass for each installer, over all his lines; as PrixPoseur, his most recent tariff
+    // wins.
+    TCachePrixPoseur prix;
+    for (auto poseur = tarifsParPoseur.cbegin(); poseur != tarifsParPoseur.cend(); ++poseur) {
+        const TPrixParTarif siens = PrixDesTarifs(
+            dm, poseur.value(),
+            QStringLiteral("SELECT t2.IdTarif AS Id, t1.Prix FROM Tarif t1, Tarif t2"
+                           " where t2.Idtarif IN (%1)"
+                           " and t1.IdPose = t2.IdPose "
+                           " and t1.IdCategorie = t2.IdCategorie "
+                           " and t1.IdPoseur = :IdPoseur"
+                           " ORDER BY t2.IdTarif, t1.Idtarif DESC"),
+            [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPoseur"), poseur.key()); });
+        for (auto it = siens.cbegin(); it != siens.cend(); ++it)
+            prix.insert({it.key(), poseur.key()}, it.value());
+    }
+    return prix;
+}
+
 QString PoseurCommun(const TTarifs &tarifs)
 {
     QString poseur;
@@ -148,38 +172,70 @@ void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
     menuiserie.AppliquerTva(sienne.tva());
 }
 
+namespace {
+QSet<QString> articlesDe(const TQuincailleries &quincailleries)
+{
+    QSet<QString> articles;
+    for (const TQuincaillerie &ligne : quincailleries)
+        articles.insert(ligne.id());
+    return articles;
+}
+} // namespace
+
 void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries)
 {
+    ActualiserQuincailleries(quincailleries,
+                             ValeursCatalogueQuincailleries(dm, articlesDe(quincailleries)));
+}
+
+void ActualiserQuincailleries(TQuincailleries &quincailleries,
+                              const TValeursQuincailleries &catalogue)
+{
     for (TQuincaillerie &ligne : quincailleries) {
-        const std::optional<TValeursCatalogue> catalogue =
-            ValeursCatalogueQuincaillerie(dm, ligne.id());
-        if (!catalogue)
+        const std::optional<TValeursCatalogue> valeurs = catalogue.value(ligne.id());
+        if (!valeurs)
             continue;
-        if (ligne.tarif_vente() != catalogue->tarifVente)
-            ligne.setTarif_vente(catalogue->tarifVente);
-        if (ligne.tarif_achat() != catalogue->tarifAchat)
-            ligne.setTarif_achat(catalogue->tarifAchat);
-        if (ligne.nb_pieces() != catalogue->nbPieces)
-            ligne.setNb_pieces(catalogue->nbPieces);
-        if (ligne.nb_pieces_ml() != catalogue->nbPiecesMl)
-            ligne.setNb_pieces_ml(catalogue->nbPiecesMl);
+        if (ligne.tarif_vente() != valeurs->tarifVente)
+            ligne.setTarif_vente(valeurs->tarifVente);
+        if (ligne.tarif_achat() != valeurs->tarifAchat)
+            ligne.setTarif_achat(valeurs->tarifAchat);
+        if (ligne.nb_pieces() != valeurs->nbPieces)
+            ligne.setNb_pieces(valeurs->nbPieces);
+        if (ligne.nb_pieces_ml() != valeurs->nbPiecesMl)
+            ligne.setNb_pieces_ml(valeurs->nbPiecesMl);
     }
 }
 
 void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries, TQuincailleries &quincailleriesGlobales)
 {
+    // What the catalogue holds for the whole quote is read first, in a few statements.
+    QSet<QString> tarifs;
+    QSet<QPair<QString, QString>> tarifsPoseurs;
+    QSet<QString> articles = articlesDe(quincailleriesGlobales);
+    for (const TMenuiserie &menuiserie : menuiseries) {
+        for (const TTarif &tarif : menuiserie.tarifs()) {
+            tarifs.insert(tarif.id());
+            if (!tarif.poseur_id().isEmpty())
+                tarifsPoseurs.insert({tarif.id(), tarif.poseur_id()});
+            articles.unite(articlesDe(tarif.quincailleries()));
+        }
+    }
+    const TCachePrixGeneral generaux = PrixGeneraux(dm, tarifs);
+    const TCachePrixPoseur achats = PrixPoseurs(dm, tarifsPoseurs);
+    const TValeursQuincailleries catalogue = ValeursCatalogueQuincailleries(dm, articles);
+
     for (TMenuiserie &menuiserie : menuiseries) {
         for (TTarif &tarif : menuiserie.tarifs()) {
-            const std::optional<double> general = PrixGeneral(dm, tarif);
+            const std::optional<double> general = generaux.value(tarif.id());
             if (general && *general != tarif.prix())
                 tarif.setPrix(*general);
             if (!tarif.poseur_id().isEmpty()) {
-                const std::optional<double> achat = PrixPoseur(dm, tarif, tarif.poseur_id());
+                const std::optional<double> achat = achats.value({tarif.id(), tarif.poseur_id()});
                 if (achat && *achat != tarif.poseur_prix())
                     tarif.setPoseur_prix(*achat);
             }
-            ActualiserQuincailleries(dm, tarif.quincailleries());
+            ActualiserQuincailleries(tarif.quincailleries(), catalogue);
         }
     }
-    ActualiserQuincailleries(dm, quincailleriesGlobales);
+    ActualiserQuincailleries(quincailleriesGlobales, catalogue);
 }

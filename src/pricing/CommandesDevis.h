@@ -1,6 +1,11 @@
 #pragma once
 
 #include "pricing/CalculsDevis.h"
+#include "pricing/CalculsQuincaillerie.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
 
 #include <QString>
 
@@ -20,6 +25,13 @@ class TTva;
 // The installer's price for a line: his most recent tariff of the same installation type and
 // category as the catalogue tariff the line was taken from; none when the catalogue has none.
 std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString &idPoseur);
+
+// Installers' prices already looked up, by tariff identifier and installer identifier.
+using TCachePrixPoseur = QHash<QPair<QString, QString>, std::optional<double>>;
+// The installers' prices of many lines at once (a statement for a few hundred lines of an
+// installer rather than one each), as PrixPoseur gives them; every pair asked for is in the
+// result.
+TCachePrixPoseur PrixPoseurs(TDMPose &dm, const QSet<QPair<QString, QString>> &tarifsPoseurs);
 
 // The installer a new line of the item gets: the one its lines share, scanning them in order
 // (lines before the first installer do not count), or none when a later line has another one or
@@ -67,8 +79,10 @@ void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
                              const std::optional<TPoseCatalogue> &pose, const TTva *tva);
 
 // The four catalogue values of every hardware line whose article the catalogue still has; the
-// quantities stay as they are.
+// quantities stay as they are. The articles' values may be read beforehand.
 void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries);
+void ActualiserQuincailleries(TQuincailleries &quincailleries,
+                              const TValeursQuincailleries &catalogue);
 
 // Every line's price from its general tariff, its purchase price from its installer's tariff
 // (when the catalogue has them), and its hardware from the catalogue; then the quote's hardware.

@@ -79,76 +79,149 @@ bool CategorieAutorisee(TDMPose &dm, const QString &idCategorie, const TMenuiser
     return ContraintesSatisfaites(ContraintesDe(dm, idCategorie), menuiserie);
 }
 
+namespace {
+// The codes of the operands, by identifier: a handful of rows, read with the constraints rather
+// than joined to each of them.
+QHash<qint64, QString> codesOperandes(TRequete &q)
+{
+    q.SetSQL(QStringLiteral("SELECT IdOperande, Code FROM Operande"));
+    q.Open();
+    QHash<qint64, QString> codes;
+    for (; !q.Eof(); q.Next()) {
+        bool entier = false;
+        const qint64 id = q.FieldValue(0).toLongLong(&entier);
+        if (entier && !codes.contains(id))
+            codes.insert(id, q.FieldAsString(1));
+    }
+    q.Close();
+    return codes;
+}
+
+// Reads a constraint from a row whose columns are the category, the operand, the operator and
+// the limit. A constraint whose category or operand is not a number, or whose operand is
+// unknown, belongs to no category, as with a join.
+void ajouterContrainte(TContraintesParCategorie &contraintes,
+                       const QHash<qint64, QString> &operandes, const TRequete &q)
+{
+    bool entier = false;
+    const qint64 categorie = q.FieldValue(0).toLongLong(&entier);
+    if (!entier)
+        return;
+    const auto code = operandes.constFind(q.FieldValue(1).toLongLong(&entier));
+    if (entier && code != operandes.constEnd())
+        contraintes[categorie].append({*code, q.FieldAsString(2), q.FieldAsString(3)});
+}
+} // namespace
+
+TContraintesParCategorie ToutesLesContraintes(TDMPose &dm)
+{
+    TRequete &q = dm.qryComparaison;
+    const QHash<qint64, QString> operandes = codesOperandes(q);
+    q.SetSQL(QStringLiteral(
+        "SELECT IdCategorie, IdOperande, Operateur, Valeur FROM CategorieContrainte"));
+    q.Open();
+    TContraintesParCategorie contraintes;
+    for (; !q.Eof(); q.Next())
+        ajouterContrainte(contraintes, operandes, q);
+    q.Close();
+    return contraintes;
+}
+
+TContraintesParCategorie ContraintesDesCodes(TDMPose &dm, const QStringList &codes)
+{
+    QVector<QVariant> valeurs;
+    for (const QString &code : codes)
+        valeurs.append(code.isNull() ? QStringLiteral("") : code);
+    TContraintesParCategorie contraintes;
+    // From the codes' few types to their categories, then to these categories' constraints, by
+    // the indexes of both; a few hundred rows, whose operands are joined to them.
+    ParcourirParLots(
+        dm.qryComparaison,
+        QStringLiteral("SELECT ca.IdCategorie, o.Code, c.Operateur, c.Valeur"
+                       " FROM CategorieType ct CROSS JOIN Categorie ca CROSS JOIN "
+                       "CategorieContrainte c CROSS JOIN Operande o"
+                       " WHERE ct.KestrovaLibelle IN (%1)"
+                       " AND ca.IdCategorieType = ct.IdCategorieType"
+                       " AND c.IdCategorie = ca.IdCategorie AND o.IdOperande = c.IdOperande"),
+        valeurs, nullptr, [&](const TRequete &q) {
+            contraintes[q.FieldAsInteger(0)].append(
+                {q.FieldAsString(1), q.FieldAsString(2), q.FieldAsString(3)});
+        });
+    return contraintes;
+}
+
+bool TAutorisations::CategorieAutorisee(qint64 idCategorie)
+{
+    auto decision = m_decisions.constFind(idCategorie);
+    if (decision == m_decisions.constEnd())
+        decision = m_decisions.insert(
+            idCategorie, ContraintesSatisfaites(m_contraintes.value(idCategorie), m_menuiserie));
+    return *decision;
+}
+
 QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
                                     const TMenuiserie &menuiserie, bool sansFiltrage)
 {
-    TRequete &tarifs = dm.qrySelect;
-    tarifs.SetSQL(QStringLiteral("SELECT IdTarif, IdPose, IdCategorie, IdPoseur, Prix") +
-                  QStringLiteral(" FROM Tarif") + QStringLiteral(" WHERE IdPose = :IdPose") +
-                  QStringLiteral(" AND IdPoseur = :IdPoseur") +
-                  QStringLiteral(" ORDER BY IdTarif"));
-    tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    tarifs.SetParamIdentifiant(QStringLiteral("IdPoseur"), QStringLiteral("0"));
-    tarifs.Open();
-
-    // The host code is bound, never pasted into the text: a code holding an apostrophe would
-    // break the statement.
-    TRequete &categories = dm.qrySousSelect;
-    QString sql =
-        QStringLiteral("SELECT c.IdCategorie as IdCategorie, c.IdCategorieType as "
-                       "IdCategorieType, ct.Libelle as CategorieTypeLibelle, c.Libelle as "
-                       "CategorieLibelle") +
-        QStringLiteral(" FROM Categorie c, CategorieType ct") +
-        QStringLiteral(" WHERE c.IdCategorieType = ct.IdCategorieType");
     const TPropriete *code =
         menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
     const bool filtreCode = code && !sansFiltrage;
-    if (filtreCode)
-        sql += QStringLiteral(" AND ct.KestrovaLibelle = :KestrovaLibelle ");
-    sql += QStringLiteral(" ORDER BY ct.Libelle ASC, c.Libelle ASC");
-    categories.SetSQL(sql);
-    if (filtreCode)
-        categories.SetParamText(QStringLiteral("KestrovaLibelle"), code->valeur());
-    categories.Open();
 
-    // The category labels are read once; a tariff's category is looked up by its identifier.
-    QHash<QString, QString> libelles;
-    libelles.reserve(categories.RecordCount());
-    for (; !categories.Eof(); categories.Next()) {
-        const QString type = categories.FieldAsString(QStringLiteral("CategorieTypeLibelle"));
-        const QString libelle = categories.FieldAsString(QStringLiteral("CategorieLibelle"));
-        libelles.insert(categories.FieldAsString(QStringLiteral("IdCategorie")),
-                        libelle.isEmpty() ? type : type + u' ' + libelle);
-    }
-    // Many tariffs share a category: its constraints are evaluated once per list.
-    QHash<QString, bool> autorisees;
+    // The tariffs with their label (the category's type and the category), in one statement: a
+    // tariff whose category has no type, or is gone, has no label and is never offered. The
+    // host code is bound, never pasted into the text: a code holding an apostrophe would break
+    // the statement. With it, the engine goes from the code's few categories to their tariffs.
+    QString sql = QStringLiteral(
+        "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
+        "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
+        "Libelle");
+    if (!sansFiltrage)
+        sql += QStringLiteral(", c.IdCategorie as IdCategorie");
+    sql += filtreCode
+               ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
+                                " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
+                                " AND c.IdCategorieType = ct.IdCategorieType"
+                                " AND t.IdPose = :IdPose AND t.IdCategorie = c.IdCategorie"
+                                " AND t.IdPoseur = 0")
+               : QStringLiteral(" FROM Tarif t, Categorie c, CategorieType ct"
+                                " WHERE t.IdPose = :IdPose AND t.IdPoseur = 0"
+                                " AND c.IdCategorie = t.IdCategorie"
+                                " AND ct.IdCategorieType = c.IdCategorieType");
+    sql += QStringLiteral(" ORDER BY t.IdTarif");
+    TRequete &tarifs = dm.qrySelect;
+    tarifs.SetSQL(sql);
+    tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+    if (filtreCode)
+        tarifs.SetParamText(QStringLiteral("KestrovaLibelle"), code->valeur());
+    tarifs.Open();
 
+    // Each category's constraints are read once for the whole list.
+    TContraintesParCategorie contraintes;
+    if (!sansFiltrage)
+        contraintes =
+            filtreCode ? ContraintesDesCodes(dm, {code->valeur()}) : ToutesLesContraintes(dm);
+    TAutorisations autorisations(contraintes, menuiserie);
+
+    const int colonneTarif = tarifs.FieldIndex(QStringLiteral("IdTarif"));
+    const int colonnePrix = tarifs.FieldIndex(QStringLiteral("Prix"));
+    const int colonneLibelle = tarifs.FieldIndex(QStringLiteral("Libelle"));
+    const int colonneCategorie =
+        sansFiltrage ? -1 : tarifs.FieldIndex(QStringLiteral("IdCategorie"));
     QVector<TTarifOffert> offerts;
     offerts.reserve(tarifs.RecordCount());
     for (; !tarifs.Eof(); tarifs.Next()) {
-        const QString idCategorie = tarifs.FieldAsString(QStringLiteral("IdCategorie"));
-        const QString libelle = libelles.value(idCategorie);
-        if (libelle.isEmpty())
-            continue;
-        if (!sansFiltrage) {
-            auto autorisee = autorisees.find(idCategorie);
-            if (autorisee == autorisees.end())
-                autorisee =
-                    autorisees.insert(idCategorie, CategorieAutorisee(dm, idCategorie, menuiserie));
-            if (!*autorisee)
-                continue;
-        }
         TTarifOffert tarif;
-        tarif.idTarif = tarifs.FieldAsString(QStringLiteral("IdTarif"));
-        tarif.libelle = libelle;
-        tarif.prixNul = tarifs.FieldIsNull(QStringLiteral("Prix"));
-        tarif.prix = tarifs.FieldAsFloat(QStringLiteral("Prix"));
+        tarif.libelle = tarifs.FieldAsString(colonneLibelle);
+        if (tarif.libelle.isEmpty())
+            continue;
+        if (!sansFiltrage &&
+            !autorisations.CategorieAutorisee(tarifs.FieldAsInteger(colonneCategorie)))
+            continue;
+        tarif.idTarif = tarifs.FieldAsString(colonneTarif);
+        tarif.prixNul = tarifs.FieldIsNull(colonnePrix);
+        tarif.prix = tarifs.FieldAsFloat(colonnePrix);
         offerts.append(tarif);
     }
-
     tarifs.Close();
-    categories.Close();
     tarifs.ClearParams();
-    categories.ClearParams();
     return offerts;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class TDMPose;
@@ -23,6 +25,30 @@ QVector<TContrainte> ContraintesDe(TDMPose &dm, const QString &idCategorie);
 // Whether the item satisfies every one of them (true for none).
 bool ContraintesSatisfaites(const QVector<TContrainte> &contraintes, const TMenuiserie &menuiserie);
 
+// The constraints of many categories, read in one go, by category identifier; a category without
+// constraints is not in it.
+using TContraintesParCategorie = QHash<qint64, QVector<TContrainte>>;
+// Of every category of the catalogue.
+TContraintesParCategorie ToutesLesContraintes(TDMPose &dm);
+// Of the categories whose type carries one of the host codes.
+TContraintesParCategorie ContraintesDesCodes(TDMPose &dm, const QStringList &codes);
+
+// Whether an item satisfies the constraints of each category, from constraints read beforehand,
+// each category evaluated once.
+class TAutorisations {
+public:
+    TAutorisations(const TContraintesParCategorie &contraintes, const TMenuiserie &menuiserie)
+        : m_contraintes(contraintes)
+        , m_menuiserie(menuiserie)
+    {}
+    bool CategorieAutorisee(qint64 idCategorie);
+
+private:
+    const TContraintesParCategorie &m_contraintes;
+    const TMenuiserie &m_menuiserie;
+    QHash<qint64, bool> m_decisions;
+};
+
 // One constraint: the item's value for the operand code compared with the limit by the operator
 // ("=", ">", ">=", "<", "<="; exact text). Values and limit are whole numbers, 0 when they are
 // not; an unknown code or operator never holds.
@@ -41,6 +67,6 @@ struct TTarifOffert {
 // The general tariffs of installation type idPose offered for the item, in identifier order:
 // those of a typed category whose type carries the item's host code and whose constraints the
 // item satisfies; sansFiltrage lifts both filters, but a category without a type (or gone) is
-// never offered. Uses qrySelect and qrySousSelect (and qryComparaison).
+// never offered. Uses qrySelect and qryComparaison.
 QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
                                     const TMenuiserie &menuiserie, bool sansFiltrage);

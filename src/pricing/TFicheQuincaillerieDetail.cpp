@@ -321,14 +321,19 @@ bool TFicheQuincaillerieDetail::LigneEnRouge(int rangee) const
     if (!Quincailleries || rangee < 0 || rangee >= Quincailleries->Count())
         return false;
     const TQuincaillerie &ligne = Quincailleries->Items(rangee);
-    auto valeurs = valeursCatalogue.find(ligne.id());
-    if (valeurs == valeursCatalogue.end()) {
+    auto valeurs = valeursCatalogue.constFind(ligne.id());
+    if (valeurs == valeursCatalogue.constEnd()) {
+        // The articles of every line not painted yet are read with this one's.
+        QSet<QString> aLire;
+        for (const TQuincaillerie &autre : *Quincailleries)
+            if (!valeursCatalogue.contains(autre.id()))
+                aLire.insert(autre.id());
         try {
-            valeurs = valeursCatalogue.insert(ligne.id(),
-                                              ValeursCatalogueQuincaillerie(m_dm, ligne.id()));
+            valeursCatalogue.insert(ValeursCatalogueQuincailleries(m_dm, aLire));
         } catch (const EPlatformError &) {
             return false; // painting cannot report an error; the line is drawn plain
         }
+        valeurs = valeursCatalogue.constFind(ligne.id());
     }
     return QuincaillerieDifferenteDuCatalogue(ligne, *valeurs);
 }

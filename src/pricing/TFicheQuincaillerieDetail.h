@@ -86,5 +86,5 @@ private:
     int TotalLargeur = 0;
     TDessinQuincailleries *dessin = nullptr;
     // The catalogue values of each article painted, read once while the dialog is open.
-    mutable QHash<QString, std::optional<TValeursCatalogue>> valeursCatalogue;
+    mutable TValeursQuincailleries valeursCatalogue;
 };

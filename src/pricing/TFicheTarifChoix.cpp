@@ -10,6 +10,7 @@
 #include "platform/Vues.h"
 #include "pricing/ContraintesCategorie.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -89,11 +90,20 @@ void TFicheTarifChoix::RemplirListe()
     QList<QTreeWidgetItem *> lignes;
     lignes.reserve(tarifs.size());
     QTreeWidgetItem *choisie = nullptr;
+    // The tariffs of a grid share a few prices: each is written once. Every row is a copy of
+    // one whose price is already aligned.
+    QHash<double, QString> prixEcrits;
+    QTreeWidgetItem modele;
+    modele.setTextAlignment(ColonnePrix, Qt::AlignRight | Qt::AlignVCenter);
     for (const TTarifOffert &tarif : tarifs) {
-        auto *ligne = new QTreeWidgetItem;
+        auto *ligne = new QTreeWidgetItem(modele);
         ligne->setText(ColonneTarif, tarif.libelle);
-        ligne->setText(ColonnePrix, tarif.prixNul ? QString() : FormatMontant(tarif.prix));
-        ligne->setTextAlignment(ColonnePrix, Qt::AlignRight | Qt::AlignVCenter);
+        if (!tarif.prixNul) {
+            auto prix = prixEcrits.constFind(tarif.prix);
+            if (prix == prixEcrits.constEnd())
+                prix = prixEcrits.insert(tarif.prix, FormatMontant(tarif.prix));
+            ligne->setText(ColonnePrix, *prix);
+        }
         AttacherCode(ligne, tarif.idTarif);
         if (!idTarif.isEmpty() && tarif.idTarif == idTarif)
             choisie = ligne;

@@ -173,6 +173,10 @@ private slots:
     void conversionsDeChamps();
     void erreursDeChamps();
     void erreurMoteur();
+    void instructionsPreparees();
+    void colonnesAjouteesApresPreparation();
+    void parcourirParLots_data();
+    void parcourirParLots();
     void objetTable();
     void dernierAutoIncrement();
     void transactionAnnuleeOuValidee();
@@ -498,6 +502,146 @@ void TestCatalogue::erreurMoteur()
     QVERIFY(!s.Active());
     catalogue.dm.qryExec.SetSQL(QStringLiteral("INSERT INTO KestrovaLibelle (Code) VALUES (1)"));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, catalogue.dm.qryExec.ExecSQL());
+}
+
+// A statement is prepared once for its text, whichever query runs it; each run takes its own
+// values and keeps its own rows. A failed run, or the connection closed and opened again, leaves
+// the text usable.
+void TestCatalogue::instructionsPreparees()
+{
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    const QString sql =
+        QStringLiteral("SELECT Code, Nom FROM KestrovaLibelle WHERE Code = :Code ORDER BY Code");
+    TRequete &a = catalogue.dm.qrySelect;
+    TRequete &b = catalogue.dm.qrySousSelect;
+    a.SetSQL(sql);
+    a.SetParamText(QStringLiteral("Code"), QStringLiteral("10100"));
+    a.Open();
+    b.SetSQL(sql);
+    b.SetParamText(QStringLiteral("code"), QStringLiteral("10800"));
+    b.Open();
+    QCOMPARE(a.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Menuiseries"));
+    QCOMPARE(b.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Persienne"));
+    // Run again without its value, the parameter is NULL: no row.
+    b.SetSQL(sql);
+    b.Open();
+    QCOMPARE(b.RecordCount(), 0);
+    QCOMPARE(a.RecordCount(), 1);
+    if (surPostgreSQL())
+        QCOMPARE(catalogue.valeur(QStringLiteral(
+                     "SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
+                     "'%FROM KestrovaLibelle WHERE Code = $1 ORDER BY Code%'")),
+                 QStringLiteral("1"));
+
+    // A duplicate code fails; the same text then inserts another.
+    TRequete &e = catalogue.dm.qryExec;
+    const QString insertion =
+        QStringLiteral("INSERT INTO KestrovaLibelle (Code, Famille, TypeFamille, TypeModele, Nom) "
+                       "VALUES (:Code, 9, 9, :Modele, 'Essai')");
+    e.SetSQL(insertion);
+    e.SetParamText(QStringLiteral("Code"), QStringLiteral("10100"));
+    e.SetParamInteger(QStringLiteral("Modele"), 1);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, e.ExecSQL());
+    e.SetSQL(insertion);
+    e.SetParamText(QStringLiteral("Code"), QStringLiteral("90000"));
+    e.SetParamInteger(QStringLiteral("Modele"), 2);
+    QCOMPARE(e.ExecSQL(), 1);
+
+    catalogue.dm.Orvane.Close();
+    catalogue.dm.Orvane.Open();
+    a.SetSQL(sql);
+    a.SetParamText(QStringLiteral("Code"), QStringLiteral("90000"));
+    a.Open();
+    QCOMPARE(a.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Essai"));
+}
+
+// A statement run before its table gained a column, from another instance or from this one,
+// reads the table as it is now.
+void TestCatalogue::colonnesAjouteesApresPreparation()
+{
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    TRequete &s = catalogue.dm.qrySelect;
+    const QString sql = QStringLiteral("SELECT * FROM Poseur WHERE Code = :Code");
+    // The columns read, and the installer's name.
+    auto lire = [&] {
+        s.SetSQL(sql);
+        s.SetParamText(QStringLiteral("Code"), QStringLiteral("P001"));
+        s.Open();
+        return s.FieldNames().size();
+    };
+    const auto avant = lire();
+    // A statement naming its columns, prepared before the change.
+    TRequete &nom = catalogue.dm.qrySousSelect;
+    auto lireNom = [&] {
+        nom.SetSQL(QStringLiteral("SELECT Nom FROM Poseur WHERE Code = :Code"));
+        nom.SetParamText(QStringLiteral("Code"), QStringLiteral("P002"));
+        nom.Open();
+        return nom.FieldAsString(QStringLiteral("Nom"));
+    };
+    QCOMPARE(lireNom(), QStringLiteral("Atelier Garnier"));
+    {
+        TDMPose autre;
+        autre.Orvane.SetParametres(catalogue.parametres());
+        autre.Orvane.Open();
+        autre.qryExec.SetSQL(QStringLiteral("ALTER TABLE Poseur ADD COLUMN Agrement VARCHAR(10)"));
+        autre.qryExec.ExecSQL();
+    }
+    QCOMPARE(lire(), avant + 1);
+    QCOMPARE(s.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Lefèvre Menuiserie Pose"));
+    QCOMPARE(s.FieldAsString(QStringLiteral("agrement")), QString());
+    QCOMPARE(lireNom(), QStringLiteral("Atelier Garnier"));
+
+    TTable poseur(catalogue.dm.Orvane, QStringLiteral("Poseur"));
+    poseur.Open();
+    poseur.AddField(QStringLiteral("Zone"), QStringLiteral("VARCHAR(10)"));
+    QCOMPARE(lire(), avant + 2);
+    QCOMPARE(s.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Lefèvre Menuiserie Pose"));
+    QCOMPARE(s.FieldAsString(QStringLiteral("ZONE")), QString());
+}
+
+void TestCatalogue::parcourirParLots_data()
+{
+    QTest::addColumn<int>("demandes");
+    QTest::newRow("aucun") << 0;
+    QTest::newRow("un") << 1;
+    QTest::newRow("entre deux tailles de lot") << 9;
+    QTest::newRow("plus que le plus grand lot") << 700;
+}
+
+// Every value asked for is looked up once, whatever lots it falls in; the NULLs that pad the
+// last lot match nothing. The statement's other parameters stay set for every lot.
+void TestCatalogue::parcourirParLots()
+{
+    QFETCH(int, demandes);
+    CatalogueTemporaire catalogue;
+    // Articles 1 to 600, "a1" to "a600".
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, Libelle) WITH RECURSIVE n(i) AS (SELECT 1 "
+        "UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT i, 'a' || i FROM n"));
+    QVector<QVariant> ids;
+    for (int i = 1; i <= demandes; ++i)
+        ids.append(i);
+    QStringList lus;
+    int lots = 0;
+    ParcourirParLots(
+        catalogue.dm.qrySelect,
+        QStringLiteral("SELECT Libelle FROM Quincaillerie WHERE IdQuincaillerie IN (%1) AND "
+                       "Libelle <> :Exclu"),
+        ids,
+        [&](TRequete &q) {
+            ++lots;
+            q.SetParamText(QStringLiteral("Exclu"), QStringLiteral("a5"));
+        },
+        [&](const TRequete &q) { lus << q.FieldAsString(QStringLiteral("Libelle")); });
+    QStringList attendus;
+    for (int i = 1; i <= qMin(demandes, 600); ++i)
+        if (i != 5)
+            attendus << QStringLiteral("a") + QString::number(i);
+    lus.sort();
+    attendus.sort();
+    QCOMPARE(lus, attendus);
+    // Lots of 1, 8, 32, 128 or 512 values: 9 values take one lot of 32, 700 two of 512.
+    QCOMPARE(lots, demandes <= 512 ? (demandes > 0 ? 1 : 0) : 2);
 }
 
 void TestCatalogue::objetTable()

@@ -6,6 +6,9 @@
 
 #include "catalogue/TObjectCode.h"
 #include "model/TMenuiserie.h"
+#include "model/TMenuiseries.h"
+#include "model/TPoseMenuiserie.h"
+#include "pricing/CalculsDevis.h"
 #include "pricing/ContraintesCategorie.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -124,6 +127,9 @@ private slots:
 
     void contraintes_data();
     void contraintes();
+    void contraintesDeLaListeEtDuPreRemplissage_data() { contraintes_data(); }
+    void contraintesDeLaListeEtDuPreRemplissage();
+    void preRemplissageDeTousLesCodes();
     void listeTarifs_data();
     void listeTarifs();
     void activationAfficheLesDimensions();
@@ -239,6 +245,109 @@ void TestChoix::contraintes()
         QCOMPARE(EvaluerContrainte(parties.at(0), parties.at(1), parties.at(2), menuiserie),
                  autorisee);
     }
+}
+
+// The same rule where the constraints of many categories are read at once: the tariff list,
+// with and without a host code, and the pre-filling of a quote's lines.
+void TestChoix::contraintesDeLaListeEtDuPreRemplissage()
+{
+    QFETCH(QStringList, contraintesCategorie);
+    QFETCH(QStringList, proprietes);
+    QFETCH(bool, autorisee);
+
+    CatalogueTemporaire catalogue;
+    ajouterOperandeInconnu(catalogue);
+    catalogue.executer(QStringLiteral("INSERT INTO CategorieType (IdCategorieType, Libelle, "
+                                      "KestrovaLibelle) VALUES (1, 'Fenêtre', '10101')"));
+    catalogue.executer(QStringLiteral("INSERT INTO Categorie (IdCategorie, Libelle, "
+                                      "IdCategorieType) VALUES (7, 'c', 1), (8, 'd', 1)"));
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, "
+                                      "Prix) VALUES (1, 1, 7, 0, 100), (2, 1, 8, 0, 200)"));
+    for (const QString &contrainte : contraintesCategorie)
+        ajouterContrainte(catalogue, 7, contrainte);
+    // A constraint on an operand the catalogue does not have is no constraint; one of another
+    // category does not count.
+    catalogue.executer(QStringLiteral("INSERT INTO CategorieContrainte (IdCategorie, IdOperande, "
+                                      "Operateur, Valeur) VALUES (7, 42, '=', '999')"));
+    ajouterContrainte(catalogue, 8, QStringLiteral("HAUTEUR|<|0"));
+
+    auto offerts = [&](const TMenuiserie &menuiserie, bool sansFiltrage) {
+        QStringList ids;
+        for (const TTarifOffert &tarif :
+             TarifsOfferts(catalogue.dm, QStringLiteral("1"), menuiserie, sansFiltrage))
+            ids << tarif.idTarif;
+        return ids;
+    };
+    const QStringList attendus = autorisee ? QStringList{QStringLiteral("1")} : QStringList();
+    TMenuiserie sansCode;
+    donnerProprietes(sansCode, proprietes);
+    QCOMPARE(offerts(sansCode, false), attendus);
+
+    TPoseLivraison pose;
+    pose.setId(QStringLiteral("1"));
+    TMenuiseries menuiseries;
+    TMenuiserie &avecCode = menuiseries.Ajouter();
+    donnerProprietes(avecCode, proprietes);
+    avecCode.proprietes().Add(QStringLiteral("KESTROVA_LIBELLE_CODE"), QStringLiteral("10101"));
+    QCOMPARE(offerts(avecCode, false), attendus);
+    QCOMPARE(offerts(avecCode, true), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+
+    QCOMPARE(PreRemplirTarifs(catalogue.dm, pose, menuiseries), int(attendus.size()));
+    QStringList preRemplis;
+    for (const TTarif &tarif : avecCode.tarifs())
+        preRemplis << tarif.id();
+    QCOMPARE(preRemplis, attendus);
+}
+
+// Every item of a quote gets the general tariffs of its own host code, in category then tariff
+// order, as far as its dimensions allow; items of one code share the catalogue's rows.
+void TestChoix::preRemplissageDeTousLesCodes()
+{
+    CatalogueTemporaire catalogue;
+    remplirCatalogueTarifs(catalogue);
+    const QStringList items[] = {
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=10101"), QStringLiteral("VANTAIL=2"),
+         QStringLiteral("HAUTEUR=1500")},
+        {QStringLiteral("VANTAIL=2")},
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=10'50")},
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=10300")},
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=10101"), QStringLiteral("VANTAIL=3"),
+         QStringLiteral("HAUTEUR=2100")},
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=99999")},
+        {QStringLiteral("KESTROVA_LIBELLE_CODE=10101"), QStringLiteral("VANTAIL=2"),
+         QStringLiteral("HAUTEUR=2500")},
+    };
+    TPoseLivraison pose;
+    pose.setId(QStringLiteral("1"));
+    pose.setCode_export(QStringLiteral("POSE-1"));
+    TMenuiseries menuiseries;
+    for (const QStringList &proprietes : items)
+        donnerProprietes(menuiseries.Ajouter(), proprietes);
+
+    // Lines 2 + 0 + 1 + 1 + 2 + 0 + 3.
+    QCOMPARE(PreRemplirTarifs(catalogue.dm, pose, menuiseries), 9);
+    QList<QStringList> lignes;
+    for (const TMenuiserie &menuiserie : menuiseries) {
+        QStringList siennes;
+        for (const TTarif &t : menuiserie.tarifs()) {
+            QCOMPARE(t.code_export(), QStringLiteral("POSE-1"));
+            QVERIFY(t.quincaillerie_incluse());
+            QVERIFY(t.poseur_id().isEmpty());
+            siennes << t.id() + u'|' + t.libelle() + u'|' + QString::number(t.prix());
+        }
+        lignes << siennes;
+    }
+    const QString fenetre2 = QStringLiteral("2|Fenêtre 2 vantaux|185");
+    const QString fenetre = QStringLiteral("4|Fenêtre|120");
+    const QString grande = QStringLiteral("9|Fenêtre grande hauteur|260");
+    const QList<QStringList> attendues = {{fenetre2, fenetre},
+                                          {},
+                                          {QStringLiteral("8|Porte d'entrée standard|380")},
+                                          {QStringLiteral("1|Volet roulant motorisé|150")},
+                                          {fenetre, grande},
+                                          {},
+                                          {fenetre2, fenetre, grande}};
+    QCOMPARE(lignes, attendues);
 }
 
 void TestChoix::listeTarifs_data()

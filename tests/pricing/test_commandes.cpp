@@ -109,6 +109,7 @@ private slots:
     void quincaillerieIncluse();
     void actualiserLesPrix();
     void actualiserNonNeChangeRien();
+    void actualiserToutLeDevisEnQuelquesLectures();
     void quincailleriesDuTarifEtGlobales();
     void identifiantsQuiNeSontPasDesNombres();
     void capture();
@@ -641,6 +642,74 @@ void TestCommandes::actualiserNonNeChangeRien()
     QVERIFY(fiche->TarifEnRouge(0));
 }
 
+// The refresh reads the catalogue for the whole quote at once: each line still gets its own
+// general price, its own installer's most recent price, and its articles' values, whatever the
+// spelling of its identifiers; what the catalogue lacks stays as it was.
+void TestCommandes::actualiserToutLeDevisEnQuelquesLectures()
+{
+    CatalogueTemporaire c;
+    // Category 1: general 100, installer 5 at 60 then 65 (the most recent), installer 7 at 70.
+    // Category 2: general 200 of type 1, 210 of type 2.
+    c.executer(QStringLiteral(
+        "INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) VALUES "
+        "(10, 1, 1, 0, 100), (11, 1, 1, 5, 60), (12, 1, 1, 5, 65), (13, 1, 1, 7, 70), "
+        "(20, 1, 2, 0, 200), (21, 2, 2, 0, 210)"));
+    c.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, Libelle, TarifVente, TarifAchat, NbPieces, "
+        "NbPiecesML, Secable) VALUES (1, 'Vis', 32, 18.5, 100, 2.5, 0), "
+        "(2, 'Cheville', 8, 4, 50, 1, 1)"));
+
+    TMenuiseries menuiseries;
+    TMenuiserie &m = menuiseries.Ajouter();
+    // Identifier, price, installer, installer's price; then the expected price and installer's
+    // price.
+    const struct {
+        const char *id;
+        double prix;
+        const char *poseur;
+        double achat;
+        double prixAttendu;
+        double achatAttendu;
+    } lignes[] = {
+        {"10", 90, "5", 0, 100, 65},   // installer 5's most recent tariff
+        {" 10", 90, "7", 0, 100, 70},  // the same tariff, another installer
+        {"20", 150, "5", 33, 200, 33}, // installer 5 has no price for category 2
+        {"12", 1, "", 0, 100, 0},      // an installer's tariff: its category's general price
+        {"21", 1, "7", 44, 210, 44},   // type 2's general price
+        {"abc", 5, "x", 6, 5, 6},      // no such tariff nor installer
+        {"99", 7, "5", 8, 7, 8},       // a tariff gone from the catalogue
+    };
+    for (const auto &ligne : lignes) {
+        TTarif &t = m.tarifs().Ajouter();
+        t.setId(QString::fromLatin1(ligne.id));
+        t.setPrix(ligne.prix);
+        t.setPoseur_id(QString::fromLatin1(ligne.poseur));
+        t.setPoseur_prix(ligne.achat);
+    }
+    TQuincaillerie &ancienne = m.tarifs()[0].quincailleries().Ajouter();
+    ancienne.setId(QStringLiteral(" 1"));
+    ancienne.setTarif_vente(30);
+    ancienne.setQuantite(3);
+    m.tarifs()[1].quincailleries().Ajouter().setId(QStringLiteral("3")); // article gone
+    TQuincailleries globales;
+    globales.Ajouter().setId(QStringLiteral("2"));
+
+    ActualiserPrix(c.dm, menuiseries, globales);
+    for (int i = 0; i < int(std::size(lignes)); ++i) {
+        QCOMPARE(m.tarifs()[i].prix(), lignes[i].prixAttendu);
+        QCOMPARE(m.tarifs()[i].poseur_prix(), lignes[i].achatAttendu);
+    }
+    const TQuincaillerie &vis = m.tarifs()[0].quincailleries()[0];
+    QCOMPARE(vis.tarif_vente(), 32.0);
+    QCOMPARE(vis.tarif_achat(), 18.5);
+    QCOMPARE(vis.nb_pieces(), 100.0);
+    QCOMPARE(vis.nb_pieces_ml(), 2.5);
+    QCOMPARE(vis.quantite(), 3.0);
+    QCOMPARE(m.tarifs()[1].quincailleries()[0].tarif_vente(), 0.0);
+    QCOMPARE(globales[0].tarif_vente(), 8.0);
+    QCOMPARE(globales[0].nb_pieces(), 50.0);
+}
+
 void TestCommandes::quincailleriesDuTarifEtGlobales()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -722,9 +791,9 @@ void TestCommandes::memeDevisSurLesDeuxMoteurs()
         QSKIP("Runs in the PostgreSQL run of the suite, against a SQLite catalogue beside it");
     QByteArray ecrits[2];
     for (int n = 0; n < 2; ++n) {
-        CatalogueTemporaire c(CatalogueTemporaire::Demo,
-                              n == 0 ? CatalogueTemporaire::SQLite
-                                     : CatalogueTemporaire::MoteurDuTest);
+        CatalogueTemporaire c(CatalogueTemporaire::Demo, n == 0
+                                                             ? CatalogueTemporaire::SQLite
+                                                             : CatalogueTemporaire::MoteurDuTest);
         QVERIFY(c.dm.Orvane.EstPostgreSQL() == (n == 1));
         const QString fichier = c.dossier() + QStringLiteral("devis.xml");
         QVERIFY(QFile::copy(CheminExemple(QStringLiteral("devis.xml")), fichier));
