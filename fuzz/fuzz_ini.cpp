@@ -16,58 +16,69 @@
 #include <optional>
 
 namespace {
-constexpr int NomsMax = 10; // sections and keys looked at, to keep each run short
+constexpr int PairesMax = 48; // pairs looked at, to keep each run short
 
-// The key names the text may hold: what stands before the first "=" of a line that is neither a
-// comment nor a section header.
-QStringList NomsDeCles(const QByteArray &octets)
+using Paire = QPair<QString, QString>;
+
+// The (section, key) pairs the text may hold: each key line under the section header before it,
+// and keys that no section has, to read their absence.
+QVector<Paire> Paires(const QByteArray &octets)
 {
     const bool utf8 = octets.startsWith("\xEF\xBB\xBF");
     QString texte = utf8 ? QString::fromUtf8(octets.mid(3)) : DecoderWindows1252(octets);
     texte.replace(u'\r', u'\n');
-    QStringList noms;
+    QVector<Paire> paires{{QStringLiteral("Poseur"), QStringLiteral("Nb")},
+                          {QStringLiteral("absente"), QStringLiteral("Nb")}};
+    QString section;
+    bool dansSection = false;
     for (const QString &ligne : texte.split(u'\n')) {
-        const QString t = ligne.trimmed();
-        const qsizetype egal = ligne.indexOf(u'=');
-        if (egal < 0 || t.startsWith(u';') || (t.startsWith(u'[') && t.contains(u']')))
-            continue;
-        const QString nom = ligne.left(egal).trimmed();
-        if (!noms.contains(nom, Qt::CaseInsensitive))
-            noms << nom;
-        if (noms.size() >= NomsMax)
+        if (paires.size() >= PairesMax)
             break;
+        const QString t = ligne.trimmed();
+        const qsizetype crochet = t.indexOf(u']');
+        if (t.startsWith(u'[') && crochet > 0) {
+            section = t.mid(1, crochet - 1).trimmed();
+            dansSection = true;
+            paires.append({section, QStringLiteral("absente")});
+            continue;
+        }
+        const qsizetype egal = ligne.indexOf(u'=');
+        if (!dansSection || egal < 0 || t.startsWith(u';'))
+            continue;
+        paires.append({section, ligne.left(egal).trimmed()});
     }
-    noms << QStringLiteral("Nb") << QStringLiteral("absente");
-    return noms;
+    return paires;
 }
 
-using Valeurs = QHash<QPair<QString, QString>, std::optional<QString>>;
+using Valeurs = QHash<Paire, std::optional<QString>>;
 
-// Every (section, key) pair read, each through every accessor, which must agree.
-Valeurs LireTout(const TIniFile &ini, const QStringList &sections, const QStringList &cles)
+Paire Cle(const Paire &paire)
+{
+    return {paire.first.toCaseFolded(), paire.second.toCaseFolded()};
+}
+
+// Every pair read, through every accessor, which must agree.
+Valeurs LireTout(const TIniFile &ini, const QVector<Paire> &paires)
 {
     static const QString absent = QStringLiteral("\x01absent");
     Valeurs valeurs;
     for (const QString &section : ini.ReadSections())
         VERIFIER_FUZZ(ini.SectionExists(section),
                       QStringLiteral("section listée mais introuvable : ") + section);
-    for (const QString &section : sections) {
-        for (const QString &cle : cles) {
-            const QString lue = ini.ReadString(section, cle, absent);
-            const bool existe = lue != absent;
-            VERIFIER_FUZZ(ini.ValueExists(section, cle) == existe,
-                          QStringLiteral("ValueExists et ReadString divergent : ") + section +
-                              u'/' + cle);
-            // The typed readers, where there is something to convert.
-            if (existe) {
-                VERIFIER_FUZZ(ini.ReadInteger(section, cle, -7) == StrToIntDef(lue, -7),
-                              QStringLiteral("ReadInteger diverge : ") + section + u'/' + cle);
-                VERIFIER_FUZZ(ini.ReadFloat(section, cle, -7.5) == StrToFloatDef(lue, -7.5),
-                              QStringLiteral("ReadFloat diverge : ") + section + u'/' + cle);
-            }
-            valeurs.insert({section.toCaseFolded(), cle.toCaseFolded()},
-                           existe ? std::optional<QString>(lue) : std::nullopt);
+    for (const auto &[section, cle] : paires) {
+        const QString lue = ini.ReadString(section, cle, absent);
+        const bool existe = lue != absent;
+        VERIFIER_FUZZ(ini.ValueExists(section, cle) == existe,
+                      QStringLiteral("ValueExists et ReadString divergent : ") + section + u'/' +
+                          cle);
+        // The typed readers, where there is something to convert.
+        if (existe) {
+            VERIFIER_FUZZ(ini.ReadInteger(section, cle, -7) == StrToIntDef(lue, -7),
+                          QStringLiteral("ReadInteger diverge : ") + section + u'/' + cle);
+            VERIFIER_FUZZ(ini.ReadFloat(section, cle, -7.5) == StrToFloatDef(lue, -7.5),
+                          QStringLiteral("ReadFloat diverge : ") + section + u'/' + cle);
         }
+        valeurs.insert(Cle({section, cle}), existe ? std::optional<QString>(lue) : std::nullopt);
     }
     return valeurs;
 }
@@ -81,10 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
 
     TIniFile ini(chemin);
     const QStringList sectionsLues = ini.ReadSections();
-    QStringList sections = sectionsLues.mid(0, NomsMax);
-    sections << QStringLiteral("Poseur") << QStringLiteral("absente");
-    const QStringList cles = NomsDeCles(octets);
-    const Valeurs avant = LireTout(ini, sections, cles);
+    const QVector<Paire> paires = Paires(octets);
+    const Valeurs avant = LireTout(ini, paires);
 
     // One key written: an existing one, a new one in an existing section, or a new section.
     const uint8_t choix = taille > 0 ? donnees[taille - 1] : 0;
@@ -93,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     if (choix % 3 != 2 && !sectionsLues.isEmpty()) {
         section = sectionsLues.at((choix / 3) % sectionsLues.size());
         if (choix % 3 == 0) {
-            for (const QString &c : cles)
-                if (ini.ValueExists(section, c))
+            for (const auto &[s, c] : paires)
+                if (s.compare(section, Qt::CaseInsensitive) == 0 && ini.ValueExists(section, c))
                     cle = c;
         }
     }
@@ -113,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
         VERIFIER_FUZZ(sectionsLues.contains(s, Qt::CaseInsensitive) ||
                           s.compare(section, Qt::CaseInsensitive) == 0,
                       QStringLiteral("section apparue : ") + s);
-    const Valeurs apres = LireTout(relu, sections, cles);
+    const Valeurs apres = LireTout(relu, paires);
     for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
-        if (it.key() == qMakePair(section.toCaseFolded(), cle.toCaseFolded()))
+        if (it.key() == Cle({section, cle}))
             continue;
         VERIFIER_FUZZ(apres.value(it.key()) == it.value(),
                       QStringLiteral("une autre clé a changé : ") + it.key().first + u'/' +
