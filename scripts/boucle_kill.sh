@@ -42,7 +42,9 @@ for ecrivain in $ecrivains; do
   else
     cible="$dossier/Orvane.abs"
   fi
-  "$programme" preparer "$ecrivain" "$cible" || { echo "$ecrivain : préparation impossible"; exit 2; }
+  # The server's notices (a schema dropped) go to the standard error; failures to the output.
+  "$programme" preparer "$ecrivain" "$cible" 2>/dev/null ||
+    { echo "$ecrivain : préparation impossible"; exit 2; }
   "$programme" ecrire "$ecrivain" "$cible" > "$dossier/duree" 2>&1 &
   # The length of one operation, from a run left alone for two seconds, sets the kills' range.
   sleep 2
@@ -72,6 +74,7 @@ for ecrivain in $ecrivains; do
       echo "  kill $i : $etat"
     fi
   done
+  "$programme" nettoyer "$ecrivain" "$cible" 2>/dev/null
   echo "$ecrivain : $kills kills ($pendant pendant une écriture, $operations opérations en 2 s), état A $a, état B $b, endommagés $endommages"
   [ "$endommages" -eq 0 ] || resultat=1
 done

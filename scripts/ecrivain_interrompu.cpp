@@ -4,6 +4,7 @@
 //                                                 end, printing "debut N" and "fin N" around each
 //   ecrivain_interrompu verifier ECRIVAIN CIBLE   prints "A" or "B" when CIBLE holds one of them
 //                                                 whole; otherwise says what is damaged, exit 1
+//   ecrivain_interrompu nettoyer ECRIVAIN CIBLE   drops the PostgreSQL schema preparer made
 // ECRIVAIN: echange (CIBLE: the exchange file, its archive copy in Xml/ beside it), or, on a
 // catalogue (CIBLE: a SQLite file or a PostgreSQL URI, whose schema is made afresh by
 // preparer), quincaillerie (a hardware import), grille (a tariff grid saved) or copie (a tariff
@@ -259,22 +260,30 @@ void OuvrirCatalogue(TDMPose &dm, const QString &cible)
     dm.Orvane.Open();
 }
 
-void PreparerCatalogue(const QString &cible)
+// The PostgreSQL schema of the catalogue dropped, then made afresh when creer.
+void SchemaNeuf(const QString &cible, bool creer)
 {
     const TParametresCatalogue parametres = TParametresCatalogue::DepuisTexte(cible);
-    if (parametres.moteur == TMoteurCatalogue::PostgreSQL && !parametres.schema.isEmpty()) {
-        TParametresCatalogue serveur = parametres;
-        serveur.schema.clear();
-        TDMPose dm;
-        dm.Orvane.SetParametres(serveur);
-        dm.Orvane.Open();
-        for (const QString &sql : {QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE"),
-                                   QStringLiteral("CREATE SCHEMA %1")}) {
-            dm.qryExec.SetSQL(sql.arg(parametres.schema));
-            dm.qryExec.ExecSQL();
-        }
+    if (parametres.moteur != TMoteurCatalogue::PostgreSQL || parametres.schema.isEmpty())
+        return;
+    TParametresCatalogue serveur = parametres;
+    serveur.schema.clear();
+    TDMPose dm;
+    dm.Orvane.SetParametres(serveur);
+    dm.Orvane.Open();
+    QStringList instructions{QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")};
+    if (creer)
+        instructions << QStringLiteral("CREATE SCHEMA %1");
+    for (const QString &sql : instructions) {
+        dm.qryExec.SetSQL(sql.arg(parametres.schema));
+        dm.qryExec.ExecSQL();
     }
-    CreerCatalogue(parametres, false);
+}
+
+void PreparerCatalogue(const QString &cible)
+{
+    SchemaNeuf(cible, true);
+    CreerCatalogue(TParametresCatalogue::DepuisTexte(cible), false);
 
     TDMPose dm;
     OuvrirCatalogue(dm, cible);
@@ -412,6 +421,9 @@ int main(int argc, char **argv)
                 PreparerCatalogue(cible);
         } else if (action == QStringLiteral("ecrire")) {
             EcrireSansFin(ecrivain, cible);
+        } else if (action == QStringLiteral("nettoyer")) {
+            if (!echange)
+                SchemaNeuf(cible, false);
         } else if (action == QStringLiteral("verifier")) {
             const QString etat =
                 echange ? VerifierEchange(cible) : VerifierCatalogue(ecrivain, cible);
