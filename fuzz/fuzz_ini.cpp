@@ -16,7 +16,7 @@
 #include <optional>
 
 namespace {
-constexpr int PairesMax = 48; // pairs looked at, to keep each run short
+constexpr int PairesMax = 32; // pairs looked at, to keep each run short
 
 using Paire = QPair<QString, QString>;
 

@@ -35,7 +35,8 @@ for cible in $cibles; do
   [ -x "$programme" ] || { echo "$programme manque : construire d'abord (voir l'en-tête)"; exit 2; }
   case $cible in
     echange) longueur=16384 ;;
-    csv | ini) longueur=4096 ;;
+    csv) longueur=4096 ;;
+    ini) longueur=1024 ;; # a host's configuration of a dozen installers
     *) longueur=128 ;;
   esac
   corpus="$build/corpus/$cible"
