@@ -1,5 +1,7 @@
 #include "catalogue/TDMPose.h"
 
+#include "catalogue/AttenteVerrou.h"
+
 #include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 
@@ -1021,20 +1023,32 @@ TTransaction::TTransaction(TConnexion &connexion)
     : m_connexion(connexion)
 {
     if (m_connexion.m_transactions == 0) {
-        if (m_connexion.EstPostgreSQL()) {
-            executer(m_connexion.base(), QStringLiteral("BEGIN"));
-            try {
-                executer(m_connexion.base(), QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
-                         {VerrouEcritureCatalogue});
-            } catch (const EDatabaseError &) {
-                QSqlQuery(m_connexion.base()).exec(QStringLiteral("ROLLBACK"));
-                throw;
+        const QSqlDatabase base = m_connexion.base();
+        const bool postgresql = m_connexion.EstPostgreSQL();
+        auto commencer = [&base, postgresql]() -> QSqlError {
+            QSqlQuery requete(base);
+            requete.setForwardOnly(true);
+            if (!postgresql) {
+                // IMMEDIATE takes the write lock at once, so a concurrent writer waits on the
+                // busy timeout instead of failing at its first write.
+                requete.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                return requete.lastError();
             }
-        } else {
-            // IMMEDIATE takes the write lock at once, so a concurrent writer waits on the busy
-            // timeout instead of failing at its first write.
-            executer(m_connexion.base(), QStringLiteral("BEGIN IMMEDIATE"));
-        }
+            if (!requete.exec(QStringLiteral("BEGIN")))
+                return requete.lastError();
+            requete.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+            requete.addBindValue(VerrouEcritureCatalogue);
+            if (requete.exec())
+                return QSqlError();
+            const QSqlError erreur = requete.lastError();
+            QSqlQuery(base).exec(QStringLiteral("ROLLBACK"));
+            return erreur;
+        };
+        // Another instance may write for longer than the engine waits: the user then chooses to
+        // wait again or to give up, told in his own words.
+        const QSqlError erreur = AttendreVerrou(m_connexion.Moteur(), commencer);
+        if (erreur.isValid())
+            throw EDatabaseError(texteMoteur(erreur));
     } else {
         m_savepoint = QStringLiteral("orvane_") + QString::number(m_connexion.m_transactions);
         executer(m_connexion.base(), QStringLiteral("SAVEPOINT ") + m_savepoint);

@@ -253,7 +253,9 @@ private:
 // It takes the catalogue's write lock at once, so writers run one after the other and a
 // read-then-write sees what the previous writer wrote: SQLite's BEGIN IMMEDIATE; on PostgreSQL a
 // transaction holding the catalogue's advisory lock. Readers are never blocked. A transaction
-// opened inside another one is a savepoint of it.
+// opened inside another one is a savepoint of it. When another instance keeps the lock longer than
+// the engine waits (10 s), the user is asked whether to wait again (catalogue/AttenteVerrou.h);
+// his No raises EDatabaseError with a message of the program's own.
 class TTransaction {
 public:
     explicit TTransaction(TConnexion &connexion);
