@@ -578,8 +578,45 @@ void TRequete::definirParametre(const QString &nom, const QVariant &valeur)
     m_parametres.insert(TNomParametre{nom}, valeur);
 }
 
+namespace {
+// SQLite prepares "SELECT *" on the columns this connection saw last; when another instance has
+// added one since, the engine prepares it again as it runs, and Qt's driver writes the longer row
+// past the room it made. One read of the schema first brings the connection up to date, and,
+// in a read of its own that lasts until the rows are read, nobody changes the tables meanwhile.
+class TSchemaAJour {
+public:
+    TSchemaAJour(const QSqlDatabase &base, bool enTransaction)
+        : m_base(base)
+    {
+        m_lecture = !enTransaction && m_base.transaction();
+        QSqlQuery requete(m_base);
+        if (!requete.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
+            const QString texte = texteMoteur(requete.lastError());
+            fermer();
+            throw EDatabaseError(texte);
+        }
+    }
+    ~TSchemaAJour() { fermer(); }
+    TSchemaAJour(const TSchemaAJour &) = delete;
+    TSchemaAJour &operator=(const TSchemaAJour &) = delete;
+
+private:
+    void fermer()
+    {
+        if (m_lecture && !m_base.commit())
+            m_base.rollback();
+        m_lecture = false;
+    }
+    QSqlDatabase m_base;
+    bool m_lecture = false;
+};
+} // namespace
+
 template <typename Lire> void TRequete::lancer(Lire &&lire)
 {
+    std::optional<TSchemaAJour> schema;
+    if (!m_connexion.EstPostgreSQL() && colonnesDesTables(m_sql))
+        schema.emplace(m_connexion.base(), m_connexion.m_transactions > 0);
     // The statement this query ran last, unless the connection let it go since.
     std::shared_ptr<TConnexion::TPreparee> preparee = m_preparee.lock();
     if (!preparee)
