@@ -105,6 +105,10 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
             CategorieAutorisee(dm, QString::number(categorie), avecCode);
     });
 
+    // The part of a fill with a host code that its bare SELECT does not do: its categories'
+    // constraints, read in a statement of their own.
+    Mesurer("constraints of the host code's categories", repetitions,
+            [&] { ContraintesDesCodes(dm, {CodeHoteVolumineux(3)}); });
     TFicheTarifChoix fiche(dm);
     fiche.SetIdPose(QStringLiteral("1"));
     SelectNu duCode(dm, CodeHoteVolumineux(3));
