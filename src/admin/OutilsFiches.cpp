@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -112,4 +113,10 @@ void TrierListe(QTreeWidget *liste)
         liste->setCurrentItem(courante);
         courante->setSelected(choisie);
     }
+}
+
+void AfficherEntier(QLineEdit *edition, const QString &texte)
+{
+    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
+    edition->setText(texte);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TRequete;
@@ -27,6 +28,10 @@ QTreeWidgetItem *LigneSelectionnee(const QTreeWidget *liste, const TDesignation 
                                    const QString &action);
 // Asks "Etes-vous sûr de vouloir supprimer cette catégorie : <caption of the row> ?".
 bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne);
+
+// Shows a stored value in the edit whole, even when longer than the edit's limit, rather than
+// cut and saved cut.
+void AfficherEntier(QLineEdit *edition, const QString &texte);
 
 // A new row for the list (not yet added) with these cells, each aligned as its column's header.
 QTreeWidgetItem *CreerLigne(const QTreeWidget *liste, const QStringList &cellules);

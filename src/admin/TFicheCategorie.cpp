@@ -21,12 +21,6 @@ const QString sansType = QStringLiteral("-1");
 
 const TDesignation contrainte = TDesignation::Feminin(QStringLiteral("contrainte"));
 
-// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
-void afficherEntier(QLineEdit *edition, const QString &texte)
-{
-    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
-    edition->setText(texte);
-}
 } // namespace
 
 TFicheCategorie::TFicheCategorie(TDMPose &dm, QWidget *parent)
@@ -74,7 +68,7 @@ void TFicheCategorie::FormActivate()
                                                        ? sansType
                                                        : categorie.idCategorieType);
             QLineEdit *edition = ui->edtCategorieLibelle;
-            afficherEntier(edition, duplication
+            AfficherEntier(edition, duplication
                                         ? LibelleCopie(categorie.libelle, edition->maxLength())
                                         : categorie.libelle);
         }

@@ -8,15 +8,6 @@
 #include "catalogue/TObjectCode.h"
 #include "platform/Interactions.h"
 
-namespace {
-// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
-void afficherEntier(QLineEdit *edition, const QString &texte)
-{
-    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
-    edition->setText(texte);
-}
-} // namespace
-
 TFicheCategorieType::TFicheCategorieType(TDMPose &dm, QWidget *parent)
     : TFicheEdition(dm, parent)
     , ui(std::make_unique<Ui::TFicheCategorieType>())
@@ -39,11 +30,11 @@ void TFicheCategorieType::FormActivate()
     if (!idCategorieType.isEmpty()) {
         if (const std::optional<TCategorieTypeSaisie> type =
                 LireCategorieType(m_dm, idCategorieType)) {
-            afficherEntier(ui->edtLibelle,
+            AfficherEntier(ui->edtLibelle,
                            duplication ? LibelleCopie(type->libelle, ui->edtLibelle->maxLength())
                                        : type->libelle);
             SelectionnerCode(ui->cmbCategorieType, type->kestrovaLibelle);
-            afficherEntier(ui->edtMotsClefs, type->motsClefs);
+            AfficherEntier(ui->edtMotsClefs, type->motsClefs);
         }
     }
     if (duplication)

@@ -10,15 +10,6 @@
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
 
-namespace {
-// A stored value longer than the edit's limit shows whole, rather than cut and saved cut.
-void afficherEntier(QLineEdit *edition, const QString &texte)
-{
-    edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
-    edition->setText(texte);
-}
-} // namespace
-
 TFichePose::TFichePose(TDMPose &dm, QWidget *parent)
     : TFicheEdition(dm, parent)
     , ui(std::make_unique<Ui::TFichePose>())
@@ -37,18 +28,18 @@ void TFichePose::FormActivate()
 {
     if (!idPose.isEmpty()) {
         if (const std::optional<TPoseSaisie> pose = LirePose(m_dm, idPose)) {
-            afficherEntier(ui->edtLibelle, pose->libelle);
-            afficherEntier(ui->edtCodeExport, pose->codeExport);
+            AfficherEntier(ui->edtLibelle, pose->libelle);
+            AfficherEntier(ui->edtCodeExport, pose->codeExport);
             ui->edtLivraison->setText(FormatNombre(pose->livraison));
             ui->edtLivraisonCompliquee->setText(FormatNombre(pose->livraisonCompliquee));
             ui->edtAutorisation->setText(FormatNombre(pose->autorisation));
             ui->edtManutention->setText(FormatNombre(pose->manutention));
             SelectionnerCode(ui->cmbTVA, QString::number(pose->typeTva));
-            afficherEntier(ui->edtLivraisonCodeExport, pose->codeExportLivraison);
-            afficherEntier(ui->edtLivraisonCompliqueeCodeExport,
+            AfficherEntier(ui->edtLivraisonCodeExport, pose->codeExportLivraison);
+            AfficherEntier(ui->edtLivraisonCompliqueeCodeExport,
                            pose->codeExportLivraisonCompliquee);
-            afficherEntier(ui->edtAutorisationCodeExport, pose->codeExportAutorisation);
-            afficherEntier(ui->edtManutentionCodeExport, pose->codeExportManutention);
+            AfficherEntier(ui->edtAutorisationCodeExport, pose->codeExportAutorisation);
+            AfficherEntier(ui->edtManutentionCodeExport, pose->codeExportManutention);
         }
     }
     // A new installation type, or one whose VAT type the host no longer lists, proposes the
