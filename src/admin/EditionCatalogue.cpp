@@ -142,6 +142,9 @@ std::optional<TPoseSaisie> LirePose(TDMPose &dm, const QString &idPose)
 
 bool EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose)
 {
+    // In a transaction: a write lock held elsewhere is waited for and asked about, as for every
+    // write, and on PostgreSQL writers take their turn.
+    TTransaction transaction(dm.Orvane);
     TRequete &q = dm.qryExec;
     if (!idPose.isEmpty()) {
         q.SetSQL(QStringLiteral(
@@ -173,7 +176,9 @@ bool EnregistrerPose(TDMPose &dm, const QString &idPose, const TPoseSaisie &pose
                    pose.codeExportLivraisonCompliquee);
     q.SetParamText(QStringLiteral("CodeExportAutorisation"), pose.codeExportAutorisation);
     q.SetParamText(QStringLiteral("CodeExportManutention"), pose.codeExportManutention);
-    return executer(q) > 0;
+    const bool ecrite = executer(q) > 0;
+    transaction.Commit();
+    return ecrite;
 }
 
 std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString &idCategorieType)
@@ -193,6 +198,7 @@ std::optional<TCategorieTypeSaisie> LireCategorieType(TDMPose &dm, const QString
 bool EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
                               const TCategorieTypeSaisie &type)
 {
+    TTransaction transaction(dm.Orvane);
     TRequete &q = dm.qryExec;
     if (!idCategorieType.isEmpty()) {
         q.SetSQL(QStringLiteral("UPDATE CategorieType SET Libelle = :Libelle , KestrovaLibelle = "
@@ -206,5 +212,7 @@ bool EnregistrerCategorieType(TDMPose &dm, const QString &idCategorieType,
     q.SetParamText(QStringLiteral("Libelle"), type.libelle);
     q.SetParamText(QStringLiteral("KestrovaLibelle"), type.kestrovaLibelle);
     q.SetParamText(QStringLiteral("MotsClefs"), type.motsClefs);
-    return executer(q) > 0;
+    const bool ecrit = executer(q) > 0;
+    transaction.Commit();
+    return ecrit;
 }

@@ -279,8 +279,9 @@ std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString
     return article;
 }
 
-void EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article)
+bool EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article)
 {
+    TTransaction transaction(dm.Orvane);
     TRequete &q = dm.qryExec;
     if (!id.isEmpty()) {
         q.SetSQL(QStringLiteral(
@@ -296,8 +297,10 @@ void EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincailler
             ":TarifAchat, :NbPieces, :NbPiecesML, :Secable , :CodeExport )"));
     }
     lierArticle(q, article);
-    q.ExecSQL();
+    const bool ecrit = q.ExecSQL() > 0;
     q.ClearParams();
+    transaction.Commit();
+    return ecrit;
 }
 
 QString ExporterQuincailleries(TDMPose &dm, const QString &chemin, const TProgression &progression)

@@ -36,8 +36,9 @@ int NombreQuincailleries(TDMPose &dm);
 
 // The stored article, when exactly one row has this identifier. Uses qrySelect.
 std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString &id);
-// Updates the article id, or inserts a new one when id is empty. Uses qryExec.
-void EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article);
+// Updates the article id, or inserts a new one when id is empty. False, with nothing written,
+// when the article to update is no longer in the catalogue. Uses qryExec.
+[[nodiscard]] bool EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article);
 
 // Told how many records of how many are done, for a progress bar.
 using TProgression = std::function<void(int fait, int total)>;

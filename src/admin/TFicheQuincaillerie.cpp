@@ -3,6 +3,7 @@
 #include "ui_TFicheQuincaillerie.h"
 
 #include "admin/QuincaillerieCatalogue.h"
+#include "platform/Interactions.h"
 #include "platform/Nombres.h"
 
 TFicheQuincaillerie::TFicheQuincaillerie(TDMPose &dm, QWidget *parent)
@@ -60,6 +61,10 @@ void TFicheQuincaillerie::btnValiderClick()
               QStringLiteral("Veuillez renseigner/corriger le nombre de pièces ML."),
               ui->edtNbPiecesML}}))
         return;
-    EnregistrerQuincaillerie(m_dm, idQuincaillerie, article);
+    if (!EnregistrerQuincaillerie(m_dm, idQuincaillerie, article)) {
+        ShowMessage(QStringLiteral(
+            "L'article n'existe plus : il a été supprimé depuis un autre poste."));
+        return;
+    }
     accept();
 }

@@ -36,6 +36,10 @@ QString MessageVerrouAbandonne()
                           "l'opération est abandonnée, rien n'a été modifié.");
 }
 
+EVerrouAbandonne::EVerrouAbandonne()
+    : EDatabaseError(MessageVerrouAbandonne())
+{}
+
 QSqlError AttendreVerrou(TMoteurCatalogue moteur, const std::function<QSqlError()> &tenter)
 {
     for (;;) {
@@ -43,6 +47,6 @@ QSqlError AttendreVerrou(TMoteurCatalogue moteur, const std::function<QSqlError(
         if (!VerrouOccupe(moteur, erreur))
             return erreur;
         if (!QuestionOuiNon(QuestionVerrouOccupe()))
-            throw EDatabaseError(MessageVerrouAbandonne());
+            throw EVerrouAbandonne();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/TDMPose.h"
+#include "platform/Erreurs.h"
 
 #include <QSqlError>
 #include <QString>
@@ -19,8 +20,15 @@ QString QuestionVerrouOccupe();
 // What an operation given up on the user's No raises.
 QString MessageVerrouAbandonne();
 
+// Raised, with MessageVerrouAbandonne, when the user would not wait for the lock any longer: a
+// caller that goes on with other writes knows that the user has been asked already.
+class EVerrouAbandonne : public EDatabaseError {
+public:
+    EVerrouAbandonne();
+};
+
 // Runs tenter (which gives an invalid error when it succeeds) until it succeeds or fails
 // otherwise than on the lock; each time the lock could not be had, asks QuestionVerrouOccupe
-// through the interactions: Oui tries again, Non raises EDatabaseError with
-// MessageVerrouAbandonne. Returns the failure that was not the lock's, invalid on success.
+// through the interactions: Oui tries again, Non raises EVerrouAbandonne. Returns the failure
+// that was not the lock's, invalid on success.
 QSqlError AttendreVerrou(TMoteurCatalogue moteur, const std::function<QSqlError()> &tenter);

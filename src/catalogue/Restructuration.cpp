@@ -1,3 +1,4 @@
+#include "catalogue/AttenteVerrou.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
 
@@ -12,12 +13,15 @@
 namespace {
 // The test is repeated under the write lock, so two instances starting together on an old file
 // do not both make the change (the second would fail on a table or column that now exists).
-// When the lock cannot be had (a read-only file, a long writer) the steps run without it and
-// report what fails.
+// When the lock cannot be had (a read-only file) the steps run without it and report what
+// fails. When another instance holds it and the user will not wait, the restructuring stops
+// there: it is done at the next start, rather than asked again for every statement.
 std::unique_ptr<TTransaction> verrouEcriture(TConnexion &connexion)
 {
     try {
         return std::make_unique<TTransaction>(connexion);
+    } catch (const EVerrouAbandonne &) {
+        throw;
     } catch (const EDatabaseError &) {
         return nullptr;
     }
@@ -120,18 +124,24 @@ void ajouterColonnes(TDMPose &dm, const QString &nomTable,
             table.AddFields(manquantes);
         }
         terminer(transaction, messages);
+    } catch (const EVerrouAbandonne &) {
+        throw;
     } catch (const EDatabaseError &erreur) {
         // The step's transaction is already gone with the block that held it.
         ShowMessage(erreur.message());
     }
 }
 
-// The look-ups' indexes an older catalogue lacks; a speed matter only, so a failure (a table
-// missing, a read-only file) is not reported.
+// The look-ups' indexes an older catalogue lacks, under one write lock; a speed matter only, so
+// a failure (a table missing, a read-only file) is not reported.
 void creerIndex(TDMPose &dm)
 {
+    std::unique_ptr<TTransaction> transaction = verrouEcriture(dm.Orvane);
+    if (!transaction)
+        return;
     for (const QString &instruction : IndexCatalogue()) {
         try {
+            // Each one alone: on PostgreSQL a failed statement would spoil the others.
             TTransaction index(dm.Orvane);
             dm.qryExec.SetSQL(instruction);
             dm.qryExec.ExecSQL();
@@ -140,16 +150,24 @@ void creerIndex(TDMPose &dm)
         }
         dm.qryExec.SetSQL(QString());
     }
+    try {
+        transaction->Commit();
+    } catch (const EDatabaseError &) {
+    }
 }
 } // namespace
 
 void TDMPose::RestructureBase()
 {
-    restructurerKestrovaLibelle(*this);
-    ajouterColonnes(*this, QStringLiteral("CategorieType"),
-                    {{QStringLiteral("KestrovaLibelle"), QStringLiteral("VARCHAR(5)")}});
-    ajouterColonnes(*this, QStringLiteral("Poseur"),
-                    {{QStringLiteral("Siret"), QStringLiteral("VARCHAR(14)")},
-                     {QStringLiteral("RGE"), QStringLiteral("VARCHAR(25)")}});
-    creerIndex(*this);
+    try {
+        restructurerKestrovaLibelle(*this);
+        ajouterColonnes(*this, QStringLiteral("CategorieType"),
+                        {{QStringLiteral("KestrovaLibelle"), QStringLiteral("VARCHAR(5)")}});
+        ajouterColonnes(*this, QStringLiteral("Poseur"),
+                        {{QStringLiteral("Siret"), QStringLiteral("VARCHAR(14)")},
+                         {QStringLiteral("RGE"), QStringLiteral("VARCHAR(25)")}});
+        creerIndex(*this);
+    } catch (const EVerrouAbandonne &abandon) {
+        ShowMessage(abandon.message());
+    }
 }

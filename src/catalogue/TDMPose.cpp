@@ -210,6 +210,12 @@ bool changeLeSchema(const QString &sql)
     return false;
 }
 
+// A statement that only reads.
+bool estSelect(const QString &sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 // "SELECT *" and "t.*" read a table's columns as they are when the statement runs: another
 // instance may add columns between two runs (its restructuring), which a statement prepared
 // before would not see (SQLite's driver then even reads past the row it made room for).
@@ -583,6 +589,7 @@ namespace {
 // added one since, the engine prepares it again as it runs, and Qt's driver writes the longer row
 // past the room it made. One read of the schema first brings the connection up to date, and,
 // in a read of its own that lasts until the rows are read, nobody changes the tables meanwhile.
+// Only for a SELECT: a write must never end in this read's COMMIT.
 class TSchemaAJour {
 public:
     TSchemaAJour(const QSqlDatabase &base, bool enTransaction)
@@ -615,7 +622,7 @@ private:
 template <typename Lire> void TRequete::lancer(Lire &&lire)
 {
     std::optional<TSchemaAJour> schema;
-    if (!m_connexion.EstPostgreSQL() && colonnesDesTables(m_sql))
+    if (!m_connexion.EstPostgreSQL() && estSelect(m_sql) && colonnesDesTables(m_sql))
         schema.emplace(m_connexion.base(), m_connexion.m_transactions > 0);
     // The statement this query ran last, unless the connection let it go since.
     std::shared_ptr<TConnexion::TPreparee> preparee = m_preparee.lock();

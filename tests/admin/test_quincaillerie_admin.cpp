@@ -157,6 +157,7 @@ private slots:
     void editeurControles_data();
     void editeurControles();
     void modificationEtDuplication();
+    void articleSupprimeAilleurs();
 
     void exportFormat();
     void exportEchoue();
@@ -543,6 +544,43 @@ void TestQuincaillerieAdmin::modificationEtDuplication()
              QStringList{QStringLiteral("VIS-550|Vis 5x50|Vrac|0,5|0,25|1|3|0")});
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Quincaillerie")),
              QStringLiteral("2"));
+}
+
+// Another instance deletes the article while its editor is open: "Valider" writes nothing, says
+// why, and leaves the editor open with what the user typed.
+void TestQuincaillerieAdmin::articleSupprimeAilleurs()
+{
+    CatalogueTemporaire catalogue;
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
+        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES (4, 'VIS-440', 'Vis 4x40', "
+        "'Boîte de 100', 12.5, 7.25, 100, 2.5, 1)"));
+    TFicheQuincaillerieListe liste(catalogue.dm);
+    liste.show();
+    QStringList messages;
+    bool resteOuvert = false;
+    QString libelle;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerie"), [&](QDialog &dialogue) {
+        auto &f = static_cast<TFicheQuincaillerie &>(dialogue);
+        dialogue.show();
+        remplir(f, {QStringLiteral("Vis 5x50"), QStringLiteral("Vrac"), QStringLiteral("VIS-550"),
+                    QStringLiteral("0,5"), QStringLiteral("0,25"), QStringLiteral("1"),
+                    QStringLiteral("3"), QStringLiteral("N")});
+        catalogue.executer(QStringLiteral("DELETE FROM Quincaillerie WHERE IdQuincaillerie = 4"));
+        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+        messages = utilisateur.prendreMessages();
+        resteOuvert = dialogue.isVisible();
+        libelle = f.ui->edtLibelle->text();
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return dialogue.result();
+    });
+    QTest::mouseClick(liste.ui->btnModifier, Qt::LeftButton);
+    QCOMPARE(messages, QStringList{QStringLiteral(
+                           "L'article n'existe plus : il a été supprimé depuis un autre poste.")});
+    QVERIFY(resteOuvert);
+    QCOMPARE(libelle, QStringLiteral("Vis 5x50"));
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Quincaillerie")),
+             QStringLiteral("0"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -190,6 +190,7 @@ private slots:
     void restructurationInsertionRefusee();
     void restructurationCreationRefusee();
     void restructurationTableAbsente();
+    void restructurationAttendLeVerrou();
 
     // New and demo catalogues
     void nouveauCatalogue();
@@ -881,6 +882,45 @@ void TestCatalogue::restructurationCreationRefusee()
     const QStringList poseur = colonnes(catalogue, QStringLiteral("Poseur"));
     QVERIFY(poseur.contains(QStringLiteral("siret")));
     QCOMPARE(poseur.count(QStringLiteral("rge")), 1);
+}
+
+// Another instance holds the write lock through a whole start-up: the user is asked once, and on
+// Non the restructuring stops with one clear message and changes nothing; the next start does
+// it all without a question.
+void TestCatalogue::restructurationAttendLeVerrou()
+{
+    CatalogueTemporaire catalogue;
+    vieillir(catalogue);
+    const QStringList poseurAvant = colonnes(catalogue, QStringLiteral("Poseur"));
+    {
+        const std::unique_ptr<TDMPose> autre = ouvrir(catalogue.parametres());
+        TTransaction verrou(autre->Orvane);
+        // The engine gives up waiting at once rather than after its 10 s.
+        QSqlQuery attente(catalogue.dm.Orvane.base());
+        QVERIFY(attente.exec(catalogue.dm.Orvane.EstPostgreSQL()
+                                 ? QStringLiteral("SET lock_timeout = '50ms'")
+                                 : QStringLiteral("PRAGMA busy_timeout = 50")));
+        utilisateur.repondre(false);
+        catalogue.dm.RestructureBase();
+        QCOMPARE(utilisateur.questionsPosees(),
+                 QStringList{QStringLiteral(
+                     "Le catalogue est en cours de modification sur un autre poste. Réessayer ?")});
+        QCOMPARE(utilisateur.prendreMessages(),
+                 QStringList{QStringLiteral("Le catalogue est en cours de modification sur un "
+                                            "autre poste : l'opération est abandonnée, rien n'a "
+                                            "été modifié.")});
+        TTable kestrova(catalogue.dm.Orvane, QStringLiteral("KestrovaLibelle"));
+        QVERIFY(!kestrova.GetTableExists());
+        QCOMPARE(colonnes(catalogue, QStringLiteral("Poseur")), poseurAvant);
+    }
+    utilisateur.reinitialiser();
+
+    catalogue.dm.RestructureBase();
+    QVERIFY(utilisateur.questionsPosees().isEmpty());
+    QVERIFY(utilisateur.prendreMessages().isEmpty());
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
+             QStringLiteral("13"));
+    QVERIFY(colonnes(catalogue, QStringLiteral("Poseur")).contains(QStringLiteral("rge")));
 }
 
 void TestCatalogue::restructurationTableAbsente()

@@ -3,6 +3,7 @@
 #include "UtilisateurScripte.h"
 
 #include "CatalogueTemporaire.h"
+#include "admin/EditionCatalogue.h"
 #include "admin/QuincaillerieCatalogue.h"
 #include "catalogue/AttenteVerrou.h"
 #include "catalogue/TDMPose.h"
@@ -91,6 +92,8 @@ private slots:
     void verrouTenuAilleurs();
     void verrouLibereAvantLaReponse();
     void importAbandonneNeChangeRien();
+    void fichesAttendentLeVerrou_data();
+    void fichesAttendentLeVerrou();
 
     void ecrituresSimultanees_data();
     void ecrituresSimultanees();
@@ -225,6 +228,57 @@ void TestConcurrence::importAbandonneNeChangeRien()
     QCOMPARE(utilisateur.questionsPosees(), QStringList{questionVerrou});
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT CodeExport FROM Quincaillerie")),
              QStringList{QStringLiteral("ANCIEN")});
+    VERIFIER_UTILISATEUR(utilisateur);
+}
+
+void TestConcurrence::fichesAttendentLeVerrou_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("id"); // empty: a new row
+    QTest::newRow("pose modifiée") << QStringLiteral("Pose") << QStringLiteral("1");
+    QTest::newRow("pose nouvelle") << QStringLiteral("Pose") << QString();
+    QTest::newRow("type de catégorie") << QStringLiteral("CategorieType") << QStringLiteral("1");
+    QTest::newRow("article") << QStringLiteral("Quincaillerie") << QStringLiteral("1");
+    QTest::newRow("article nouveau") << QStringLiteral("Quincaillerie") << QString();
+}
+
+// The editors' saves wait for another workstation's write lock like every other write: the
+// question, and on Non the clear message with the row as it was.
+void TestConcurrence::fichesAttendentLeVerrou()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, id);
+    CatalogueTemporaire catalogue;
+    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle) VALUES (1, 'Pose')"));
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO CategorieType (IdCategorieType, Libelle) VALUES (1, 'Fenêtre')"));
+    catalogue.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, "
+                                      "Libelle, Secable) VALUES (1, 'VIS', 'Vis', 0)"));
+    const QString contenu = QStringLiteral("SELECT * FROM ") + table;
+    const QStringList avant = catalogue.lignes(contenu);
+    AutrePoste autre(catalogue);
+    attenteCourte(catalogue.dm);
+    TTransaction verrou(autre.dm.Orvane);
+
+    utilisateur.repondre(false);
+    try {
+        if (table == QLatin1String("Pose")) {
+            TPoseSaisie pose;
+            pose.libelle = QStringLiteral("Changée");
+            (void)EnregistrerPose(catalogue.dm, id, pose);
+        } else if (table == QLatin1String("CategorieType")) {
+            (void)EnregistrerCategorieType(catalogue.dm, id, {QStringLiteral("Changé"), {}, {}});
+        } else {
+            TQuincaillerieSaisie article;
+            article.libelle = QStringLiteral("Changé");
+            (void)EnregistrerQuincaillerie(catalogue.dm, id, article);
+        }
+        QFAIL("écrit sous le verrou d'un autre poste");
+    } catch (const EDatabaseError &erreur) {
+        QCOMPARE(erreur.message(), messageAbandon);
+    }
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{questionVerrou});
+    QCOMPARE(catalogue.lignes(contenu), avant);
     VERIFIER_UTILISATEUR(utilisateur);
 }
 
