@@ -242,7 +242,8 @@ QVector<TPrixSaisi> PrixGrille(const QVector<TLigneGrille> &grille, bool b)
     QVector<TPrixSaisi> prix;
     for (int i = 0; i < grille.size(); ++i)
         prix.append({grille.at(i).idCategorie, grille.at(i).idTarif,
-                     !b ? QStringLiteral("10") : (i % 2 ? QStringLiteral("20") : QString())});
+                     !b ? QStringLiteral("10") : (i % 2 ? QStringLiteral("20") : QString()),
+                     TextePrix(grille.at(i))});
     return prix;
 }
 

@@ -104,6 +104,7 @@ void TFicheTarifListe::ChargerGrille()
     const int rangeeCourante = grille->currentRow();
     grille->clearContents(); // the cells go, and their objects with them
     grille->setRowCount(0);
+    prixCharges.clear();
     const QVector<TLigneGrille> lignes = ::ChargerGrille(m_dm, idPose, idPoseur);
     grille->setRowCount(int(lignes.size()));
     for (int rangee = 0; rangee < lignes.size(); ++rangee) {
@@ -114,7 +115,8 @@ void TFicheTarifListe::ChargerGrille()
         AttacherCode(categorie, ligne.idCategorie);
         grille->setItem(rangee, ColonneCategorie, categorie);
 
-        auto *prix = new QTableWidgetItem(ligne.prix ? FormatNombre(*ligne.prix) : QString());
+        prixCharges.append(TextePrix(ligne));
+        auto *prix = new QTableWidgetItem(prixCharges.last());
         prix->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         prix->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (!ligne.idTarif.isEmpty())
@@ -143,7 +145,8 @@ bool TFicheTarifListe::SauvegarderGrille()
     for (int rangee = 0; rangee < grille->rowCount(); ++rangee) {
         const QTableWidgetItem *cellule = grille->item(rangee, ColonnePrix);
         prix.append({CodeDe(ObjetDe(grille->item(rangee, ColonneCategorie))),
-                     CodeDe(ObjetDe(cellule)), cellule ? cellule->text() : QString()});
+                     CodeDe(ObjetDe(cellule)), cellule ? cellule->text() : QString(),
+                     prixCharges.value(rangee)});
     }
     const int invalide = PrixInvalide(prix);
     if (invalide >= 0) {

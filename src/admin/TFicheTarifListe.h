@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -64,4 +65,6 @@ private:
     QString libellePose;
     QString idPoseur;
     QString nomPoseur;
+    // Each row's price as the last load showed it: a price left as it was is not written again.
+    QVector<QString> prixCharges;
 };

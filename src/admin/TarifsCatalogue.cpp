@@ -97,6 +97,11 @@ QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QS
     return lignes;
 }
 
+QString TextePrix(const TLigneGrille &ligne)
+{
+    return ligne.prix ? FormatNombre(*ligne.prix) : QString();
+}
+
 int PrixInvalide(const QVector<TPrixSaisi> &prix)
 {
     for (int i = 0; i < prix.size(); ++i) {
@@ -125,25 +130,53 @@ void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPose
     TTransaction transaction(dm.Orvane);
     for (int i = 0; i < prix.size(); ++i) {
         const TPrixSaisi &saisi = prix.at(i);
+        const bool change = saisi.prix != saisi.prixCharge;
         const std::optional<double> &valeur = valeurs.at(i);
-        if (!saisi.idTarif.isEmpty()) {
-            if (valeur) {
-                q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
-                q.SetParamFloat(QStringLiteral("Prix"), *valeur);
-            } else {
-                q.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif"));
+        if (!valeur) {
+            // A tariff without price goes at every save; one left empty here is deleted only if
+            // nobody priced it meanwhile.
+            if (!saisi.idTarif.isEmpty()) {
+                q.SetSQL(change ? QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif")
+                                : QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif AND "
+                                                 "Prix IS NULL"));
+                q.SetParamIdentifiant(QStringLiteral("IdTarif"), saisi.idTarif);
+                executer(q);
             }
+            continue;
+        }
+        if (!change)
+            continue;
+        if (!saisi.idTarif.isEmpty()) {
+            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
+            q.SetParamFloat(QStringLiteral("Prix"), *valeur);
             q.SetParamIdentifiant(QStringLiteral("IdTarif"), saisi.idTarif);
-        } else if (valeur) {
+            const int lignes = q.ExecSQL();
+            q.ClearParams();
+            if (lignes > 0)
+                continue;
+        }
+        // The category's tariff as it is now, under the lock: the one the grid would show.
+        TRequete &t = dm.qrySousSelect;
+        t.SetSQL(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = :IdPose AND IdCategorie "
+                                "= :IdCategorie AND IdPoseur = :IdPoseur ORDER BY IdTarif DESC"));
+        t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+        t.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
+        t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
+        t.Open();
+        t.ClearParams();
+        const QString existant = t.Eof() ? QString() : t.FieldAsString(0);
+        t.Close();
+        if (!existant.isEmpty()) {
+            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
+            q.SetParamIdentifiant(QStringLiteral("IdTarif"), existant);
+        } else {
             q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
                                     "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
             q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
             q.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
             q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
-            q.SetParamFloat(QStringLiteral("Prix"), *valeur);
-        } else {
-            continue;
         }
+        q.SetParamFloat(QStringLiteral("Prix"), *valeur);
         executer(q);
     }
     transaction.Commit();

@@ -42,19 +42,27 @@ QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle
 // pair's tariff of the highest IdTarif. Without an installation type there is no row.
 QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur);
 
+// A row's price as the grid shows it: empty without a tariff or a price.
+QString TextePrix(const TLigneGrille &ligne);
+
 // A price as the grid holds it when it is saved.
 struct TPrixSaisi {
     QString idCategorie;
-    QString idTarif; // empty when the category had no tariff at the last load
-    QString prix;    // as typed; empty (or blanks) for no price
+    QString idTarif;    // empty when the category had no tariff at the last load
+    QString prix;       // as typed; empty (or blanks) for no price
+    QString prixCharge; // as the last load showed it
 };
 
 // The index of the first price that is not a number in the user's format, -1 when all are.
 int PrixInvalide(const QVector<TPrixSaisi> &prix);
 
 // Writes the grid of the pair, all or nothing: a tariff whose price was erased is deleted, a
-// priced one is updated, a new price is inserted. Raises EConvertError, before writing anything,
-// when a price is not a number. Without an installation type nothing is written.
+// priced one is updated, a new price is inserted. Only the prices changed since the last load are
+// written (and the tariffs still without a price deleted), so that a grid saved here keeps what
+// another workstation saved meanwhile. A changed price whose tariff another workstation deleted,
+// or a new one for a category it priced, updates the category's tariff if it has one now and is
+// inserted otherwise, never twice. Raises EConvertError, before writing anything, when a price is
+// not a number. Without an installation type nothing is written.
 void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur,
                        const QVector<TPrixSaisi> &prix);
 

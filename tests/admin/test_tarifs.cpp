@@ -166,6 +166,7 @@ private slots:
     void seulsLesPrixSeSaisissent();
     void sauvegarde();
     void deuxTarifsPourUneCategorie();
+    void autrePosteEntreDeuxSauvegardes();
     void changementDeCoupleSauvegardeLePrecedent();
     void prixQuiNEstPasUnNombre_data();
     void prixQuiNEstPasUnNombre();
@@ -283,6 +284,40 @@ void TestTarifs::deuxTarifsPourUneCategorie()
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT COUNT(*) FROM Tarif WHERE IdTarif = 5")),
              QStringLiteral("0"));
     QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|4|99,5"));
+}
+
+// Another workstation changes the pair's tariffs while the grid is open: the save writes only the
+// prices typed here, so the other workstation's price stays; a price typed for a tariff it deleted
+// goes to the category's remaining tariff, and one typed for a category it priced meanwhile
+// replaces its price rather than making a second tariff.
+void TestTarifs::autrePosteEntreDeuxSauvegardes()
+{
+    GrilleOuverte ouverte;
+    auto &[catalogue, fiche] = ouverte;
+    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 200 WHERE IdTarif = 1"));
+    catalogue.executer(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 5"));
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, "
+                                      "Prix) VALUES (10, 1, 11, 0, 70)"));
+    saisirPrix(fiche, 0, QStringLiteral("45"));   // category 11, without tariff at the load
+    saisirPrix(fiche, 2, QStringLiteral("12,5")); // category 14, its tariff 5 gone
+    QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+
+    // 10: the other workstation's 200; 11: its tariff 10 now at 45; 12: its tariff without price
+    // gone, as at every save; 13 as it was; 14: tariff 4 (99,5 before) now at 12,5.
+    QCOMPARE(tarifsDe(catalogue, 1, 0),
+             (QStringList{QStringLiteral("10|200"), QStringLiteral("11|45"), QStringLiteral("13|50"),
+                          QStringLiteral("14|12,5")}));
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 10")),
+             QStringLiteral("45"));
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 4")),
+             QStringLiteral("12,5"));
+
+    // Closing a grid left as loaded writes nothing.
+    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 300 WHERE IdTarif = 1"));
+    QTest::mouseClick(fiche.ui->btnFermer, Qt::LeftButton);
+    QVERIFY(!fiche.isVisible());
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 1")),
+             QStringLiteral("300"));
 }
 
 // Choosing another installer or installation type first saves the grid for the pair it showed,

@@ -123,7 +123,7 @@ void sauverGrille(TDMPose &dm, int numero, int tour)
         // Every third price erased at odd rounds: deletions, then insertions at the next round.
         const bool efface = tour % 2 == 1 && i % 3 == 0;
         prix.append({grille.at(i).idCategorie, grille.at(i).idTarif,
-                     efface ? QString() : FormatNombre(100 * tour + i)});
+                     efface ? QString() : FormatNombre(100 * tour + i), TextePrix(grille.at(i))});
     }
     SauvegarderGrille(dm, PoseSource, poseur, prix);
 
@@ -134,8 +134,8 @@ void sauverGrille(TDMPose &dm, int numero, int tour)
         if (i % ProprietairesDesCategories != numero % ProprietairesDesCategories)
             continue;
         const TLigneGrille &ligne = commune.at(i);
-        hausses.append(
-            {ligne.idCategorie, ligne.idTarif, FormatNombre(ligne.prix.value_or(0) + 1)});
+        hausses.append({ligne.idCategorie, ligne.idTarif,
+                        FormatNombre(ligne.prix.value_or(0) + 1), TextePrix(ligne)});
     }
     SauvegarderGrille(dm, PoseCommune, QStringLiteral("0"), hausses);
 }
