@@ -1118,8 +1118,20 @@ void TTransaction::Commit()
 {
     if (m_terminee)
         return;
-    executer(m_connexion.base(), m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
-                                                       : QStringLiteral("RELEASE ") + m_savepoint);
+    if (m_savepoint.isEmpty()) {
+        // On a file in rollback-journal mode (a network share), COMMIT waits for the readers of
+        // other instances to finish: a long one is asked about as the lock at the start is.
+        const QSqlDatabase base = m_connexion.base();
+        const QSqlError erreur = AttendreVerrou(m_connexion.Moteur(), [&base]() -> QSqlError {
+            QSqlQuery requete(base);
+            requete.exec(QStringLiteral("COMMIT"));
+            return requete.lastError();
+        });
+        if (erreur.isValid())
+            throw EDatabaseError(texteMoteur(erreur));
+    } else {
+        executer(m_connexion.base(), QStringLiteral("RELEASE ") + m_savepoint);
+    }
     m_terminee = true;
     --m_connexion.m_transactions;
 }

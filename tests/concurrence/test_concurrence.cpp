@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -91,6 +93,8 @@ private slots:
     void verrouTenuAilleurs_data();
     void verrouTenuAilleurs();
     void verrouLibereAvantLaReponse();
+    void validationAttendLesLecteurs_data();
+    void validationAttendLesLecteurs();
     void importAbandonneNeChangeRien();
     void fichesAttendentLeVerrou_data();
     void fichesAttendentLeVerrou();
@@ -202,6 +206,71 @@ void TestConcurrence::verrouLibereAvantLaReponse()
     QCOMPARE(utilisateur.questionsPosees(), QStringList{questionVerrou});
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT Libelle FROM Pose ORDER BY IdPose")),
              (QStringList{QStringLiteral("Autre poste"), QStringLiteral("Ici")}));
+    VERIFIER_UTILISATEUR(utilisateur);
+}
+
+void TestConcurrence::validationAttendLesLecteurs_data()
+{
+    QTest::addColumn<bool>("oui");
+    QTest::newRow("Non") << false;
+    QTest::newRow("Oui, la lecture finie") << true;
+}
+
+// A catalogue on a network share (rollback journal): the commit waits for another workstation's
+// reading to end; a long one is asked about like the lock at the start, never told in the
+// engine's words. Non writes nothing; Oui, once the reading is over, writes.
+void TestConcurrence::validationAttendLesLecteurs()
+{
+    QFETCH(bool, oui);
+    CatalogueTemporaire catalogue;
+    if (catalogue.dm.Orvane.EstPostgreSQL())
+        QSKIP("A PostgreSQL commit never waits for readers");
+    QSqlQuery journal(catalogue.dm.Orvane.base());
+    QVERIFY(journal.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && journal.next());
+    QCOMPARE(journal.value(0).toString(), QStringLiteral("delete"));
+    journal.finish();
+    attenteCourte(catalogue.dm);
+    // The other workstation reads through a bare connection: ours would turn the file to WAL.
+    QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                   QStringLiteral("lecteur_autre_poste"));
+    auto fermer = qScopeGuard([&autre] {
+        autre.close();
+        autre = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lecteur_autre_poste"));
+    });
+    autre.setDatabaseName(catalogue.dm.Orvane.DatabaseFileName());
+    QVERIFY(autre.open());
+    QSqlQuery lecture(autre);
+    QVERIFY(lecture.exec(QStringLiteral("BEGIN")));
+    QVERIFY(lecture.exec(QStringLiteral("SELECT count(*) FROM Pose")) && lecture.next());
+
+    utilisateur.repondre(oui);
+    {
+        UtilisateurPendantQuestion pendant(utilisateur, [&] {
+            if (oui) {
+                lecture.finish();
+                QVERIFY(lecture.exec(QStringLiteral("COMMIT")));
+            }
+        });
+        TTransaction transaction(catalogue.dm.Orvane);
+        catalogue.dm.qryExec.SetSQL(QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('Ici')"));
+        catalogue.dm.qryExec.ExecSQL();
+        try {
+            transaction.Commit();
+            QVERIFY(oui);
+        } catch (const EDatabaseError &erreur) {
+            QVERIFY(!oui);
+            QCOMPARE(erreur.message(), messageAbandon);
+        }
+    }
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{questionVerrou});
+    if (!oui) {
+        lecture.finish();
+        QVERIFY(lecture.exec(QStringLiteral("COMMIT")));
+    }
+    lecture = QSqlQuery();
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Pose")),
+             oui ? QStringLiteral("1") : QStringLiteral("0"));
     VERIFIER_UTILISATEUR(utilisateur);
 }
 
