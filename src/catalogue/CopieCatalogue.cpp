@@ -90,8 +90,20 @@ void recalerIdentite(TDMPose &source, TDMPose &cible, const QString &table)
     q.Open();
     plusGrand = q.FieldAsInteger(QStringLiteral("m"));
     q.Close();
-    if (!source.Orvane.EstPostgreSQL())
+    // The source's counter: keys given then deleted (a whole table emptied) never come back.
+    if (source.Orvane.EstPostgreSQL()) {
+        TRequete &s = source.qrySelect;
+        s.SetSQL(QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(:t, "
+                                ":c) AS regclass)) AS v"));
+        s.SetParamText(QStringLiteral("t"), table.toLower());
+        s.SetParamText(QStringLiteral("c"), cle.toLower());
+        s.Open();
+        plusGrand = std::max(plusGrand, s.FieldAsInteger(QStringLiteral("v")));
+        s.Close();
+        s.ClearParams();
+    } else {
         plusGrand = std::max(plusGrand, TTable(source.Orvane, table).LastAutoincValue());
+    }
     if (plusGrand == 0)
         return;
     if (cible.Orvane.EstPostgreSQL()) {
@@ -105,6 +117,12 @@ void recalerIdentite(TDMPose &source, TDMPose &cible, const QString &table)
         TRequete &e = cible.qryExec;
         e.SetSQL(
             QStringLiteral("UPDATE sqlite_sequence SET seq = :v WHERE name = :t AND seq < :v"));
+        e.SetParamInteger(QStringLiteral("v"), plusGrand);
+        e.SetParamText(QStringLiteral("t"), table);
+        e.ExecSQL();
+        // A table that got no row has no counter yet.
+        e.SetSQL(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT :t, :v WHERE NOT "
+                                "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = :t)"));
         e.SetParamInteger(QStringLiteral("v"), plusGrand);
         e.SetParamText(QStringLiteral("t"), table);
         e.ExecSQL();

@@ -1079,11 +1079,19 @@ void TestCatalogue::copieEntreMoteurs()
         for (const char *sql :
              {"DROP TABLE KestrovaLibelle", "ALTER TABLE Poseur DROP COLUMN RGE",
               "ALTER TABLE Poseur DROP COLUMN Siret", "DELETE FROM Tarif WHERE IdTarif = 168",
-              "UPDATE Poseur SET Nom = 'L''Atelier « Ébène »' WHERE IdPoseur = 2"}) {
+              "UPDATE Poseur SET Nom = 'L''Atelier « Ébène »' WHERE IdPoseur = 2",
+              "DELETE FROM Quincaillerie"}) {
             dm->qryExec.SetSQL(QString::fromUtf8(sql));
             dm->qryExec.ExecSQL();
         }
     }
+
+    qint64 articlesDemo = 0;
+    {
+        auto dm = ouvrir(source);
+        articlesDemo = TTable(dm->Orvane, QStringLiteral("Quincaillerie")).LastAutoincValue();
+    }
+    QVERIFY(articlesDemo > 0);
 
     EmplacementVide cible(QStringLiteral("copie"));
     const QString rapport = CopierCatalogue(source, cible.parametres());
@@ -1102,6 +1110,13 @@ void TestCatalogue::copieEntreMoteurs()
         QCOMPARE(dm->qryExec.LastInsertId(), qint64(169));
         dm->qryExec.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 169"));
         dm->qryExec.ExecSQL();
+        // The demo's hardware articles, all deleted, had keys up to its article count.
+        dm->qryExec.SetSQL(QStringLiteral(
+            "INSERT INTO Quincaillerie (CodeExport, Libelle, Secable) VALUES ('X', 'x', 0)"));
+        dm->qryExec.ExecSQL();
+        QCOMPARE(dm->qryExec.LastInsertId(), qint64(articlesDemo + 1));
+        dm->qryExec.SetSQL(QStringLiteral("DELETE FROM Quincaillerie"));
+        dm->qryExec.ExecSQL();
     }
     const QStringList copiee = toutesLesLignes(cible.parametres());
 
@@ -1114,6 +1129,18 @@ void TestCatalogue::copieEntreMoteurs()
     retour.fichier = dossier.filePath(QStringLiteral("retour.abs"));
     CopierCatalogue(cible.parametres(), retour);
     QCOMPARE(toutesLesLignes(retour), copiee);
+    {
+        // Keys 169 and the next article's, given in the copy then deleted, never come back.
+        auto dm = ouvrir(retour);
+        dm->qryExec.SetSQL(QStringLiteral(
+            "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES (1, 1, 0, 1.5)"));
+        dm->qryExec.ExecSQL();
+        QCOMPARE(dm->qryExec.LastInsertId(), qint64(170));
+        dm->qryExec.SetSQL(QStringLiteral(
+            "INSERT INTO Quincaillerie (CodeExport, Libelle, Secable) VALUES ('X', 'x', 0)"));
+        dm->qryExec.ExecSQL();
+        QCOMPARE(dm->qryExec.LastInsertId(), qint64(articlesDemo + 2));
+    }
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("ancien.abs"), QStringLiteral("retour.abs")}));
 }
