@@ -133,6 +133,14 @@ QString iniMarge(const CatalogueTemporaire &c)
 {
     return c.dossier() + QStringLiteral("Module_Orvane.ini");
 }
+// One article, key 4: "Vis 4x40", sold by boxes of 100 that may be split.
+void insererVis(CatalogueTemporaire &catalogue)
+{
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
+        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES (4, 'VIS-440', 'Vis 4x40', "
+        "'Boîte de 100', 12.5, 7.25, 100, 2.5, 1)"));
+}
 } // namespace
 
 class TestQuincaillerieAdmin : public QObject {
@@ -495,10 +503,7 @@ void TestQuincaillerieAdmin::editeurControles()
 void TestQuincaillerieAdmin::modificationEtDuplication()
 {
     CatalogueTemporaire catalogue;
-    catalogue.executer(QStringLiteral(
-        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
-        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES (4, 'VIS-440', 'Vis 4x40', "
-        "'Boîte de 100', 12.5, 7.25, 100, 2.5, 1)"));
+    insererVis(catalogue);
     TFicheQuincaillerieListe liste(catalogue.dm);
     liste.show();
     QStringList ouvertes;
@@ -551,10 +556,7 @@ void TestQuincaillerieAdmin::modificationEtDuplication()
 void TestQuincaillerieAdmin::articleSupprimeAilleurs()
 {
     CatalogueTemporaire catalogue;
-    catalogue.executer(QStringLiteral(
-        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
-        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES (4, 'VIS-440', 'Vis 4x40', "
-        "'Boîte de 100', 12.5, 7.25, 100, 2.5, 1)"));
+    insererVis(catalogue);
     TFicheQuincaillerieListe liste(catalogue.dm);
     liste.show();
     QStringList messages;
