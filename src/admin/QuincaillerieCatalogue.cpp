@@ -203,9 +203,7 @@ public:
 private:
     [[noreturn]] void echec() const
     {
-        const QSqlError erreur = m_requete.lastError();
-        const QString texte = erreur.databaseText().trimmed();
-        throw EDatabaseError(texte.isEmpty() ? erreur.text().trimmed() : texte);
+        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
     }
 
     QSqlQuery m_requete;

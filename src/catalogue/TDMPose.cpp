@@ -22,11 +22,7 @@
 #include <sys/vfs.h>
 #endif
 
-namespace {
-// The engine's own text, which the messages show. PostgreSQL's carries its severity, the place
-// in the server's code and the SQLSTATE, which mean nothing to a user: its message (with its
-// detail, when it gives one) is kept.
-QString texteMoteur(const QSqlError &erreur)
+QString TexteErreurMoteur(const QSqlError &erreur)
 {
     const QString texte = erreur.databaseText().trimmed();
     if (texte.isEmpty())
@@ -45,6 +41,8 @@ QString texteMoteur(const QSqlError &erreur)
     }
     return gardees.isEmpty() ? texte : gardees.join(u'\n');
 }
+
+namespace {
 
 QString identifiantSql(const QString &nom)
 {
@@ -68,15 +66,15 @@ QSqlQuery executer(const QSqlDatabase &base, const QString &sql,
     // SET, CREATE TABLE...) is sent as it is.
     if (valeurs.isEmpty()) {
         if (!requete.exec(sql))
-            throw EDatabaseError(texteMoteur(requete.lastError()));
+            throw EDatabaseError(TexteErreurMoteur(requete.lastError()));
         return requete;
     }
     if (!requete.prepare(sql))
-        throw EDatabaseError(texteMoteur(requete.lastError()));
+        throw EDatabaseError(TexteErreurMoteur(requete.lastError()));
     for (const QVariant &valeur : valeurs)
         requete.addBindValue(valeur);
     if (!requete.exec())
-        throw EDatabaseError(texteMoteur(requete.lastError()));
+        throw EDatabaseError(TexteErreurMoteur(requete.lastError()));
     return requete;
 }
 
@@ -395,7 +393,7 @@ void TConnexion::ouvrirSQLite()
                        QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
-        const QString texte = texteMoteur(db.lastError());
+        const QString texte = TexteErreurMoteur(db.lastError());
         throw EDatabaseError(QStringLiteral("Impossible d'ouvrir la base de données ") + fichier +
                              QStringLiteral(" : ") + texte);
     }
@@ -434,7 +432,7 @@ void TConnexion::ouvrirPostgreSQL()
     if (!db.open())
         throw EDatabaseError(QStringLiteral("Impossible de se connecter au catalogue (") +
                              p.Description() + QStringLiteral(") : ") +
-                             texteMoteur(db.lastError()));
+                             TexteErreurMoteur(db.lastError()));
     try {
         if (!p.schema.isEmpty())
             executer(db, QStringLiteral("SET search_path TO ") + identifiantSql(p.schema));
@@ -491,7 +489,7 @@ TConnexion::Preparee(const QString &sql, const QString &texteAPreparer, const QS
 {
     auto preparee = std::make_shared<TPreparee>(base());
     if (!preparee->requete.prepare(texteAPreparer))
-        throw EDatabaseError(texteMoteur(preparee->requete.lastError()));
+        throw EDatabaseError(TexteErreurMoteur(preparee->requete.lastError()));
     for (const QString &nom : noms)
         preparee->noms.append({nom});
     // A statement that reads a table's columns as they are when it runs is prepared for one run.
@@ -598,7 +596,7 @@ public:
         m_lecture = !enTransaction && m_base.transaction();
         QSqlQuery requete(m_base);
         if (!requete.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
-            const QString texte = texteMoteur(requete.lastError());
+            const QString texte = TexteErreurMoteur(requete.lastError());
             fermer();
             throw EDatabaseError(texte);
         }
@@ -637,7 +635,7 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
             QSqlQuery requete(base);
             requete.setForwardOnly(enAvantSeulement(base));
             if (!requete.exec(m_sql))
-                throw EDatabaseError(texteMoteur(requete.lastError()));
+                throw EDatabaseError(TexteErreurMoteur(requete.lastError()));
             if (changeLeSchema(m_sql))
                 m_connexion.OublierPreparees();
             lire(requete);
@@ -651,7 +649,7 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
     for (int i = 0; i < preparee->noms.size(); ++i)
         requete.bindValue(i, m_parametres.value(preparee->noms.at(i)));
     if (!requete.exec()) {
-        const QString texte = texteMoteur(requete.lastError());
+        const QString texte = TexteErreurMoteur(requete.lastError());
         // Prepared afresh at its next use.
         m_connexion.OublierPreparee(m_sql);
         m_preparee.reset();
@@ -685,7 +683,7 @@ void TRequete::Open()
                 ++m_nbLignes;
             }
             if (requete.lastError().isValid())
-                throw EDatabaseError(texteMoteur(requete.lastError()));
+                throw EDatabaseError(TexteErreurMoteur(requete.lastError()));
         });
     } catch (...) {
         Close();
@@ -1092,7 +1090,7 @@ TTransaction::TTransaction(TConnexion &connexion)
         // wait again or to give up, told in his own words.
         const QSqlError erreur = AttendreVerrou(m_connexion.Moteur(), commencer);
         if (erreur.isValid())
-            throw EDatabaseError(texteMoteur(erreur));
+            throw EDatabaseError(TexteErreurMoteur(erreur));
     } else {
         m_savepoint = QStringLiteral("orvane_") + QString::number(m_connexion.m_transactions);
         executer(m_connexion.base(), QStringLiteral("SAVEPOINT ") + m_savepoint);
@@ -1128,7 +1126,7 @@ void TTransaction::Commit()
             return requete.lastError();
         });
         if (erreur.isValid())
-            throw EDatabaseError(texteMoteur(erreur));
+            throw EDatabaseError(TexteErreurMoteur(erreur));
     } else {
         executer(m_connexion.base(), QStringLiteral("RELEASE ") + m_savepoint);
     }

@@ -41,6 +41,13 @@ struct TParametresCatalogue {
     QString Description() const;
 };
 
+class QSqlError;
+
+// The engine's own text of a failure, as the messages show it. PostgreSQL's carries its
+// severity, the place in the server's code and the SQLSTATE, which mean nothing to a user: its
+// message (with its detail, when it gives one) is kept.
+QString TexteErreurMoteur(const QSqlError &erreur);
+
 // The catalogue connection, shared by every running instance of the program.
 class TConnexion {
 public:

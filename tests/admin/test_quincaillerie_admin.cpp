@@ -923,6 +923,10 @@ void TestQuincaillerieAdmin::importErreurDuMoteur()
     QCOMPARE(erreurs.size(), 1);
     QCOMPARE(erreurs.first().section(u'\n', 0, 0), erreur);
     QVERIFY(erreurs.first().contains(QStringLiteral("refus du moteur")));
+    // The engine's message alone: no severity, server context or SQLSTATE.
+    for (const QString &technique : {QStringLiteral("ERROR:"), QStringLiteral("CONTEXT:"),
+                                     QStringLiteral("(P0001)")})
+        QVERIFY2(!erreurs.first().contains(technique), qPrintable(erreurs.first()));
     QCOMPARE(articles(catalogue), anciens);
     QVERIFY(!fiche.ui->imgYesImport->isVisible());
     // The catalogue is usable at once: the transaction did not stay open.
