@@ -342,10 +342,12 @@ void construireDansLaBase(const TParametresCatalogue &parametres, bool demo)
     TDMPose dm;
     dm.Orvane.SetParametres(parametres);
     dm.Orvane.Open();
+    // Asked again under the write lock: two tools creating the catalogue at once make it once,
+    // and the second one says so.
+    TTransaction transaction(dm.Orvane);
     if (ContientUnCatalogue(dm))
         throw EDatabaseError(QStringLiteral("Le catalogue existe déjà : ") +
                              parametres.Description());
-    TTransaction transaction(dm.Orvane);
     remplir(dm, demo);
     transaction.Commit();
 }

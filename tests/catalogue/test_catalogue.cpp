@@ -196,6 +196,7 @@ private slots:
     void nouveauCatalogue();
     void catalogueExistantJamaisRemplace();
     void outilRefuseDEcraser();
+    void deuxOutilsCreentEnMemeTemps();
     void copieEntreMoteurs();
     void catalogueDemoAccordeAuxExemples();
 
@@ -1143,6 +1144,35 @@ void TestCatalogue::copieEntreMoteurs()
     }
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("ancien.abs"), QStringLiteral("retour.abs")}));
+}
+
+// Two offices' tools create the catalogue in one place at the same moment: one makes it, the
+// other says it exists, never with the engine's words; what is there is one whole catalogue.
+void TestCatalogue::deuxOutilsCreentEnMemeTemps()
+{
+    for (int essai = 0; essai < 3; ++essai) {
+        EmplacementVide vide(QStringLiteral("deux_outils"));
+        QProcess outils[2];
+        for (QProcess &outil : outils)
+            outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE),
+                        {QStringLiteral("demo"), vide.texte()});
+        int reussis = 0;
+        for (QProcess &outil : outils) {
+            QVERIFY(outil.waitForFinished(60000));
+            const QString erreur = QString::fromLocal8Bit(outil.readAllStandardError());
+            if (outil.exitCode() == 0) {
+                ++reussis;
+                continue;
+            }
+            QVERIFY2(erreur.contains(QStringLiteral("existe déjà")), qPrintable(erreur));
+        }
+        QCOMPARE(reussis, 1);
+        auto dm = ouvrir(vide.parametres());
+        TRequete &q = dm->qrySelect;
+        // The demo's 168 tariffs, once.
+        QCOMPARE(lignes(q, QStringLiteral("SELECT count(*) FROM Tarif")),
+                 QStringList{QStringLiteral("168")});
+    }
 }
 
 void TestCatalogue::outilRefuseDEcraser()
