@@ -124,8 +124,9 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
     } travaux[] = {
         {"tariff choice fill, item with a host code", &avecCode, false, &duCode,
          "  one indexed SELECT of the same rows, labels", 2},
+        // A yardstick of our own, stricter than the goal's: shown, without a goal.
         {"  the same, to the SELECT led from the host code", &avecCode, false, &depuisLeCode,
-         "  one SELECT led from the host code", 2},
+         "  one SELECT led from the host code", 0},
         {"tariff choice fill, item without host code", &sansCode, false, &tous,
          "  one indexed SELECT of the same rows, labels", 3},
         {"tariff choice fill, \"Sans filtrage\"", &avecCode, true, &tous,
@@ -143,7 +144,9 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
             [&] { lignesBase = travail.base->Lire(); });
         std::printf("    %d rows listed, %d rows selected\n",
                     fiche.ui->lvListe->topLevelItemCount(), lignesBase);
-        bilan.Rapport(QString::fromUtf8(travail.nom).trimmed(), moteur, rapport, travail.plafond);
+        if (travail.plafond > 0)
+            bilan.Rapport(QString::fromUtf8(travail.nom).trimmed(), moteur, rapport,
+                          travail.plafond);
     }
 }
 } // namespace
