@@ -27,20 +27,6 @@ constexpr int erreursMontrees = 10;
 const QString messageEcriture =
     QStringLiteral("Exportation - Une erreur est survenue pendant l'écriture du fichier : ");
 
-TQuincaillerieSaisie lireArticle(const TRequete &q)
-{
-    TQuincaillerieSaisie article;
-    article.codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
-    article.libelle = q.FieldAsString(QStringLiteral("Libelle"));
-    article.libelle2 = q.FieldAsString(QStringLiteral("Libelle2"));
-    article.tarifVente = q.FieldAsFloat(QStringLiteral("TarifVente"));
-    article.tarifAchat = q.FieldAsFloat(QStringLiteral("TarifAchat"));
-    article.nbPieces = q.FieldAsFloat(QStringLiteral("NbPieces"));
-    article.nbPiecesML = q.FieldAsFloat(QStringLiteral("NbPiecesML"));
-    article.secable = int(q.FieldAsInteger(QStringLiteral("Secable")));
-    return article;
-}
-
 void lierArticle(TRequete &q, const TQuincaillerieSaisie &article)
 {
     q.SetParamText(QStringLiteral("CodeExport"), article.codeExport);
@@ -225,7 +211,7 @@ QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
     QVector<TLigneListe> lignes;
     lignes.reserve(q.RecordCount());
     for (; !q.Eof(); q.Next()) {
-        const TQuincaillerieSaisie article = lireArticle(q);
+        const TQuincaillerieSaisie article = LireArticleQuincaillerie(q);
         lignes.append({q.FieldAsString(QStringLiteral("IdQuincaillerie")),
                        {article.codeExport, article.libelle, article.libelle2,
                         FormatMontant(article.tarifVente), FormatMontant(article.tarifAchat),
@@ -272,7 +258,7 @@ std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString
     q.ClearParams();
     std::optional<TQuincaillerieSaisie> article;
     if (q.RecordCount() == 1)
-        article = lireArticle(q);
+        article = LireArticleQuincaillerie(q);
     q.Close();
     return article;
 }
@@ -322,7 +308,7 @@ QString ExporterQuincailleries(TDMPose &dm, const QString &chemin, const TProgre
     const int total = q.RecordCount();
     int fait = 0;
     for (; !q.Eof(); q.Next()) {
-        const QString ligne = LigneCsv(champsExportes(lireArticle(q)));
+        const QString ligne = LigneCsv(champsExportes(LireArticleQuincaillerie(q)));
         erreur = fichier.Ecrire(ligne, texteSansFinDeLigne(ligne));
         if (!erreur.isEmpty()) {
             q.Close();

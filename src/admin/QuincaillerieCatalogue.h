@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/ListesCatalogue.h"
+#include "catalogue/ArticleQuincaillerie.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,17 +15,8 @@ class TDMPose;
 // The hardware catalogue (table Quincaillerie) as the administration lists, edits, exports and
 // imports it, without widgets.
 
-// One article, without its identifier.
-struct TQuincaillerieSaisie {
-    QString codeExport;
-    QString libelle;
-    QString libelle2;
-    double tarifVente = 0;
-    double tarifAchat = 0;
-    double nbPieces = 0;
-    double nbPiecesML = 0;
-    int secable = 0; // 1: a sale unit may be sold in part
-};
+// One article as the editor and the CSV files hold it; its identifier is not used.
+using TQuincaillerieSaisie = TArticleQuincaillerie;
 
 // The rows of the list, in the order of their labels: the export code, both labels, the four
 // numbers as amounts ("2,50") and "O" for a divisible article. Uses qrySelect.

@@ -34,17 +34,7 @@ QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QStri
     QVector<TArticleQuincaillerie> articles;
     articles.reserve(q.RecordCount());
     for (; !q.Eof(); q.Next()) {
-        TArticleQuincaillerie a;
-        a.idQuincaillerie = q.FieldAsString(QStringLiteral("IdQuincaillerie"));
-        a.libelle = q.FieldAsString(QStringLiteral("Libelle"));
-        a.libelle2 = q.FieldAsString(QStringLiteral("Libelle2"));
-        a.tarifVente = q.FieldAsFloat(QStringLiteral("TarifVente"));
-        a.tarifAchat = q.FieldAsFloat(QStringLiteral("TarifAchat"));
-        a.nbPieces = q.FieldAsFloat(QStringLiteral("NbPieces"));
-        a.nbPiecesMl = q.FieldAsFloat(QStringLiteral("NbPiecesML"));
-        a.codeExport = q.FieldAsString(QStringLiteral("CodeExport"));
-        a.secable = int(q.FieldAsInteger(QStringLiteral("Secable")));
-        articles.append(a);
+        articles.append(LireArticleQuincaillerie(q));
     }
     q.ClearParams();
     q.Close();
@@ -59,11 +49,11 @@ QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QStri
     return articles;
 }
 
-std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesMl)
+std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesML)
 {
     if (nbPieces == 0)
         return std::nullopt;
-    return tarifVente / nbPieces * nbPiecesMl;
+    return tarifVente / nbPieces * nbPiecesML;
 }
 
 TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries)
@@ -248,5 +238,5 @@ bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
     return catalogue && (catalogue->tarifVente != ligne.tarif_vente() ||
                          catalogue->tarifAchat != ligne.tarif_achat() ||
                          catalogue->nbPieces != ligne.nb_pieces() ||
-                         catalogue->nbPiecesMl != ligne.nb_pieces_ml());
+                         catalogue->nbPiecesML != ligne.nb_pieces_ml());
 }

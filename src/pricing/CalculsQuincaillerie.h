@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ArticleQuincaillerie.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -14,18 +16,6 @@ class TMenuiseries;
 class TQuincaillerie;
 class TQuincailleries;
 
-// A hardware article of the catalogue, as the article choice lists it.
-struct TArticleQuincaillerie {
-    QString idQuincaillerie;
-    QString libelle;
-    QString libelle2;
-    double tarifVente = 0;
-    double tarifAchat = 0;
-    double nbPieces = 0;
-    double nbPiecesMl = 0;
-    QString codeExport;
-    int secable = 0;
-};
 
 // The pattern of one search field: every label for an empty text, otherwise the labels that
 // contain it. A % or _ typed by the user is a wildcard.
@@ -37,8 +27,8 @@ QString MotifRecherche(const QString &texte);
 QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QString &libelle,
                                                         const QString &libelle2);
 
-// The sale price of one linear metre: tarifVente / nbPieces x nbPiecesMl; none when nbPieces is 0.
-std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesMl);
+// The sale price of one linear metre: tarifVente / nbPieces x nbPiecesML; none when nbPieces is 0.
+std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesML);
 
 // The items whose dimensions count for a hardware list, not owned. The pricing screen gives the
 // current item alone for a tariff line's hardware, every item for the quote's hardware.
@@ -76,7 +66,7 @@ struct TValeursCatalogue {
     double tarifVente = 0;
     double tarifAchat = 0;
     double nbPieces = 0;
-    double nbPiecesMl = 0;
+    double nbPiecesML = 0;
 };
 
 // The article's current values in the catalogue; none when it is no longer there (or the id

@@ -201,8 +201,8 @@ void ActualiserQuincailleries(TQuincailleries &quincailleries,
             ligne.setTarif_achat(valeurs->tarifAchat);
         if (ligne.nb_pieces() != valeurs->nbPieces)
             ligne.setNb_pieces(valeurs->nbPieces);
-        if (ligne.nb_pieces_ml() != valeurs->nbPiecesMl)
-            ligne.setNb_pieces_ml(valeurs->nbPiecesMl);
+        if (ligne.nb_pieces_ml() != valeurs->nbPiecesML)
+            ligne.setNb_pieces_ml(valeurs->nbPiecesML);
     }
 }
 

@@ -133,7 +133,7 @@ void TFicheQuincaillerieChoix::Rechercher()
     lignes.reserve(articles.size());
     for (const TArticleQuincaillerie &article : articles) {
         const std::optional<double> prixMetre =
-            PrixMetreLineaire(article.tarifVente, article.nbPieces, article.nbPiecesMl);
+            PrixMetreLineaire(article.tarifVente, article.nbPieces, article.nbPiecesML);
         auto *ligne = new QTreeWidgetItem(
             QStringList{article.libelle, article.libelle2, FormatMontant(article.tarifVente),
                         prixMetre ? FormatMontant(*prixMetre) : QString(),

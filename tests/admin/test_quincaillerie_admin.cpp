@@ -957,7 +957,7 @@ void TestQuincaillerieAdmin::importInterrompu()
 
     RemplacerQuincailleries(catalogue.dm,
                             {TQuincaillerieSaisie{QStringLiteral("N1"), QStringLiteral("Nouveau"),
-                                                  QString(), 1, 2, 3, 4, 1}});
+                                                  QString(), 1, 2, 3, 4, 1, QString()}});
     QCOMPARE(articles(catalogue), QStringList{QStringLiteral("N1|Nouveau||1|2|3|4|1")});
 }
 

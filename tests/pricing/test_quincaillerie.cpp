@@ -237,7 +237,7 @@ void TestQuincaillerie::calculerQuantite_data()
     QTest::addColumn<int>("largeur");
     QTest::addColumn<double>("tarifVente");
     QTest::addColumn<double>("nbPieces");
-    QTest::addColumn<double>("nbPiecesMl");
+    QTest::addColumn<double>("nbPiecesML");
     QTest::addColumn<int>("secable");
     QTest::addColumn<double>("avant");
     QTest::addColumn<double>("apres");
@@ -275,7 +275,7 @@ void TestQuincaillerie::calculerQuantite()
     QFETCH(int, largeur);
     QFETCH(double, tarifVente);
     QFETCH(double, nbPieces);
-    QFETCH(double, nbPiecesMl);
+    QFETCH(double, nbPiecesML);
     QFETCH(int, secable);
     QFETCH(double, avant);
     QFETCH(double, apres);
@@ -283,7 +283,7 @@ void TestQuincaillerie::calculerQuantite()
     TQuincaillerie ligne;
     ligne.setTarif_vente(tarifVente);
     ligne.setNb_pieces(nbPieces);
-    ligne.setNb_pieces_ml(nbPiecesMl);
+    ligne.setNb_pieces_ml(nbPiecesML);
     ligne.setSecable(secable);
     ligne.setQuantite(avant);
     ligne.CalculerQuantite(nbHauteurs, hauteur, nbLargeurs, largeur);
