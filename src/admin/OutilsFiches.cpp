@@ -8,6 +8,8 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -119,4 +121,15 @@ void AfficherEntier(QLineEdit *edition, const QString &texte)
 {
     edition->setMaxLength(qMax(edition->maxLength(), int(texte.size())));
     edition->setText(texte);
+}
+
+QPixmap Coche()
+{
+    QPixmap image(24, 24);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(QPen(QColor(0, 150, 60), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    peintre.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
+    return image;
 }

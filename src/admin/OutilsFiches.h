@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QPixmap;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,6 +33,9 @@ bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem
 // Shows a stored value in the edit whole, even when longer than the edit's limit, rather than
 // cut and saved cut.
 void AfficherEntier(QLineEdit *edition, const QString &texte);
+
+// The green tick (24 x 24) shown once an export or an import is done.
+QPixmap Coche();
 
 // A new row for the list (not yet added) with these cells, each aligned as its column's header.
 QTreeWidgetItem *CreerLigne(const QTreeWidget *liste, const QStringList &cellules);

@@ -2,6 +2,7 @@
 
 #include "ui_TFicheQuincaillerieListe.h"
 
+#include "admin/OutilsFiches.h"
 #include "admin/TFicheQuincaillerie.h"
 #include "platform/Csv.h"
 #include "platform/Erreurs.h"
@@ -12,24 +13,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPixmap>
 
 #include <memory>
 
 namespace {
-// The green tick shown once an export or an import is done.
-QPixmap Coche()
-{
-    QPixmap image(24, 24);
-    image.fill(Qt::transparent);
-    QPainter peintre(&image);
-    peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(QPen(QColor(0, 150, 60), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    peintre.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
-    return image;
-}
-
 void Remettre(QProgressBar *barre)
 {
     barre->setRange(0, 1);

@@ -13,25 +13,12 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QPainter>
 #include <QSignalBlocker>
 
 namespace {
 enum Colonne { ColonneCategorie, ColonnePrix };
 
 const QString tarifGeneral = QStringLiteral("<Tarif général de vente>");
-
-// The small green tick shown once an export is written.
-QPixmap coche()
-{
-    QPixmap image(20, 20);
-    image.fill(Qt::transparent);
-    QPainter peintre(&image);
-    peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(QPen(QColor(0, 150, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    peintre.drawPolyline(QPolygonF({QPointF(3, 11), QPointF(8, 16), QPointF(17, 4)}));
-    return image;
-}
 } // namespace
 
 TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
@@ -46,7 +33,7 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
     entete->setSectionsMovable(false);
     entete->setSectionResizeMode(QHeaderView::Fixed);
     ui->sgListe->verticalHeader()->setDefaultSectionSize(ui->sgListe->fontMetrics().height() + 8);
-    ui->imgYes->setPixmap(coche());
+    ui->imgYes->setPixmap(Coche());
     ui->imgYes->hide();
 
     ChargerPoses();
