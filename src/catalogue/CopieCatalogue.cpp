@@ -6,22 +6,27 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QVector>
 
 #include <algorithm>
 
 namespace {
+// The columns, as the engine must be given them, separated by commas.
+QString listeColonnes(const TConnexion &connexion, const QStringList &colonnes)
+{
+    QStringList noms;
+    for (const QString &colonne : colonnes)
+        noms << connexion.Identifiant(colonne);
+    return noms.join(QStringLiteral(", "));
+}
+
 // A table's rows, each as its values in the order of colonnes, with NULL kept apart from "".
 QVector<QStringList> lireLignes(TDMPose &dm, const QString &table, const QStringList &colonnes)
 {
     TRequete &q = dm.qrySelect;
-    QStringList noms;
-    for (const QString &colonne : colonnes)
-        noms << dm.Orvane.Identifiant(colonne);
-    q.SetSQL(QStringLiteral("SELECT ") + noms.join(QStringLiteral(", ")) +
-             QStringLiteral(" FROM ") + dm.Orvane.Identifiant(table) +
-             QStringLiteral(" ORDER BY ") + noms.join(QStringLiteral(", ")));
+    const QString noms = listeColonnes(dm.Orvane, colonnes);
+    q.SetSQL(QStringLiteral("SELECT ") + noms + QStringLiteral(" FROM ") +
+             dm.Orvane.Identifiant(table) + QStringLiteral(" ORDER BY ") + noms);
     q.Open();
     QVector<QStringList> lignes;
     for (; !q.Eof(); q.Next()) {
@@ -51,21 +56,15 @@ bool aUneIdentite(const QString &table)
 void copierTable(TDMPose &source, TDMPose &cible, const QString &table, const QStringList &colonnes)
 {
     TRequete &lecture = source.qrySelect;
-    QStringList noms;
-    for (const QString &colonne : colonnes)
-        noms << source.Orvane.Identifiant(colonne);
-    lecture.SetSQL(QStringLiteral("SELECT ") + noms.join(QStringLiteral(", ")) +
+    lecture.SetSQL(QStringLiteral("SELECT ") + listeColonnes(source.Orvane, colonnes) +
                    QStringLiteral(" FROM ") + source.Orvane.Identifiant(table));
     lecture.Open();
-    QStringList nomsCible;
     QStringList parametres;
-    for (int i = 0; i < colonnes.size(); ++i) {
-        nomsCible << cible.Orvane.Identifiant(colonnes.at(i));
+    for (int i = 0; i < colonnes.size(); ++i)
         parametres << QStringLiteral(":p") + QString::number(i);
-    }
     TRequete &ecriture = cible.qryExec;
     const QString insertion = QStringLiteral("INSERT INTO ") + cible.Orvane.Identifiant(table) +
-                              QStringLiteral(" (") + nomsCible.join(QStringLiteral(", ")) +
+                              QStringLiteral(" (") + listeColonnes(cible.Orvane, colonnes) +
                               QStringLiteral(") VALUES (") + parametres.join(QStringLiteral(", ")) +
                               u')';
     for (; !lecture.Eof(); lecture.Next()) {
@@ -130,11 +129,56 @@ void recalerIdentite(TDMPose &source, TDMPose &cible, const QString &table)
     }
 }
 
-void verifier(TDMPose &source, TDMPose &cible, const QString &table, const QStringList &colonnes)
+// Raises unless the target's table holds the source's rows; gives their number.
+int verifier(TDMPose &source, TDMPose &cible, const QString &table, const QStringList &colonnes)
 {
-    if (lireLignes(source, table, colonnes) != lireLignes(cible, table, colonnes))
+    const QVector<QStringList> copiees = lireLignes(cible, table, colonnes);
+    if (lireLignes(source, table, colonnes) != copiees)
         throw EDatabaseError(QStringLiteral("La copie de la table ") + table +
                              QStringLiteral(" ne correspond pas à l'original : rien n'est écrit"));
+    return int(copiees.size());
+}
+// Copies the open source into the empty catalogue named by parametres, in one transaction;
+// gives the report.
+QString copierVers(TDMPose &source, const TParametresCatalogue &parametres,
+                   const QString &description)
+{
+    TDMPose cible;
+    cible.Orvane.SetParametres(parametres);
+    cible.Orvane.Open();
+
+    // Read in one snapshot, written in one transaction; the target is asked under its lock, so
+    // two copies into one place make it once.
+    TTransaction lecture(source.Orvane);
+    TTransaction transaction(cible.Orvane);
+    if (ContientUnCatalogue(cible))
+        throw EDatabaseError(QStringLiteral("Le catalogue existe déjà : ") + description);
+    CreerTablesCatalogue(cible, false);
+    QVector<QPair<QString, QStringList>> copiees;
+    TTable table(source.Orvane);
+    for (const QString &nom : TablesCatalogue()) {
+        table.SetTableName(nom);
+        if (!table.GetTableExists())
+            continue; // an older catalogue: the restructuring below makes it
+        if (nom == QStringLiteral("KestrovaLibelle")) {
+            cible.qryExec.SetSQL(TexteCreationKestrovaLibelle());
+            cible.qryExec.ExecSQL();
+        }
+        const QStringList colonnes = colonnesDe(source, nom);
+        copierTable(source, cible, nom, colonnes);
+        if (aUneIdentite(nom))
+            recalerIdentite(source, cible, nom);
+        copiees.append({nom, colonnes});
+    }
+    cible.RestructureBase();
+    QStringList rapport;
+    for (const auto &[nom, colonnes] : copiees)
+        rapport << nom + QStringLiteral(" : ") +
+                       QString::number(verifier(source, cible, nom, colonnes)) +
+                       QStringLiteral(" ligne(s)");
+    transaction.Commit();
+    cible.Orvane.Close();
+    return rapport.join(u'\n');
 }
 } // namespace
 
@@ -144,69 +188,16 @@ QString CopierCatalogue(const TParametresCatalogue &parametresSource,
     TDMPose source;
     source.Orvane.SetParametres(parametresSource);
     source.Orvane.Open();
+    const QString description = parametresCible.Description();
+    if (parametresCible.moteur != TMoteurCatalogue::SQLite)
+        return copierVers(source, parametresCible, description);
 
     // A SQLite target is built under a temporary name, given its name once complete.
-    TParametresCatalogue parametres = parametresCible;
-    std::unique_ptr<QTemporaryFile> temporaire;
-    if (parametres.moteur == TMoteurCatalogue::SQLite) {
-        const QFileInfo fichier(parametres.fichier);
-        if (fichier.exists())
-            throw EFileError(QStringLiteral("Le fichier existe déjà : ") + parametres.fichier);
-        temporaire =
-            std::make_unique<QTemporaryFile>(fichier.absolutePath() + QStringLiteral("/.") +
-                                             fichier.fileName() + QStringLiteral(".XXXXXX"));
-        if (!temporaire->open())
-            throw EFileError(QStringLiteral("Impossible de créer le fichier : ") +
-                             parametres.fichier);
-        temporaire->close();
-        parametres.fichier = temporaire->fileName();
-    }
-
-    QStringList rapport;
-    {
-        TDMPose cible;
-        cible.Orvane.SetParametres(parametres);
-        cible.Orvane.Open();
-        if (ContientUnCatalogue(cible))
-            throw EDatabaseError(QStringLiteral("Le catalogue existe déjà : ") +
-                                 parametresCible.Description());
-
-        // Read in one snapshot, written in one transaction.
-        TTransaction lecture(source.Orvane);
-        TTransaction transaction(cible.Orvane);
-        CreerTablesCatalogue(cible, false);
-        QVector<QPair<QString, QStringList>> copiees;
-        TTable table(source.Orvane);
-        for (const QString &nom : TablesCatalogue()) {
-            table.SetTableName(nom);
-            if (!table.GetTableExists())
-                continue; // an older catalogue: the restructuring below makes it
-            if (nom == QStringLiteral("KestrovaLibelle")) {
-                cible.qryExec.SetSQL(TexteCreationKestrovaLibelle());
-                cible.qryExec.ExecSQL();
-            }
-            const QStringList colonnes = colonnesDe(source, nom);
-            copierTable(source, cible, nom, colonnes);
-            if (aUneIdentite(nom))
-                recalerIdentite(source, cible, nom);
-            copiees.append({nom, colonnes});
-        }
-        cible.RestructureBase();
-        for (const auto &[nom, colonnes] : copiees) {
-            verifier(source, cible, nom, colonnes);
-            rapport << nom + QStringLiteral(" : ") +
-                           QString::number(lireLignes(cible, nom, colonnes).size()) +
-                           QStringLiteral(" ligne(s)");
-        }
-        transaction.Commit();
-        cible.Orvane.Close();
-    }
-
-    if (temporaire) {
-        if (!QFile::rename(temporaire->fileName(), parametresCible.fichier))
-            throw EFileError(QStringLiteral("Impossible de créer le fichier : ") +
-                             parametresCible.fichier);
-        temporaire->setAutoRemove(false);
-    }
-    return rapport.join(u'\n');
+    QString rapport;
+    ConstruireFichier(parametresCible.fichier, [&](const QString &temporaire) {
+        TParametresCatalogue parametres = parametresCible;
+        parametres.fichier = temporaire;
+        rapport = copierVers(source, parametres, description);
+    });
+    return rapport;
 }

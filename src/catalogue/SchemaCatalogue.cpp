@@ -352,41 +352,17 @@ void construireDansLaBase(const TParametresCatalogue &parametres, bool demo)
     transaction.Commit();
 }
 
-// Builds the file under a temporary name beside the target and gives it its name only when
-// complete, so a failure leaves nothing and an existing file is never replaced.
 void construire(const QString &chemin, bool demo)
 {
-    const QFileInfo cible(chemin);
-    if (cible.exists())
-        throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
-    QTemporaryFile temporaire(cible.absolutePath() + QStringLiteral("/.") + cible.fileName() +
-                              QStringLiteral(".XXXXXX"));
-    if (!temporaire.open())
-        throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
-    temporaire.close();
-
-    {
+    ConstruireFichier(chemin, [demo](const QString &temporaire) {
         TDMPose dm;
-        dm.Orvane.SetDatabaseFileName(temporaire.fileName());
+        dm.Orvane.SetDatabaseFileName(temporaire);
         dm.Orvane.Open();
         TTransaction transaction(dm.Orvane);
         remplir(dm, demo);
         transaction.Commit();
         dm.Orvane.Close();
-    }
-
-    if (!QFile::rename(temporaire.fileName(), chemin)) {
-        if (QFileInfo::exists(chemin))
-            throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
-        throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
-    }
-    temporaire.setAutoRemove(false);
-    // The temporary file was private to its owner; a catalogue is shared like any new file.
-#ifdef Q_OS_UNIX
-    const mode_t masque = umask(0);
-    umask(masque);
-    ::chmod(QFile::encodeName(chemin).constData(), 0666 & ~masque);
-#endif
+    });
 }
 } // namespace
 
@@ -417,6 +393,34 @@ QStringList InsertionsKestrovaLibelle()
             litteral(QString::fromUtf8(code.nom)) + QStringLiteral(");"));
     }
     return insertions;
+}
+
+void ConstruireFichier(const QString &chemin,
+                       const std::function<void(const QString &temporaire)> &construire)
+{
+    const QFileInfo cible(chemin);
+    if (cible.exists())
+        throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
+    QTemporaryFile temporaire(cible.absolutePath() + QStringLiteral("/.") + cible.fileName() +
+                              QStringLiteral(".XXXXXX"));
+    if (!temporaire.open())
+        throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
+    temporaire.close();
+
+    construire(temporaire.fileName());
+
+    if (!QFile::rename(temporaire.fileName(), chemin)) {
+        if (QFileInfo::exists(chemin))
+            throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
+        throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
+    }
+    temporaire.setAutoRemove(false);
+    // The temporary file was private to its owner; a catalogue is shared like any new file.
+#ifdef Q_OS_UNIX
+    const mode_t masque = umask(0);
+    umask(masque);
+    ::chmod(QFile::encodeName(chemin).constData(), 0666 & ~masque);
+#endif
 }
 
 void CreerCatalogue(const QString &chemin)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TDMPose;
 struct TParametresCatalogue;
 
@@ -16,6 +18,12 @@ void CreerCatalogue(const QString &chemin);
 // The same, filled with a small demo catalogue that agrees with examples/config.ini and
 // examples/devis.xml.
 void CreerCatalogueDemo(const QString &chemin);
+
+// Makes the SQLite file chemin with construire, given a temporary file beside it, and gives it
+// its name only once construire has returned: a failure leaves nothing, and an existing file
+// is never replaced (EFileError). The file gets the permissions of any new file.
+void ConstruireFichier(const QString &chemin,
+                       const std::function<void(const QString &temporaire)> &construire);
 
 // The same on either engine: a SQLite file as above, or in a PostgreSQL database (or schema)
 // that holds no catalogue yet, all or nothing (EDatabaseError when it holds one).

@@ -1130,6 +1130,8 @@ void TestCatalogue::copieEntreMoteurs()
     retour.fichier = dossier.filePath(QStringLiteral("retour.abs"));
     CopierCatalogue(cible.parametres(), retour);
     QCOMPARE(toutesLesLignes(retour), copiee);
+    // Shared like the catalogue it came from, not private as its temporary file was.
+    QCOMPARE(QFileInfo(retour.fichier).permissions(), QFileInfo(ancien).permissions());
     {
         // Keys 169 and the next article's, given in the copy then deleted, never come back.
         auto dm = ouvrir(retour);
