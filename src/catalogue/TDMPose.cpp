@@ -78,14 +78,14 @@ QSqlQuery executer(const QSqlDatabase &base, const QString &sql,
     return requete;
 }
 
-// The first column of the first row of a statement that may fail without consequence; none
-// when it fails. On PostgreSQL a failed statement would abort the transaction around it, so it
-// runs under a savepoint there.
-std::optional<QVariant> valeurEventuelle(const QSqlDatabase &base, bool postgresql,
-                                         bool enTransaction, const QString &sql,
+// The first column of the first row of a PostgreSQL statement that may fail without
+// consequence; none when it fails. A failed statement would abort the transaction around it, so
+// it runs under a savepoint there.
+std::optional<QVariant> valeurEventuelle(const QSqlDatabase &base, bool enTransaction,
+                                         const QString &sql,
                                          const QVariantList &valeurs = QVariantList())
 {
-    const bool protege = postgresql && enTransaction;
+    const bool protege = enTransaction;
     if (protege)
         executer(base, QStringLiteral("SAVEPOINT orvane_essai"));
     QSqlQuery requete(base);
@@ -749,7 +749,7 @@ qint64 TRequete::LastInsertId() const
         // The session's last identity value: what this connection inserted, whatever other
         // workstations insert meanwhile.
         if (const std::optional<QVariant> id =
-                valeurEventuelle(m_connexion.base(), true, m_connexion.m_transactions > 0,
+                valeurEventuelle(m_connexion.base(), m_connexion.m_transactions > 0,
                                  QStringLiteral("SELECT lastval()")))
             m_dernierId = id->toLongLong();
     }
@@ -1022,7 +1022,7 @@ qint64 TTable::LastAutoincValue() const
     if (m_connexion.EstPostgreSQL()) {
         // The value this session was given last: other workstations' inserts do not count.
         const std::optional<QVariant> valeur =
-            valeurEventuelle(m_connexion.base(), true, m_connexion.m_transactions > 0,
+            valeurEventuelle(m_connexion.base(), m_connexion.m_transactions > 0,
                              QStringLiteral("SELECT currval(pg_get_serial_sequence(?, ?))"),
                              {m_nom.toLower(), (QStringLiteral("Id") + m_nom).toLower()});
         return valeur ? valeur->toLongLong() : 0;

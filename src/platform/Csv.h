@@ -38,7 +38,7 @@ public:
     int ChampErrone() const { return m_champErrone; }
     const QString &Erreur() const { return m_erreur; }
 
-    // How far the reading went, in characters of the text, for a progress bar.
+    // How far the reading went, in characters of the text.
     qsizetype Position() const { return m_position; }
     qsizetype Taille() const { return m_texte.size(); }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Single-byte text in the Windows-1252 code page, the encoding of the host's files and of the
-// CSV exports and imports.
+// CSV exports (imports may also be in UTF-8).
 QString DecoderWindows1252(const QByteArray &octets);
 // The text of bytes in the named character set; raises EConvertError when the system does not
 // know that character set.

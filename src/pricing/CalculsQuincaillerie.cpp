@@ -180,28 +180,6 @@ void SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
         ligne.setQuantite(StrToFloatDef(texte, 1));
 }
 
-std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, const QString &id)
-{
-    const std::optional<int> cle = cleArticle(id);
-    if (!cle)
-        return std::nullopt;
-    TRequete &q = dm.qrySelect;
-    q.SetSQL(QStringLiteral("SELECT TarifVente, TarifAchat, NbPieces, NbPiecesML FROM "
-                            "Quincaillerie WHERE IdQuincaillerie = :IdQuincaillerie"));
-    q.SetParamInteger(QStringLiteral("IdQuincaillerie"), *cle);
-    q.Open();
-    std::optional<TValeursCatalogue> valeurs;
-    if (!q.Eof()) {
-        valeurs = TValeursCatalogue{q.FieldAsFloat(QStringLiteral("TarifVente")),
-                                    q.FieldAsFloat(QStringLiteral("TarifAchat")),
-                                    q.FieldAsFloat(QStringLiteral("NbPieces")),
-                                    q.FieldAsFloat(QStringLiteral("NbPiecesML"))};
-    }
-    q.ClearParams();
-    q.Close();
-    return valeurs;
-}
-
 TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids)
 {
     TValeursQuincailleries valeurs;

@@ -69,10 +69,6 @@ struct TValeursCatalogue {
     double nbPiecesML = 0;
 };
 
-// The article's current values in the catalogue; none when it is no longer there (or the id
-// cannot be one). Uses qrySelect.
-std::optional<TValeursCatalogue> ValeursCatalogueQuincaillerie(TDMPose &dm, const QString &id);
-
 // The values of many articles at once (a statement for a few hundred rather than one each), by
 // identifier as asked; none for an article no longer there. Uses qrySelect.
 using TValeursQuincailleries = QHash<QString, std::optional<TValeursCatalogue>>;

@@ -182,12 +182,6 @@ QSet<QString> articlesDe(const TQuincailleries &quincailleries)
 }
 } // namespace
 
-void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries)
-{
-    ActualiserQuincailleries(quincailleries,
-                             ValeursCatalogueQuincailleries(dm, articlesDe(quincailleries)));
-}
-
 void ActualiserQuincailleries(TQuincailleries &quincailleries,
                               const TValeursQuincailleries &catalogue)
 {

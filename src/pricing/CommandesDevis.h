@@ -79,8 +79,7 @@ void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
                              const std::optional<TPoseCatalogue> &pose, const TTva *tva);
 
 // The four catalogue values of every hardware line whose article the catalogue still has; the
-// quantities stay as they are. The articles' values may be read beforehand.
-void ActualiserQuincailleries(TDMPose &dm, TQuincailleries &quincailleries);
+// quantities stay as they are, given the articles' values read beforehand.
 void ActualiserQuincailleries(TQuincailleries &quincailleries,
                               const TValeursQuincailleries &catalogue);
 
