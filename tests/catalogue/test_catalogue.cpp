@@ -291,20 +291,24 @@ void TestCatalogue::adresseDuCatalogue_data()
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("relu");
+    QTest::addColumn<QString>("hote");
+    QTest::addColumn<int>("port");
     QTest::newRow("fichier") << QStringLiteral("/srv/Orvane.abs")
                              << QStringLiteral("/srv/Orvane.abs")
-                             << QStringLiteral("/srv/Orvane.abs");
+                             << QStringLiteral("/srv/Orvane.abs") << QString() << 5432;
     QTest::newRow("hôte et port") << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
                                   << QStringLiteral("base PostgreSQL catalogue sur bureau")
                                   << QStringLiteral(
-                                         "postgresql://estimateur@bureau:5433/catalogue");
+                                         "postgresql://estimateur@bureau:5433/catalogue")
+                                  << QStringLiteral("bureau") << 5433;
     QTest::newRow("socket locale") << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
                                    << QStringLiteral("base PostgreSQL orvane sur /tmp/pg")
-                                   << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg");
+                                   << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
+                                   << QStringLiteral("/tmp/pg") << 5432;
     QTest::newRow("service et schéma")
         << QStringLiteral("postgres:///?service=orvane&schema=atelier")
         << QStringLiteral("service PostgreSQL orvane")
-        << QStringLiteral("postgresql:/?service=orvane&schema=atelier");
+        << QStringLiteral("postgresql:/?service=orvane&schema=atelier") << QString() << 5432;
 }
 
 void TestCatalogue::adresseDuCatalogue()
@@ -312,13 +316,17 @@ void TestCatalogue::adresseDuCatalogue()
     QFETCH(QString, texte);
     QFETCH(QString, description);
     QFETCH(QString, relu);
+    QFETCH(QString, hote);
+    QFETCH(int, port);
     const TParametresCatalogue parametres = TParametresCatalogue::DepuisTexte(texte);
     QCOMPARE(parametres.Description(), description);
     QCOMPARE(parametres.EnTexte(), relu);
     const TParametresCatalogue encore = TParametresCatalogue::DepuisTexte(parametres.EnTexte());
     QCOMPARE(encore.EnTexte(), relu);
-    QCOMPARE(encore.hote, parametres.hote);
-    QCOMPARE(encore.port, parametres.port);
+    for (const TParametresCatalogue &lus : {parametres, encore}) {
+        QCOMPARE(lus.hote, hote);
+        QCOMPARE(lus.port, port);
+    }
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, TParametresCatalogue::DepuisTexte(
                                                  QStringLiteral("postgresql://x@h/b?inconnu=1")));
 }

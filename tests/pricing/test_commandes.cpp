@@ -219,7 +219,7 @@ void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
     QCOMPARE(t.libelle(), QStringLiteral("Fenêtre 2 vantaux"));
     QCOMPARE(t.prix(), 157.5);
     QVERIFY(t.quincaillerie_incluse());
-    QCOMPARE(t.code_export(), m.pose().code_export());
+    QCOMPARE(t.code_export(), c.valeur(QStringLiteral("SELECT CodeExport FROM Pose WHERE IdPose = 2")));
     QVERIFY(!t.code_export().isEmpty());
     QCOMPARE(t.tva().type_tva(), 3);
     QVERIFY(t.poseur_id().isEmpty());
@@ -326,10 +326,14 @@ void TestCommandes::supprimer_data()
     QTest::addColumn<int>("lignes");
     QTest::addColumn<int>("retiree");
     QTest::addColumn<int>("selectionnee"); // -1: none
-    QTest::newRow("la seule") << 1 << 0 << -1;
-    QTest::newRow("la première") << 3 << 0 << 0;
-    QTest::newRow("celle du milieu") << 3 << 1 << 0;
-    QTest::newRow("la dernière") << 3 << 2 << 1;
+    QTest::addColumn<QStringList>("prixRestants"); // lines priced 100, 200, 300 in that order
+    QTest::newRow("la seule") << 1 << 0 << -1 << QStringList();
+    QTest::newRow("la première")
+        << 3 << 0 << 0 << QStringList{QStringLiteral("200,00"), QStringLiteral("300,00")};
+    QTest::newRow("celle du milieu")
+        << 3 << 1 << 0 << QStringList{QStringLiteral("100,00"), QStringLiteral("300,00")};
+    QTest::newRow("la dernière")
+        << 3 << 2 << 1 << QStringList{QStringLiteral("100,00"), QStringLiteral("200,00")};
 }
 
 void TestCommandes::supprimer()
@@ -337,6 +341,7 @@ void TestCommandes::supprimer()
     QFETCH(int, lignes);
     QFETCH(int, retiree);
     QFETCH(int, selectionnee);
+    QFETCH(QStringList, prixRestants);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     QString xml;
     for (int i = 0; i < lignes; ++i)
@@ -349,7 +354,7 @@ void TestCommandes::supprimer()
     QCOMPARE(tarifs.Count(), lignes - 1);
     QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), lignes - 1);
     for (int i = 0; i < tarifs.Count(); ++i)
-        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(i)->text(2), FormatMontant(tarifs[i].prix()));
+        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(i)->text(2), prixRestants.at(i));
     if (selectionnee < 0) {
         QVERIFY(fiche->ui->lvCategorie->selectedItems().isEmpty());
         QVERIFY(!fiche->TarifCourant());
@@ -493,7 +498,7 @@ void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
     // 100,00 × 5,5 % = 5,50 on the line; the other: 200 × 5,5 % = 11,00 or × 20 % = 40,00.
     QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
     QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3),
-             FormatMontant(200 * tvaAutreLigne / 100));
+             tvaAutreLigne == 5.5 ? QStringLiteral("11,00") : QStringLiteral("40,00"));
     QCOMPARE(fiche->ui->lblTarifTvaValeur->text(), QStringLiteral("5,50"));
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(),
              aLaMenuiserie ? QStringLiteral("5,5") : QStringLiteral("20"));

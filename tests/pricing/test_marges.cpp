@@ -263,7 +263,9 @@ void TestMarges::margeDUneLigne()
     tarif.setPoseur_prix(achat);
     ajouterQuincaillerie(tarif.quincailleries(), 1000, 0, 1);
     const TMarge ligne = MargeTarif(tarif, minimum);
-    QCOMPARE(ligne.taux, m.taux);
+    QCOMPARE(ligne.taux.has_value(), !texte.isEmpty());
+    if (ligne.taux)
+        QCOMPARE(TexteTauxDeMarge(*ligne.taux, minimum), texte);
     QCOMPARE(ligne.insuffisante, insuffisante);
 }
 
@@ -317,18 +319,25 @@ void TestMarges::margeMiniLueALOuverture_data()
     QTest::addColumn<QByteArray>("parametres"); // Module_Orvane.ini; none when null
     QTest::addColumn<bool>("dossier");          // a folder in the file's place: unreadable
     QTest::addColumn<std::optional<double>>("lue");
+    QTest::addColumn<QString>("ecrite"); // the minimum as the alert writes it
     const std::optional<double> aucune;
-    QTest::newRow("sans fichier") << QByteArray() << false << aucune;
-    QTest::newRow("sans section") << QByteArray("[Divers]\r\nMini=15\r\n") << false << aucune;
-    QTest::newRow("sans clé") << QByteArray("[Marge]\r\nMaxi=15\r\n") << false << aucune;
-    QTest::newRow("vide") << QByteArray("[Marge]\r\nMini=\r\n") << false << aucune;
-    QTest::newRow("pas un nombre") << QByteArray("[Marge]\r\nMini=abc\r\n") << false << aucune;
+    QTest::newRow("sans fichier") << QByteArray() << false << aucune << QString();
+    QTest::newRow("sans section")
+        << QByteArray("[Divers]\r\nMini=15\r\n") << false << aucune << QString();
+    QTest::newRow("sans clé") << QByteArray("[Marge]\r\nMaxi=15\r\n") << false << aucune
+                              << QString();
+    QTest::newRow("vide") << QByteArray("[Marge]\r\nMini=\r\n") << false << aucune << QString();
+    QTest::newRow("pas un nombre")
+        << QByteArray("[Marge]\r\nMini=abc\r\n") << false << aucune << QString();
     QTest::newRow("-1, pris pour pas un nombre")
-        << QByteArray("[Marge]\r\nMini=-1\r\n") << false << aucune;
-    QTest::newRow("illisible") << QByteArray() << true << aucune;
-    QTest::newRow("0, une marge mini") << QByteArray("[marge]\r\nmini=0\r\n") << false << mini(0);
-    QTest::newRow("12,5") << QByteArray("[Marge]\r\nMini = 12,5\r\n") << false << mini(12.5);
-    QTest::newRow("-5") << QByteArray("[Marge]\r\nMini=-5\r\n") << false << mini(-5);
+        << QByteArray("[Marge]\r\nMini=-1\r\n") << false << aucune << QString();
+    QTest::newRow("illisible") << QByteArray() << true << aucune << QString();
+    QTest::newRow("0, une marge mini")
+        << QByteArray("[marge]\r\nmini=0\r\n") << false << mini(0) << QStringLiteral("0");
+    QTest::newRow("12,5") << QByteArray("[Marge]\r\nMini = 12,5\r\n") << false << mini(12.5)
+                          << QStringLiteral("12,5");
+    QTest::newRow("-5") << QByteArray("[Marge]\r\nMini=-5\r\n") << false << mini(-5)
+                        << QStringLiteral("-5");
 }
 
 // A minimum that is not set, or cannot be read, is none: nothing is flagged and nothing said. A
@@ -338,6 +347,7 @@ void TestMarges::margeMiniLueALOuverture()
     QFETCH(QByteArray, parametres);
     QFETCH(bool, dossier);
     QFETCH(std::optional<double>, lue);
+    QFETCH(QString, ecrite);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     if (!parametres.isNull())
         ecrireParametres(parametres);
@@ -361,7 +371,7 @@ void TestMarges::margeMiniLueALOuverture()
                            QStringLiteral("</menuiseries>")));
     QCOMPARE(fiche->MargeMini(), lue);
     const bool marquee = lue && *lue > -10;
-    const QString message = marquee ? alerte("-10,0", qPrintable(FormatNombre(*lue))) : QString();
+    const QString message = marquee ? alerte("-10,0", qPrintable(ecrite)) : QString();
     QCOMPARE(marques(fiche->ui->lvCategorie), QStringList{message});
     QCOMPARE(marques(fiche->ui->lvListe), QStringList{message});
     QCOMPARE(marge(fiche->ui->lblMargeTarif, fiche->ui->lblAlerteMargeTarif),
