@@ -10,7 +10,9 @@
 #include <cmath>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -395,6 +397,32 @@ QStringList InsertionsKestrovaLibelle()
     return insertions;
 }
 
+namespace {
+// Gives the finished file its name, never over a file that appeared meanwhile (another tool
+// making the same catalogue): QFile::rename would copy over it. A hard link fails when the name
+// is taken, and the temporary name goes with the temporary file; without hard links (some
+// network shares), a plain rename.
+void nommer(QTemporaryFile &temporaire, const QString &chemin)
+{
+#ifdef Q_OS_UNIX
+    if (::link(QFile::encodeName(temporaire.fileName()).constData(),
+               QFile::encodeName(chemin).constData()) == 0)
+        return;
+    if (errno != EEXIST)
+#endif
+    {
+        if (!QFileInfo::exists(chemin) && QFile::rename(temporaire.fileName(), chemin)) {
+            temporaire.setAutoRemove(false);
+            return;
+        }
+    }
+    throw EFileError((QFileInfo::exists(chemin) ? QStringLiteral("Le fichier existe déjà : ")
+                                                : QStringLiteral("Impossible de créer le fichier : ")) +
+                     chemin);
+}
+
+} // namespace
+
 void ConstruireFichier(const QString &chemin,
                        const std::function<void(const QString &temporaire)> &construire)
 {
@@ -409,12 +437,7 @@ void ConstruireFichier(const QString &chemin,
 
     construire(temporaire.fileName());
 
-    if (!QFile::rename(temporaire.fileName(), chemin)) {
-        if (QFileInfo::exists(chemin))
-            throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
-        throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
-    }
-    temporaire.setAutoRemove(false);
+    nommer(temporaire, chemin);
     // The temporary file was private to its owner; a catalogue is shared like any new file.
 #ifdef Q_OS_UNIX
     const mode_t masque = umask(0);

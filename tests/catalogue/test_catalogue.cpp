@@ -1160,7 +1160,8 @@ void TestCatalogue::copieEntreMoteurs()
 // other says it exists, never with the engine's words; what is there is one whole catalogue.
 void TestCatalogue::deuxOutilsCreentEnMemeTemps()
 {
-    for (int essai = 0; essai < 3; ++essai) {
+    // The two finish within a few milliseconds of each other only now and then: ten rounds.
+    for (int essai = 0; essai < 10; ++essai) {
         EmplacementVide vide(QStringLiteral("deux_outils"));
         QProcess outils[2];
         for (QProcess &outil : outils)
