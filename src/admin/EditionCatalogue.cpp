@@ -21,13 +21,6 @@ int executer(TRequete &q)
     q.ClearParams();
     return lignes;
 }
-
-// An identifier that came from the catalogue as text, bound back as the number it is: NULL when
-// empty.
-void lierIdentifiant(TRequete &q, const QString &nom, const QString &identifiant)
-{
-    q.SetParamIdentifiant(nom, identifiant);
-}
 } // namespace
 
 TCategorieLue LireCategorie(TDMPose &dm, const QString &idCategorie)
@@ -126,7 +119,7 @@ std::optional<QString> EnregistrerCategorie(TDMPose &dm, const QString &idCatego
                                     ":Operateur , :Valeur)"));
         }
         q.SetParamIdentifiant(QStringLiteral("IdCategorie"), id);
-        lierIdentifiant(q, QStringLiteral("IdOperande"), contrainte.idOperande);
+        q.SetParamIdentifiant(QStringLiteral("IdOperande"), contrainte.idOperande);
         q.SetParamText(QStringLiteral("Operateur"), contrainte.operateur);
         q.SetParamText(QStringLiteral("Valeur"), contrainte.valeur);
         executer(q);

@@ -14,11 +14,9 @@ TFicheContrainte::TFicheContrainte(TDMPose &dm, QWidget *parent)
     RemplirCombo(ui->cmbOperande, m_dm.qrySelect,
                  QStringLiteral("SELECT IdOperande, Libelle FROM Operande ORDER BY Libelle ASC"),
                  QStringLiteral("IdOperande"), QStringLiteral("Libelle"));
-    // The operators in sorted order: "<", "<=", "=", ">", ">=".
-    QStringList operateurs = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
-                              QStringLiteral(">="), QStringLiteral("=")};
-    operateurs.sort();
-    ui->cmbOperateur->addItems(operateurs);
+    // The operators in sorted order.
+    ui->cmbOperateur->addItems({QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("="),
+                                QStringLiteral(">"), QStringLiteral(">=")});
     ui->cmbOperateur->setCurrentIndex(-1);
     Brancher(ui->btnValider, ui->btnFermer);
 }

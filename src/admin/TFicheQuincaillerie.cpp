@@ -3,6 +3,8 @@
 #include "ui_TFicheQuincaillerie.h"
 
 #include "admin/QuincaillerieCatalogue.h"
+#include "admin/OutilsFiches.h"
+#include "admin/EditionCatalogue.h"
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
 
@@ -21,14 +23,15 @@ void TFicheQuincaillerie::FormActivate()
     if (!idQuincaillerie.isEmpty()) {
         if (const std::optional<TQuincaillerieSaisie> article =
                 LireQuincaillerie(m_dm, idQuincaillerie)) {
-            ui->edtLibelle->setText(Duplication ? article->libelle + QStringLiteral(" - copie")
-                                                : article->libelle);
-            ui->edtLibelle2->setText(article->libelle2);
+            AfficherEntier(ui->edtLibelle,
+                           Duplication ? LibelleCopie(article->libelle, ui->edtLibelle->maxLength())
+                                       : article->libelle);
+            AfficherEntier(ui->edtLibelle2, article->libelle2);
             ui->edtTarifVente->setText(FormatNombre(article->tarifVente));
             ui->edtTarifAchat->setText(FormatNombre(article->tarifAchat));
             ui->edtNbPieces->setText(FormatNombre(article->nbPieces));
             ui->edtNbPiecesML->setText(FormatNombre(article->nbPiecesML));
-            ui->edtCodeExport->setText(article->codeExport);
+            AfficherEntier(ui->edtCodeExport, article->codeExport);
             ui->cbSecable->setChecked(article->secable == 1);
         }
     }

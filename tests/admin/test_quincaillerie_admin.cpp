@@ -166,6 +166,7 @@ private slots:
     void editeurControles();
     void modificationEtDuplication();
     void articleSupprimeAilleurs();
+    void longuesValeursMontreesEntieres();
 
     void exportFormat();
     void exportEchoue();
@@ -583,6 +584,33 @@ void TestQuincaillerieAdmin::articleSupprimeAilleurs()
     QCOMPARE(libelle, QStringLiteral("Vis 5x50"));
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Quincaillerie")),
              QStringLiteral("0"));
+}
+
+// Values as long as the edits allow, or longer (a catalogue filled by another program): the
+// editor shows them whole, and a duplicate's label keeps its " - copie" within the 100
+// characters by shortening the original.
+void TestQuincaillerieAdmin::longuesValeursMontreesEntieres()
+{
+    CatalogueTemporaire catalogue;
+    const QString libelle(100, u'L');
+    // Longer than its column only where the engine keeps it (SQLite); PostgreSQL refuses it.
+    const QString code(catalogue.dm.Orvane.EstPostgreSQL() ? 100 : 120, u'C');
+    catalogue.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, "
+                                      "Libelle, Secable) VALUES (4, '%1', '%2', 0)")
+                           .arg(code, libelle));
+    TFicheQuincaillerieListe liste(catalogue.dm);
+    liste.show();
+    QStringList vus;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerie"), [&](QDialog &dialogue) {
+        auto &f = static_cast<TFicheQuincaillerie &>(dialogue);
+        dialogue.show();
+        vus << f.ui->edtLibelle->text() << f.ui->edtCodeExport->text();
+        QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
+        return dialogue.result();
+    });
+    QTest::mouseClick(liste.ui->btnDupliquer, Qt::LeftButton);
+    // 100 - 8 = 92 characters of the label, then " - copie" (8 characters).
+    QCOMPARE(vus, (QStringList{QString(92, u'L') + QStringLiteral(" - copie"), code}));
 }
 
 // ---------------------------------------------------------------------------------------------
