@@ -146,15 +146,17 @@ void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPose
         }
         if (!change)
             continue;
-        if (!saisi.idTarif.isEmpty()) {
+        // The rows the price went to.
+        auto mettreAJour = [&](const QString &idTarif) {
             q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
             q.SetParamFloat(QStringLiteral("Prix"), *valeur);
-            q.SetParamIdentifiant(QStringLiteral("IdTarif"), saisi.idTarif);
+            q.SetParamIdentifiant(QStringLiteral("IdTarif"), idTarif);
             const int lignes = q.ExecSQL();
             q.ClearParams();
-            if (lignes > 0)
-                continue;
-        }
+            return lignes;
+        };
+        if (!saisi.idTarif.isEmpty() && mettreAJour(saisi.idTarif) > 0)
+            continue;
         // The category's tariff as it is now, under the lock: the one the grid would show.
         TRequete &t = dm.qrySousSelect;
         t.SetSQL(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = :IdPose AND IdCategorie "
@@ -167,15 +169,14 @@ void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPose
         const QString existant = t.Eof() ? QString() : t.FieldAsString(0);
         t.Close();
         if (!existant.isEmpty()) {
-            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
-            q.SetParamIdentifiant(QStringLiteral("IdTarif"), existant);
-        } else {
-            q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
-                                    "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
-            q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-            q.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
-            q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
+            mettreAJour(existant);
+            continue;
         }
+        q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
+                                "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
+        q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
+        q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
         q.SetParamFloat(QStringLiteral("Prix"), *valeur);
         executer(q);
     }

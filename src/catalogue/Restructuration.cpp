@@ -27,6 +27,16 @@ std::unique_ptr<TTransaction> verrouEcriture(TConnexion &connexion)
     }
 }
 
+// Runs a statement that may fail on its own under a savepoint of the step's transaction: on
+// PostgreSQL a failed statement would otherwise spoil the rest of the step.
+void executerSeul(TDMPose &dm, const QString &sql)
+{
+    TTransaction instruction(dm.Orvane);
+    dm.qryExec.SetSQL(sql);
+    dm.qryExec.ExecSQL();
+    instruction.Commit();
+}
+
 // Ends the step's transaction, then shows the step's messages: a message box waits for the user,
 // and meanwhile the write lock must not keep another instance from starting.
 void terminer(std::unique_ptr<TTransaction> &transaction, QStringList &messages)
@@ -60,12 +70,7 @@ void restructurerKestrovaLibelle(TDMPose &dm)
     try {
         if (!table.GetTableExists()) {
             try {
-                // Each statement that may fail on its own is a savepoint: on PostgreSQL a failed
-                // statement would otherwise spoil the rest of the step.
-                TTransaction instruction(dm.Orvane);
-                dm.qryExec.SetSQL(TexteCreationKestrovaLibelle());
-                dm.qryExec.ExecSQL();
-                instruction.Commit();
+                executerSeul(dm, TexteCreationKestrovaLibelle());
             } catch (const EDatabaseError &erreur) {
                 messages.append(QStringLiteral("TDMPose::RestructureBase : Erreur sur la "
                                                "création de la table KestrovaLibelle\n") +
@@ -78,10 +83,7 @@ void restructurerKestrovaLibelle(TDMPose &dm)
             if (table.RecordCount() == 0) {
                 for (const QString &insertion : InsertionsKestrovaLibelle()) {
                     try {
-                        TTransaction instruction(dm.Orvane);
-                        dm.qryExec.SetSQL(insertion);
-                        dm.qryExec.ExecSQL();
-                        instruction.Commit();
+                        executerSeul(dm, insertion);
                     } catch (const EDatabaseError &erreur) {
                         messages.append(
                             QStringLiteral("TDMPose::RestructureBase : Erreur sur l'insertion "
@@ -141,11 +143,7 @@ void creerIndex(TDMPose &dm)
         return;
     for (const QString &instruction : IndexCatalogue()) {
         try {
-            // Each one alone: on PostgreSQL a failed statement would spoil the others.
-            TTransaction index(dm.Orvane);
-            dm.qryExec.SetSQL(instruction);
-            dm.qryExec.ExecSQL();
-            index.Commit();
+            executerSeul(dm, instruction);
         } catch (const EDatabaseError &) {
         }
         dm.qryExec.SetSQL(QString());
