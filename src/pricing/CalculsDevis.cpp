@@ -253,7 +253,7 @@ TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const Q
     return prix;
 }
 
-TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
+TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
 {
     // As PrixGeneral, for each tariff; the first general tariff in key order wins.
     return PrixDesTarifs(dm, idsTarifs,
@@ -264,25 +264,16 @@ TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
                          nullptr);
 }
 
-bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache)
+bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux)
 {
-    std::optional<double> general;
-    if (cache) {
-        auto it = cache->find(tarif.id());
-        if (it == cache->end())
-            it = cache->insert(tarif.id(), PrixGeneral(dm, tarif));
-        general = *it;
-    } else {
-        general = PrixGeneral(dm, tarif);
-    }
+    const std::optional<double> general = generaux.value(tarif.id());
     return general && *general != tarif.prix();
 }
 
-bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie,
-                                   TCachePrixGeneral *cache)
+bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux)
 {
     for (const TTarif &tarif : menuiserie.tarifs())
-        if (TarifDifferentDuGeneral(dm, tarif, cache))
+        if (TarifDifferentDuGeneral(tarif, generaux))
             return true;
     return false;
 }

@@ -81,7 +81,6 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
 // Prices by tariff identifier, none where the catalogue has none. General prices already looked
 // up, for one pass over many lines.
 using TPrixParTarif = QHash<QString, std::optional<double>>;
-using TCachePrixGeneral = TPrixParTarif;
 
 // A price for each of many tariffs given as text (from the host's file), as a bound identifier
 // reads them, in lots: sql selects "Id", the tariff, and "Prix" for the tariffs "IN (%1)" (see
@@ -92,10 +91,9 @@ TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const Q
 
 // The general prices of the tariffs of many lines at once (a statement for a few hundred
 // tariffs rather than one each); every identifier asked for is in the result.
-TCachePrixGeneral PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
+TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
 
-// A line differs from the general tariff when the catalogue has a general price for it and the
-// line's price is another.
-bool TarifDifferentDuGeneral(TDMPose &dm, const TTarif &tarif, TCachePrixGeneral *cache = nullptr);
-bool MenuiserieDifferenteDuGeneral(TDMPose &dm, const TMenuiserie &menuiserie,
-                                   TCachePrixGeneral *cache = nullptr);
+// A line differs from the general tariff when the catalogue has a general price for it (among
+// generaux, read by PrixGeneraux) and the line's price is another.
+bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux);
+bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux);

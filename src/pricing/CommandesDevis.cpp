@@ -214,7 +214,7 @@ void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries, TQuincailleries &qui
             articles.unite(articlesDe(tarif.quincailleries()));
         }
     }
-    const TCachePrixGeneral generaux = PrixGeneraux(dm, tarifs);
+    const TPrixParTarif generaux = PrixGeneraux(dm, tarifs);
     const TCachePrixPoseur achats = PrixPoseurs(dm, tarifsPoseurs);
     const TValeursQuincailleries catalogue = ValeursCatalogueQuincailleries(dm, articles);
 

@@ -702,26 +702,31 @@ void TFicheModeNormal::CalculerLignesEnRouge()
     for (const TMenuiserie &menuiserie : *menuiseries)
         for (const TTarif &tarif : menuiserie.tarifs())
             ids.insert(tarif.id());
-    TCachePrixGeneral cache = PrixGeneraux(m_dm, ids);
+    const TPrixParTarif generaux = PrixGeneraux(m_dm, ids);
     QVector<bool> rouges;
     rouges.reserve(menuiseries->Count());
     for (const TMenuiserie &menuiserie : *menuiseries)
-        rouges.append(MenuiserieDifferenteDuGeneral(m_dm, menuiserie, &cache));
+        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, generaux));
     rougeMenuiseries = rouges;
-    CalculerLignesEnRougeMenuiserieCourante();
+    CalculerLignesEnRougeMenuiserieCourante(generaux);
     ui->lvListe->viewport()->update();
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
-    QVector<bool> rouges;
-    if (menuiserieCourante) {
-        QSet<QString> ids;
+    QSet<QString> ids;
+    if (menuiserieCourante)
         for (const TTarif &tarif : menuiserieCourante->tarifs())
             ids.insert(tarif.id());
-        TCachePrixGeneral cache = PrixGeneraux(m_dm, ids);
+    CalculerLignesEnRougeMenuiserieCourante(PrixGeneraux(m_dm, ids));
+}
+
+void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux)
+{
+    QVector<bool> rouges;
+    if (menuiserieCourante) {
         for (const TTarif &tarif : menuiserieCourante->tarifs())
-            rouges.append(TarifDifferentDuGeneral(m_dm, tarif, &cache));
+            rouges.append(TarifDifferentDuGeneral(tarif, generaux));
         const int index = menuiseries->IndexOf(menuiserieCourante);
         if (index >= 0 && index < rougeMenuiseries.size()) {
             rougeMenuiseries[index] = rouges.contains(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pricing/CalculsDevis.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QString>
@@ -126,6 +128,8 @@ protected:
     void done(int resultat) override;
 
 private:
+    // The current item's red rows, with the general prices already read for its lines.
+    void CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux);
     void FormClose();
     void PremiereActivation();
     void MajBoutonMode();
