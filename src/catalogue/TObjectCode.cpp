@@ -15,6 +15,13 @@ QAtomicInt objetsVivants;
 // The entry's item data holds the only reference: the object goes with the entry.
 using Reference = std::shared_ptr<const TObjectCode>;
 constexpr int roleObjet = Qt::UserRole + 1;
+} // namespace
+
+// A shared_ptr may be moved as bytes, so QVariant holds it in place rather than allocating it:
+// a list of 10,000 tariffs attaches 10,000 objects. Only this file stores or reads a Reference.
+Q_DECLARE_TYPEINFO(Reference, Q_RELOCATABLE_TYPE);
+
+namespace {
 
 QVariant nouvelObjet(const QString &code)
 {

@@ -170,25 +170,31 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
     // tariff whose category has no type, or is gone, has no label and is never offered. The
     // host code is bound, never pasted into the text: a code holding an apostrophe would break
     // the statement. With it, the engine goes from the code's few categories to their tariffs.
-    QString sql = QStringLiteral(
-        "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
-        "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
-        "Libelle");
-    if (!sansFiltrage)
-        sql += QStringLiteral(", c.IdCategorie as IdCategorie");
-    sql += filtreCode
-               ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
-                                " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
-                                " AND c.IdCategorieType = ct.IdCategorieType"
-                                " AND t.IdPose = :IdPose AND t.IdCategorie = c.IdCategorie"
-                                " AND t.IdPoseur = 0")
-               : QStringLiteral(" FROM Tarif t, Categorie c, CategorieType ct"
-                                " WHERE t.IdPose = :IdPose AND t.IdPoseur = 0"
-                                " AND c.IdCategorie = t.IdCategorie"
-                                " AND ct.IdCategorieType = c.IdCategorieType");
-    sql += QStringLiteral(" ORDER BY t.IdTarif");
+    // The three texts are made once: the list is filled again at each click on "Sans filtrage".
+    static const auto texte = [](bool categorie, bool parCode) -> QString {
+        QString sql = QStringLiteral(
+            "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
+            "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END "
+            "as Libelle");
+        if (categorie)
+            sql += QStringLiteral(", c.IdCategorie as IdCategorie");
+        sql += parCode
+                   ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN "
+                                    "Tarif t WHERE ct.KestrovaLibelle = :KestrovaLibelle"
+                                    " AND c.IdCategorieType = ct.IdCategorieType"
+                                    " AND t.IdPose = :IdPose AND t.IdCategorie = c.IdCategorie"
+                                    " AND t.IdPoseur = 0")
+                   : QStringLiteral(" FROM Tarif t, Categorie c, CategorieType ct"
+                                    " WHERE t.IdPose = :IdPose AND t.IdPoseur = 0"
+                                    " AND c.IdCategorie = t.IdCategorie"
+                                    " AND ct.IdCategorieType = c.IdCategorieType");
+        return sql + QStringLiteral(" ORDER BY t.IdTarif");
+    };
+    static const QString sqlParCode = texte(true, true);
+    static const QString sqlFiltre = texte(true, false);
+    static const QString sqlSansFiltrage = texte(false, false);
     TRequete &tarifs = dm.qrySelect;
-    tarifs.SetSQL(sql);
+    tarifs.SetSQL(sansFiltrage ? sqlSansFiltrage : filtreCode ? sqlParCode : sqlFiltre);
     tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
     if (filtreCode)
         tarifs.SetParamText(QStringLiteral("KestrovaLibelle"), code->valeur());

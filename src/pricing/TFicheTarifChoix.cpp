@@ -91,10 +91,13 @@ void TFicheTarifChoix::RemplirListe()
     lignes.reserve(tarifs.size());
     QTreeWidgetItem *choisie = nullptr;
     // The tariffs of a grid share a few prices: each is written once. Every row is a copy of
-    // one whose price is already aligned.
+    // one whose price is already aligned and whose two texts exist, so that setting them
+    // replaces a value rather than growing the row.
     QHash<double, QString> prixEcrits;
     QTreeWidgetItem modele;
     modele.setTextAlignment(ColonnePrix, Qt::AlignRight | Qt::AlignVCenter);
+    modele.setText(ColonneTarif, QString());
+    modele.setText(ColonnePrix, QString());
     for (const TTarifOffert &tarif : tarifs) {
         auto *ligne = new QTreeWidgetItem(modele);
         ligne->setText(ColonneTarif, tarif.libelle);
