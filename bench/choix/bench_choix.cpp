@@ -23,6 +23,10 @@
 
 namespace {
 constexpr int repetitions = 7;
+// A fill takes a few milliseconds, where a neighbour's load on a shared machine moves one run by
+// as much: more runs keep the medians, and their ratio, steady from one run of the bench to the
+// next.
+constexpr int repetitionsRemplissage = 31;
 
 // What the bare SELECT reads of each row.
 struct Ligne {
@@ -140,7 +144,7 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
         }
         int lignesBase = 0;
         const double rapport = Comparer(
-            travail.nom, repetitions, [&] { fiche.RemplirListe(); }, travail.nomBase,
+            travail.nom, repetitionsRemplissage, [&] { fiche.RemplirListe(); }, travail.nomBase,
             [&] { lignesBase = travail.base->Lire(); });
         std::printf("    %d rows listed, %d rows selected\n",
                     fiche.ui->lvListe->topLevelItemCount(), lignesBase);
