@@ -159,6 +159,35 @@ bool TAutorisations::CategorieAutorisee(qint64 idCategorie)
     return *decision;
 }
 
+namespace {
+// The tariffs with their label (the category's type and the category), in one statement: a
+// tariff whose category has no type, or is gone, has no label and is never offered. With the
+// category for the constraints, and with the host code bound, never pasted into the text: a code
+// holding an apostrophe would break the statement. With it, the engine goes from the code's few
+// categories to their tariffs.
+QString texteTarifsOfferts(bool categorie, bool parCode)
+{
+    QString sql = QStringLiteral(
+        "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
+        "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
+        "Libelle");
+    if (categorie)
+        sql += QStringLiteral(", c.IdCategorie as IdCategorie");
+    sql += parCode
+               ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
+                                " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
+                                " AND c.IdCategorieType = ct.IdCategorieType"
+                                " AND t.IdPose = :IdPose AND t.IdCategorie = c.IdCategorie"
+                                " AND t.IdPoseur = 0")
+               : QStringLiteral(" FROM Tarif t, Categorie c, CategorieType ct"
+                                " WHERE t.IdPose = :IdPose AND t.IdPoseur = 0"
+                                " AND c.IdCategorie = t.IdCategorie"
+                                " AND ct.IdCategorieType = c.IdCategorieType");
+    sql += QStringLiteral(" ORDER BY t.IdTarif");
+    return sql;
+}
+} // namespace
+
 QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
                                     const TMenuiserie &menuiserie, bool sansFiltrage)
 {
@@ -166,33 +195,10 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
         menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
     const bool filtreCode = code && !sansFiltrage;
 
-    // The tariffs with their label (the category's type and the category), in one statement: a
-    // tariff whose category has no type, or is gone, has no label and is never offered. The
-    // host code is bound, never pasted into the text: a code holding an apostrophe would break
-    // the statement. With it, the engine goes from the code's few categories to their tariffs.
-    // The three texts are made once: the list is filled again at each click on "Sans filtrage".
-    static const auto texte = [](bool categorie, bool parCode) -> QString {
-        QString sql = QStringLiteral(
-            "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
-            "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END "
-            "as Libelle");
-        if (categorie)
-            sql += QStringLiteral(", c.IdCategorie as IdCategorie");
-        sql += parCode
-                   ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN "
-                                    "Tarif t WHERE ct.KestrovaLibelle = :KestrovaLibelle"
-                                    " AND c.IdCategorieType = ct.IdCategorieType"
-                                    " AND t.IdPose = :IdPose AND t.IdCategorie = c.IdCategorie"
-                                    " AND t.IdPoseur = 0")
-                   : QStringLiteral(" FROM Tarif t, Categorie c, CategorieType ct"
-                                    " WHERE t.IdPose = :IdPose AND t.IdPoseur = 0"
-                                    " AND c.IdCategorie = t.IdCategorie"
-                                    " AND ct.IdCategorieType = c.IdCategorieType");
-        return sql + QStringLiteral(" ORDER BY t.IdTarif");
-    };
-    static const QString sqlParCode = texte(true, true);
-    static const QString sqlFiltre = texte(true, false);
-    static const QString sqlSansFiltrage = texte(false, false);
+    // The texts are made once: the list is filled again at each click on "Sans filtrage".
+    static const QString sqlParCode = texteTarifsOfferts(true, true);
+    static const QString sqlFiltre = texteTarifsOfferts(true, false);
+    static const QString sqlSansFiltrage = texteTarifsOfferts(false, false);
     TRequete &tarifs = dm.qrySelect;
     tarifs.SetSQL(sansFiltrage ? sqlSansFiltrage : filtreCode ? sqlParCode : sqlFiltre);
     tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
