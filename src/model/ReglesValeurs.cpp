@@ -1,0 +1,146 @@
+#include "model/ReglesValeurs.h"
+
+#include "platform/Nombres.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+struct TRegle {
+    int decimalesMax;    // 0: a whole number
+    bool zeroAccepte;    // false: strictly positive
+    int chiffresMax;     // digits before the decimal mark, at most
+    const char *enMots;  // the rule, for messages
+};
+
+// Prices up to ten million euros and dimensions up to the constraint column's width: beyond,
+// a value is a typing slip, and a double still holds it to the cent.
+TRegle regle(TGenreValeur genre)
+{
+    switch (genre) {
+    case TGenreValeur::PrixPose:
+        return {2, true, 8, "un nombre positif ou nul d'au plus deux décimales (45 ou 12,50)"};
+    case TGenreValeur::PrixQuincaillerie:
+        return {4, true, 8,
+                "un nombre positif ou nul d'au plus quatre décimales (12,50 ou 0,0125)"};
+    case TGenreValeur::PiecesConditionnement:
+        return {4, false, 8, "un nombre supérieur à zéro d'au plus quatre décimales (1 ou 2,5)"};
+    case TGenreValeur::PiecesParMetre:
+        return {4, true, 8, "un nombre positif ou nul d'au plus quatre décimales (0 ou 2,5)"};
+    case TGenreValeur::ValeurContrainte:
+        return {0, true, LongueurValeurContrainte,
+                "un nombre entier positif ou nul, en millimètres ou en vantaux (1200)"};
+    case TGenreValeur::MargeMini:
+        return {2, true, 3, "un pourcentage positif ou nul d'au plus deux décimales (15 ou 12,5)"};
+    case TGenreValeur::Quantite:
+        return {2, true, 8, "un nombre positif ou nul d'au plus deux décimales (2 ou 2,5)"};
+    }
+    return {0, true, 0, ""};
+}
+
+QString nombreDeDecimales(int n)
+{
+    static const char *const mots[] = {"aucune", "une", "deux", "trois", "quatre"};
+    return n >= 0 && n < 5 ? QString::fromUtf8(mots[n]) : QString::number(n);
+}
+
+bool estChiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
+
+TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
+{
+    const TRegle r = regle(genre);
+    TValeurLue lue;
+    const QString t = texte.trimmed();
+    if (t.isEmpty()) {
+        lue.defaut = QStringLiteral("est vide");
+        return lue;
+    }
+
+    // Sign, whole digits, one decimal mark, decimal digits; anything else is not a number here.
+    int i = 0;
+    const bool negatif = t.at(0) == u'-';
+    if (negatif)
+        ++i;
+    QString entiers;
+    QString decimales;
+    bool marque = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (estChiffre(c)) {
+            (marque ? decimales : entiers) += c;
+        } else if ((c == u',' || c == u'.') && !marque) {
+            marque = true;
+        } else {
+            lue.defaut = QStringLiteral("n'est pas un nombre");
+            return lue;
+        }
+    }
+    if (entiers.isEmpty() && decimales.isEmpty()) {
+        lue.defaut = QStringLiteral("n'est pas un nombre");
+        return lue;
+    }
+    while (decimales.endsWith(u'0'))
+        decimales.chop(1);
+    while (entiers.size() > 1 && entiers.startsWith(u'0'))
+        entiers.remove(0, 1);
+
+    const bool nul = (entiers.isEmpty() || entiers == QStringLiteral("0")) && decimales.isEmpty();
+    if (negatif && !nul) {
+        lue.defaut = QStringLiteral("est négatif");
+        return lue;
+    }
+    if (r.decimalesMax == 0 && !decimales.isEmpty()) {
+        lue.defaut = QStringLiteral("n'est pas un nombre entier");
+        return lue;
+    }
+    if (decimales.size() > r.decimalesMax) {
+        lue.defaut = QStringLiteral("a plus de ") + nombreDeDecimales(r.decimalesMax) +
+                     (r.decimalesMax > 1 ? QStringLiteral(" décimales") : QStringLiteral(" décimale"));
+        return lue;
+    }
+    if (entiers.size() > r.chiffresMax) {
+        lue.defaut = QStringLiteral("est trop grand");
+        return lue;
+    }
+    if (nul && !r.zeroAccepte) {
+        lue.defaut = QStringLiteral("est nul");
+        return lue;
+    }
+    bool ok = false;
+    const double valeur = QLocale::c().toDouble(
+        (entiers.isEmpty() ? QStringLiteral("0") : entiers) + u'.' +
+            (decimales.isEmpty() ? QStringLiteral("0") : decimales),
+        &ok);
+    if (!ok || !std::isfinite(valeur)) {
+        lue.defaut = QStringLiteral("n'est pas un nombre");
+        return lue;
+    }
+    lue.valeur = valeur;
+    return lue;
+}
+
+QString RegleValeur(TGenreValeur genre)
+{
+    return QString::fromUtf8(regle(genre).enMots);
+}
+
+QString MessageValeurRefusee(const QString &champ, const QString &texte, TGenreValeur genre)
+{
+    const TValeurLue lue = LireValeur(genre, texte);
+    const QString defaut = lue.Acceptee() ? QStringLiteral("est refusé") : lue.defaut;
+    const QString valeur = texte.trimmed();
+    return champ +
+           (valeur.isEmpty() ? QString()
+                             : QStringLiteral(" : « ") + valeur + QStringLiteral(" »")) +
+           u' ' + defaut + QStringLiteral(".\nAttendu : ") + RegleValeur(genre) + u'.';
+}
+
+QString TexteValeur(double valeur)
+{
+    return FormatNombre(valeur);
+}
