@@ -39,8 +39,9 @@ constexpr int repetitions = 7;
 class Approbateur : public Interactions {
 public:
     void afficherMessage(const QString &texte) override { arreter(texte); }
-    bool confirmer(const QString &) override { return true; }
-    bool questionOuiNon(const QString &) override { return true; }
+    bool confirmer(const QString &, TParDefaut) override { return true; }
+    bool questionOuiNon(const QString &, TParDefaut) override { return true; }
+    TReponse questionOuiNonAnnuler(const QString &) override { return TReponse::Oui; }
     void afficherErreur(const QString &texte) override { arreter(texte); }
     int executerModal(QDialog &) override { return QDialog::Rejected; }
     QString choisirFichierOuvrir(QWidget *, const ChoixFichier &) override { return {}; }

@@ -50,7 +50,8 @@ QTreeWidgetItem *LigneSelectionnee(const QTreeWidget *liste, const TDesignation 
 bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne)
 {
     return Confirmer(QStringLiteral("Etes-vous sûr de vouloir supprimer ") + designation.ce +
-                     QStringLiteral(" : ") + ligne->text(0) + QStringLiteral(" ?"));
+                     QStringLiteral(" : ") + ligne->text(0) + QStringLiteral(" ?"),
+                     TParDefaut::Non);
 }
 
 QTreeWidgetItem *CreerLigne(const QTreeWidget *liste, const QStringList &cellules)

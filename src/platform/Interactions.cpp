@@ -10,12 +10,20 @@ namespace {
 class InteractionsJournal final : public Interactions {
 public:
     void afficherMessage(const QString &texte) override { qWarning("%s", qUtf8Printable(texte)); }
-    bool confirmer(const QString &texte) override
+    bool confirmer(const QString &texte, TParDefaut) override
     {
         qWarning("%s", qUtf8Printable(texte));
         return false;
     }
-    bool questionOuiNon(const QString &texte) override { return confirmer(texte); }
+    bool questionOuiNon(const QString &texte, TParDefaut defaut) override
+    {
+        return confirmer(texte, defaut);
+    }
+    TReponse questionOuiNonAnnuler(const QString &texte) override
+    {
+        qWarning("%s", qUtf8Printable(texte));
+        return TReponse::Annuler;
+    }
     void afficherErreur(const QString &texte) override { afficherMessage(texte); }
     int executerModal(QDialog &) override { return 0; }
     QString choisirFichierOuvrir(QWidget *, const ChoixFichier &) override { return QString(); }
@@ -61,13 +69,17 @@ void ShowMessage(const QString &texte)
 {
     interactions().afficherMessage(texte);
 }
-bool Confirmer(const QString &texte)
+bool Confirmer(const QString &texte, TParDefaut defaut)
 {
-    return interactions().confirmer(texte);
+    return interactions().confirmer(texte, defaut);
 }
-bool QuestionOuiNon(const QString &texte)
+bool QuestionOuiNon(const QString &texte, TParDefaut defaut)
 {
-    return interactions().questionOuiNon(texte);
+    return interactions().questionOuiNon(texte, defaut);
+}
+TReponse QuestionOuiNonAnnuler(const QString &texte)
+{
+    return interactions().questionOuiNonAnnuler(texte);
 }
 void AfficherErreurStandard(const QString &texte)
 {

@@ -15,6 +15,13 @@ struct ChoixFichier {
     QString extensionParDefaut;
 };
 
+// The answer to a question with three buttons.
+enum class TReponse { Oui, Non, Annuler };
+
+// The button a question's Enter presses. A question that destroys data (a deletion, an import that
+// replaces articles, a copy over a pair's tariffs) takes Non, so that a hurried Enter keeps them.
+enum class TParDefaut { Oui, Non };
+
 // The one seam between the program and its user: every message box, question, modal dialog and
 // file dialog goes through it, so tests can answer them without an event loop.
 class Interactions {
@@ -24,9 +31,11 @@ public:
     // Plain message box, OK button, application title as caption.
     virtual void afficherMessage(const QString &texte) = 0;
     // Confirmation box with Yes and No; true for Yes.
-    virtual bool confirmer(const QString &texte) = 0;
+    virtual bool confirmer(const QString &texte, TParDefaut defaut) = 0;
     // Information box with Oui and Non; true for Oui.
-    virtual bool questionOuiNon(const QString &texte) = 0;
+    virtual bool questionOuiNon(const QString &texte, TParDefaut defaut) = 0;
+    // Question box with Oui, Non and Annuler (Oui the default, Escape Annuler).
+    virtual TReponse questionOuiNonAnnuler(const QString &texte) = 0;
     // The application's standard error box.
     virtual void afficherErreur(const QString &texte) = 0;
     // Shows the dialog modally and returns its result (QDialog::Accepted or Rejected).
@@ -46,8 +55,9 @@ void definirInteractionsParDefaut(Interactions *i);
 
 // Short forms used by the screens.
 void ShowMessage(const QString &texte);
-bool Confirmer(const QString &texte);
-bool QuestionOuiNon(const QString &texte);
+bool Confirmer(const QString &texte, TParDefaut defaut = TParDefaut::Oui);
+bool QuestionOuiNon(const QString &texte, TParDefaut defaut = TParDefaut::Oui);
+TReponse QuestionOuiNonAnnuler(const QString &texte);
 void AfficherErreurStandard(const QString &texte);
 int ExecuterModal(QDialog &dialogue);
 QString ChoisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix);

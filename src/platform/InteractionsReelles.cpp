@@ -10,13 +10,13 @@
 
 namespace {
 bool questionDeuxBoutons(QMessageBox::Icon icone, const QString &texte, const QString &oui,
-                         const QString &non)
+                         const QString &non, TParDefaut defaut)
 {
     QMessageBox boite(icone, TitreApplication(), texte, QMessageBox::NoButton,
                       QApplication::activeWindow());
     QPushButton *boutonOui = boite.addButton(oui, QMessageBox::YesRole);
     QPushButton *boutonNon = boite.addButton(non, QMessageBox::NoRole);
-    boite.setDefaultButton(boutonOui);
+    boite.setDefaultButton(defaut == TParDefaut::Non ? boutonNon : boutonOui);
     boite.setEscapeButton(boutonNon);
     boite.exec();
     return boite.clickedButton() == boutonOui;
@@ -45,15 +45,29 @@ public:
                           QApplication::activeWindow());
         boite.exec();
     }
-    bool confirmer(const QString &texte) override
+    bool confirmer(const QString &texte, TParDefaut defaut) override
     {
         return questionDeuxBoutons(QMessageBox::Question, texte, QStringLiteral("&Oui"),
-                                   QStringLiteral("&Non"));
+                                   QStringLiteral("&Non"), defaut);
     }
-    bool questionOuiNon(const QString &texte) override
+    bool questionOuiNon(const QString &texte, TParDefaut defaut) override
     {
         return questionDeuxBoutons(QMessageBox::Information, texte, QStringLiteral("&Oui"),
-                                   QStringLiteral("&Non"));
+                                   QStringLiteral("&Non"), defaut);
+    }
+    TReponse questionOuiNonAnnuler(const QString &texte) override
+    {
+        QMessageBox boite(QMessageBox::Question, TitreApplication(), texte, QMessageBox::NoButton,
+                          QApplication::activeWindow());
+        QPushButton *oui = boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+        QPushButton *non = boite.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+        QPushButton *annuler = boite.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+        boite.setDefaultButton(oui);
+        boite.setEscapeButton(annuler);
+        boite.exec();
+        if (boite.clickedButton() == oui)
+            return TReponse::Oui;
+        return boite.clickedButton() == non ? TReponse::Non : TReponse::Annuler;
     }
     void afficherErreur(const QString &texte) override
     {

@@ -38,18 +38,23 @@ public:
     QStringList inattendus;
 
     void afficherMessage(const QString &texte) override { inattendus << texte; }
-    bool confirmer(const QString &texte) override
+    bool confirmer(const QString &texte, TParDefaut) override
     {
         inattendus << texte;
         return false;
     }
-    bool questionOuiNon(const QString &texte) override
+    bool questionOuiNon(const QString &texte, TParDefaut defaut) override
     {
         if (texte == QuestionVerrouOccupe()) {
             ++questions;
             return true;
         }
-        return confirmer(texte);
+        return confirmer(texte, defaut);
+    }
+    TReponse questionOuiNonAnnuler(const QString &texte) override
+    {
+        inattendus << texte;
+        return TReponse::Annuler;
     }
     void afficherErreur(const QString &texte) override { inattendus << texte; }
     int executerModal(QDialog &) override { return 0; }

@@ -49,11 +49,18 @@ public:
     ~UtilisateurPendantQuestion() override { installerInteractions(&m_utilisateur); }
 
     void afficherMessage(const QString &texte) override { m_utilisateur.afficherMessage(texte); }
-    bool confirmer(const QString &texte) override { return m_utilisateur.confirmer(texte); }
-    bool questionOuiNon(const QString &texte) override
+    bool confirmer(const QString &texte, TParDefaut defaut) override
+    {
+        return m_utilisateur.confirmer(texte, defaut);
+    }
+    bool questionOuiNon(const QString &texte, TParDefaut defaut) override
     {
         m_pendant();
-        return m_utilisateur.questionOuiNon(texte);
+        return m_utilisateur.questionOuiNon(texte, defaut);
+    }
+    TReponse questionOuiNonAnnuler(const QString &texte) override
+    {
+        return m_utilisateur.questionOuiNonAnnuler(texte);
     }
     void afficherErreur(const QString &texte) override { m_utilisateur.afficherErreur(texte); }
     int executerModal(QDialog &dialogue) override { return m_utilisateur.executerModal(dialogue); }

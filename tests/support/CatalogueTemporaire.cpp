@@ -21,6 +21,21 @@ void executerSur(const TParametresCatalogue &parametres, const QString &sql)
     dm.qryExec.ExecSQL();
 }
 
+QStringList lignesDe(TConnexion &connexion, const QString &sql)
+{
+    TRequete requete(connexion);
+    requete.SetSQL(sql);
+    requete.Open();
+    QStringList resultat;
+    for (; !requete.Eof(); requete.Next()) {
+        QStringList colonnes;
+        for (const QString &colonne : requete.FieldNames())
+            colonnes << requete.FieldAsString(colonne);
+        resultat << colonnes.join(u'|');
+    }
+    return resultat;
+}
+
 // The tables whose key the engine gives, with that key.
 const QStringList &tablesAIdentite()
 {
@@ -114,17 +129,15 @@ QString CatalogueTemporaire::valeur(const QString &sql)
 
 QStringList CatalogueTemporaire::lignes(const QString &sql)
 {
-    TRequete requete(dm.Orvane);
-    requete.SetSQL(sql);
-    requete.Open();
-    QStringList resultat;
-    for (; !requete.Eof(); requete.Next()) {
-        QStringList colonnes;
-        for (const QString &colonne : requete.FieldNames())
-            colonnes << requete.FieldAsString(colonne);
-        resultat << colonnes.join(u'|');
-    }
-    return resultat;
+    return lignesDe(dm.Orvane, sql);
+}
+
+QStringList CatalogueTemporaire::lignesAilleurs(const QString &sql) const
+{
+    TDMPose autre;
+    autre.Orvane.SetParametres(m_parametres);
+    autre.Orvane.Open();
+    return lignesDe(autre.Orvane, sql);
 }
 
 void CatalogueTemporaire::refuser(const QString &operation, const QString &table,

@@ -42,6 +42,9 @@ public:
     QString valeur(const QString &sql);
     // Every row of a SELECT, its columns as text joined by "|", in the statement's order.
     QStringList lignes(const QString &sql);
+    // The same, read through a connection of its own, opened for this one read: what another
+    // workstation sees, so only what was committed.
+    QStringList lignesAilleurs(const QString &sql) const;
     // Makes the engine refuse, with this message, every insert, update or deletion ("INSERT",
     // "UPDATE", "DELETE") of the table whose row meets the condition, written on NEW
     // ("NEW.Prix = 666"; empty: every row).

@@ -15,7 +15,12 @@ UtilisateurScripte::~UtilisateurScripte()
 
 void UtilisateurScripte::repondre(bool oui)
 {
-    m_reponses.enqueue(oui);
+    m_reponses.enqueue(oui ? TReponse::Oui : TReponse::Non);
+}
+
+void UtilisateurScripte::repondre(TReponse reponse)
+{
+    m_reponses.enqueue(reponse);
 }
 
 void UtilisateurScripte::piloterDialogue(const QString &classe, Pilote pilote)
@@ -75,6 +80,7 @@ void UtilisateurScripte::reinitialiser()
     m_messages.clear();
     m_erreurs.clear();
     m_questions.clear();
+    m_questionsNonParDefaut.clear();
     m_inattendus.clear();
     m_pendantMessage = nullptr;
 }
@@ -86,24 +92,31 @@ void UtilisateurScripte::afficherMessage(const QString &texte)
         m_pendantMessage(texte);
 }
 
-bool UtilisateurScripte::reponse(const QString &texte)
+TReponse UtilisateurScripte::reponse(const QString &texte, TParDefaut defaut)
 {
     m_questions << texte;
+    if (defaut == TParDefaut::Non)
+        m_questionsNonParDefaut << texte;
     if (m_reponses.isEmpty()) {
         m_inattendus << QStringLiteral("question sans réponse : ") + texte;
-        return false;
+        return TReponse::Annuler;
     }
     return m_reponses.dequeue();
 }
 
-bool UtilisateurScripte::confirmer(const QString &texte)
+bool UtilisateurScripte::confirmer(const QString &texte, TParDefaut defaut)
 {
-    return reponse(texte);
+    return reponse(texte, defaut) == TReponse::Oui;
 }
 
-bool UtilisateurScripte::questionOuiNon(const QString &texte)
+bool UtilisateurScripte::questionOuiNon(const QString &texte, TParDefaut defaut)
 {
-    return reponse(texte);
+    return reponse(texte, defaut) == TReponse::Oui;
+}
+
+TReponse UtilisateurScripte::questionOuiNonAnnuler(const QString &texte)
+{
+    return reponse(texte, TParDefaut::Oui);
 }
 
 void UtilisateurScripte::afficherErreur(const QString &texte)

@@ -22,6 +22,8 @@ public:
     ~UtilisateurScripte() override;
 
     void repondre(bool oui);
+    // For a question with Oui, Non and Annuler (a yes/no question takes Annuler as Non).
+    void repondre(TReponse reponse);
     // Queues a driver for the next dialog of this class (its metaObject's class name).
     void piloterDialogue(const QString &classe, Pilote pilote);
     void choisirFichier(const QString &chemin);
@@ -35,6 +37,8 @@ public:
     QStringList prendreMessages();
     QStringList prendreErreurs();
     QStringList questionsPosees() const { return m_questions; }
+    // The questions asked with Non as their default button, in order.
+    QStringList questionsNonParDefaut() const { return m_questionsNonParDefaut; }
     QList<ChoixFichier> fichiersDemandes() const { return m_choixFichiers; }
 
     bool toutEstAttendu() const;
@@ -42,23 +46,25 @@ public:
     void reinitialiser();
 
     void afficherMessage(const QString &texte) override;
-    bool confirmer(const QString &texte) override;
-    bool questionOuiNon(const QString &texte) override;
+    bool confirmer(const QString &texte, TParDefaut defaut) override;
+    bool questionOuiNon(const QString &texte, TParDefaut defaut) override;
+    TReponse questionOuiNonAnnuler(const QString &texte) override;
     void afficherErreur(const QString &texte) override;
     int executerModal(QDialog &dialogue) override;
     QString choisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix) override;
     QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) override;
 
 private:
-    bool reponse(const QString &texte);
+    TReponse reponse(const QString &texte, TParDefaut defaut);
     QString fichier(const ChoixFichier &choix);
 
-    QQueue<bool> m_reponses;
+    QQueue<TReponse> m_reponses;
     QHash<QString, QQueue<Pilote>> m_pilotes;
     QQueue<QString> m_fichiers;
     QStringList m_messages;
     QStringList m_erreurs;
     QStringList m_questions;
+    QStringList m_questionsNonParDefaut;
     QStringList m_inattendus;
     QList<ChoixFichier> m_choixFichiers;
     std::function<void(const QString &)> m_pendantMessage;
