@@ -1,6 +1,6 @@
 // The hardware CSV import: any bytes are read into articles or refused with their faults, never
 // a crash; articles that are accepted are imported into a catalogue, exported again, and the
-// export reads back as the same articles.
+// export reads back as the same articles, each matched to its stored article by identifier.
 #define ORVANE_CIBLE_FUZZ "fuzz_csv"
 
 #include "OutilsFuzz.h"
@@ -145,5 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
                                   [](const auto &a, const auto &b) { return Cle(a) == Cle(b); });
     VERIFIER_FUZZ(memes, QStringLiteral("l'export relu diffère :\n") + Decrire(avant) +
                              QStringLiteral("\n---\n") + Decrire(apres));
+    // The export names every article by its identifier: imported again, it updates each in place.
+    const TPlanImport plan = PlanImportQuincaillerie(catalogue.dm, relu.articles);
+    VERIFIER_FUZZ(relu.avecIdentifiants && plan.misAJour == apres.size() && plan.ajoutes == 0 &&
+                      plan.supprimes == 0,
+                  QStringLiteral("l'export relu ne retrouve pas ses articles"));
     return 0;
 }

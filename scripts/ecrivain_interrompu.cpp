@@ -241,9 +241,9 @@ QVector<TPrixSaisi> PrixGrille(const QVector<TLigneGrille> &grille, bool b)
 {
     QVector<TPrixSaisi> prix;
     for (int i = 0; i < grille.size(); ++i)
-        prix.append({grille.at(i).idCategorie, grille.at(i).idTarif,
+        prix.append({grille.at(i).idCategorie,
                      !b ? QStringLiteral("10") : (i % 2 ? QStringLiteral("20") : QString()),
-                     TextePrix(grille.at(i))});
+                     TextePrix(grille.at(i)), grille.at(i).prix});
     return prix;
 }
 
@@ -391,8 +391,8 @@ QString VerifierCatalogue(const QString &ecrivain, const QString &cible)
         } else if (ecrivain == QStringLiteral("quincaillerie")) {
             RemplacerQuincailleries(dm, articles[b]);
         } else if (ecrivain == QStringLiteral("grille")) {
-            SauvegarderGrille(dm, id.cible, id.p2,
-                              PrixGrille(ChargerGrille(dm, id.cible, id.p2), b));
+            (void)SauvegarderGrille(dm, id.cible, id.p2,
+                                    PrixGrille(ChargerGrille(dm, id.cible, id.p2), b));
         } else {
             CopierTarifs(dm, id.source, b ? id.p1 : QStringLiteral("0"), id.cible, id.p3);
         }

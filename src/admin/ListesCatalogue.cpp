@@ -129,11 +129,104 @@ QVector<TLigneListe> LignesOperandes(TDMPose &dm)
         });
 }
 
+namespace {
+int compter(TRequete &q, const QString &table, const QString &cle, const QString &identifiant)
+{
+    q.SetSQL(QStringLiteral("SELECT count(*) AS Nombre FROM ") + table + QStringLiteral(" WHERE ") +
+             cle + QStringLiteral(" = :Identifiant"));
+    q.SetParamIdentifiant(QStringLiteral("Identifiant"), identifiant);
+    q.Open();
+    q.ClearParams();
+    const int nombre = int(q.FieldAsInteger(0));
+    q.Close();
+    return nombre;
+}
+
+// How the messages name the rows of a table: singular, plural, feminine.
+struct TNomLignes {
+    const char *singulier;
+    const char *pluriel;
+    bool feminin;
+};
+
+TNomLignes nomLignes(const QString &table)
+{
+    if (table == QLatin1String("CategorieContrainte"))
+        return {"contrainte", "contraintes", true};
+    if (table == QLatin1String("Categorie"))
+        return {"catégorie", "catégories", true};
+    return {"tarif", "tarifs", false};
+}
+} // namespace
+
+TBilanSuppression BilanSuppression(TDMPose &dm, const TSuppression &suppression,
+                                   const QString &identifiant)
+{
+    TBilanSuppression bilan;
+    for (const QString &table : suppression.dependances)
+        bilan.dependances.append(
+            {table, compter(dm.qrySelect, table, suppression.cle, identifiant)});
+    if (!suppression.bloquante.isEmpty())
+        bilan.bloquantes =
+            compter(dm.qrySelect, suppression.bloquante, suppression.cle, identifiant);
+    return bilan;
+}
+
+QString TexteDependances(const TBilanSuppression &bilan, bool feminin)
+{
+    QStringList parties;
+    int total = 0;
+    bool toutesFeminines = true;
+    for (const auto &[table, nombre] : bilan.dependances) {
+        if (nombre == 0)
+            continue;
+        const TNomLignes nom = nomLignes(table);
+        if (nombre > 1)
+            parties << QStringLiteral("ses ") + QString::number(nombre) + u' ' +
+                           QString::fromUtf8(nom.pluriel);
+        else
+            parties << (nom.feminin ? QStringLiteral("sa ") : QStringLiteral("son ")) +
+                           QString::fromUtf8(nom.singulier);
+        total += nombre;
+        toutesFeminines = toutesFeminines && nom.feminin;
+    }
+    if (parties.isEmpty())
+        return QString();
+    QString texte = parties.last();
+    if (parties.size() > 1)
+        texte = parties.mid(0, parties.size() - 1).join(QStringLiteral(", ")) +
+                QStringLiteral(" et ") + texte;
+    texte[0] = texte.at(0).toUpper();
+    const bool pluriel = total > 1;
+    texte += pluriel ? QStringLiteral(" seront supprimé") : QStringLiteral(" sera supprimé");
+    if (toutesFeminines)
+        texte += u'e';
+    if (pluriel)
+        texte += u's';
+    return texte + (feminin ? QStringLiteral(" avec elle.") : QStringLiteral(" avec lui."));
+}
+
+QString TexteBlocage(const TSuppression &suppression, const TBilanSuppression &bilan)
+{
+    if (bilan.bloquantes == 0)
+        return QString();
+    const TNomLignes nom = nomLignes(suppression.bloquante);
+    const bool pluriel = bilan.bloquantes > 1;
+    return QString::number(bilan.bloquantes) + u' ' +
+           QString::fromUtf8(pluriel ? nom.pluriel : nom.singulier) +
+           (pluriel ? QStringLiteral(" en dépendent") : QStringLiteral(" en dépend")) +
+           QStringLiteral(" : supprimez-les ou changez leur type avant de le supprimer.");
+}
+
 int SupprimerLigne(TDMPose &dm, const TSuppression &suppression, const QString &identifiant)
 {
     TRequete &q = dm.qryDelete;
     // A category without its constraints and tariffs, or the reverse, is never left behind.
     TTransaction transaction(dm.Orvane);
+    // Under the lock: a row that came to depend on it meanwhile keeps it.
+    if (!suppression.bloquante.isEmpty() &&
+        compter(q, suppression.bloquante, suppression.cle, identifiant) > 0)
+        return -1;
     auto supprimer = [&](const QString &table) {
         q.SetSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
                  suppression.cle + QStringLiteral(" = :Identifiant"));
@@ -154,4 +247,20 @@ TSuppression SuppressionCategorie()
     return {QStringLiteral("Categorie"),
             QStringLiteral("IdCategorie"),
             {QStringLiteral("CategorieContrainte"), QStringLiteral("Tarif")}};
+}
+
+TSuppression SuppressionPose()
+{
+    return {QStringLiteral("Pose"), QStringLiteral("IdPose"), {QStringLiteral("Tarif")}};
+}
+
+TSuppression SuppressionPoseur()
+{
+    return {QStringLiteral("Poseur"), QStringLiteral("IdPoseur"), {QStringLiteral("Tarif")}};
+}
+
+TSuppression SuppressionCategorieType()
+{
+    return {QStringLiteral("CategorieType"), QStringLiteral("IdCategorieType"), {},
+            QStringLiteral("Categorie")};
 }

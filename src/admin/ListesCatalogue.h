@@ -36,15 +36,38 @@ QVector<TLigneListe> LignesOperandes(TDMPose &dm);
 
 // What deleting one row of a list removes: the row of table whose column cle holds the
 // identifier, then the rows of the dependent tables that hold it in a column of the same name.
+// Rows of the table bloquante that hold it forbid the deletion: they would be left pointing to
+// nothing.
 struct TSuppression {
     QString table;
     QString cle;
     QStringList dependances;
+    QString bloquante = {};
 };
 
+// What a deletion would take with it, counted on the catalogue as it is now.
+struct TBilanSuppression {
+    QVector<QPair<QString, int>> dependances; // each dependent table with its rows, in order
+    int bloquantes = 0;                       // rows of the blocking table
+};
+TBilanSuppression BilanSuppression(TDMPose &dm, const TSuppression &suppression,
+                                   const QString &identifiant);
+// The dependent rows as the question names them, feminin for the row deleted: "Ses 3 contraintes
+// et ses 5 tarifs seront supprimés avec elle."; "" when nothing goes with it.
+QString TexteDependances(const TBilanSuppression &bilan, bool feminin);
+// The reason a deletion is refused: "12 catégories sont de ce type : ..."; "" when it is not.
+QString TexteBlocage(const TSuppression &suppression, const TBilanSuppression &bilan);
+
 // Runs the deletion on qryDelete, all of it or nothing; returns the number of rows of the main
-// table deleted (0 when the row was already gone: the dependent rows are deleted all the same).
+// table deleted (0 when the row was already gone: the dependent rows are deleted all the same),
+// or -1, with nothing deleted, when blocking rows exist by then.
 int SupprimerLigne(TDMPose &dm, const TSuppression &suppression, const QString &identifiant);
 
 // A category goes with its constraints and all its tariffs (general and per installer).
 TSuppression SuppressionCategorie();
+// An installation type goes with its tariffs, general and per installer.
+TSuppression SuppressionPose();
+// An installer goes with his tariffs.
+TSuppression SuppressionPoseur();
+// A category type is deleted only when no category has it.
+TSuppression SuppressionCategorieType();

@@ -27,12 +27,13 @@ QCollator collation()
 TDesignation TDesignation::Feminin(const QString &nom)
 {
     return {QStringLiteral("une ") + nom, QStringLiteral("cette ") + nom,
-            QStringLiteral("de la ") + nom};
+            QStringLiteral("de la ") + nom, true};
 }
 
 TDesignation TDesignation::Masculin(const QString &nom)
 {
-    return {QStringLiteral("un ") + nom, QStringLiteral("ce ") + nom, QStringLiteral("du ") + nom};
+    return {QStringLiteral("un ") + nom, QStringLiteral("ce ") + nom, QStringLiteral("du ") + nom,
+            false};
 }
 
 QTreeWidgetItem *LigneSelectionnee(const QTreeWidget *liste, const TDesignation &designation,
@@ -47,10 +48,18 @@ QTreeWidgetItem *LigneSelectionnee(const QTreeWidget *liste, const TDesignation 
     return selection.first();
 }
 
-bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne)
+bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne,
+                          const QString &complement)
+{
+    return ConfirmerSuppression(designation, ligne->text(0), complement);
+}
+
+bool ConfirmerSuppression(const TDesignation &designation, const QString &libelle,
+                          const QString &complement)
 {
     return Confirmer(QStringLiteral("Etes-vous sûr de vouloir supprimer ") + designation.ce +
-                     QStringLiteral(" : ") + ligne->text(0) + QStringLiteral(" ?"),
+                         QStringLiteral(" : ") + libelle + QStringLiteral(" ?") +
+                         (complement.isEmpty() ? QString() : QStringLiteral("\n\n") + complement),
                      TParDefaut::Non);
 }
 

@@ -18,6 +18,7 @@ struct TDesignation {
     QString un;
     QString ce;
     QString du;
+    bool feminin = false;
 
     static TDesignation Feminin(const QString &nom);
     static TDesignation Masculin(const QString &nom);
@@ -27,8 +28,12 @@ struct TDesignation {
 // effectuer une <action>." and gives none.
 QTreeWidgetItem *LigneSelectionnee(const QTreeWidget *liste, const TDesignation &designation,
                                    const QString &action);
-// Asks "Etes-vous sûr de vouloir supprimer cette catégorie : <caption of the row> ?".
-bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne);
+// Asks "Etes-vous sûr de vouloir supprimer cette catégorie : <caption of the row> ?", followed by
+// complement on lines of its own when there is one; Non is the default answer.
+bool ConfirmerSuppression(const TDesignation &designation, const QTreeWidgetItem *ligne,
+                          const QString &complement = QString());
+bool ConfirmerSuppression(const TDesignation &designation, const QString &libelle,
+                          const QString &complement);
 
 // Shows a stored value in the edit whole, even when longer than the edit's limit, rather than
 // cut and saved cut.

@@ -1,15 +1,16 @@
 #include "admin/QuincaillerieCatalogue.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/ReglesValeurs.h"
 #include "platform/Csv.h"
 #include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringEncoder>
 
 #include <utility>
 
@@ -19,13 +20,17 @@ const QStringList colonnesCsv = {QStringLiteral("CodeExport"), QStringLiteral("L
                                  QStringLiteral("Libelle2"),   QStringLiteral("TarifVente"),
                                  QStringLiteral("TarifAchat"), QStringLiteral("NbPieces"),
                                  QStringLiteral("NbPiecesML"), QStringLiteral("Secable")};
+// The export's last column: the article's identifier, which an import matches.
+const QString colonneIdentifiant = QStringLiteral("Identifiant");
 constexpr int premiereColonneNombre = 3;
 constexpr int colonneSecable = 7;
+constexpr int colonneId = 8;
+// The rule of each number column, in order.
+constexpr TGenreValeur genresNombres[] = {
+    TGenreValeur::PrixQuincaillerie, TGenreValeur::PrixQuincaillerie,
+    TGenreValeur::PiecesConditionnement, TGenreValeur::PiecesParMetre};
 constexpr int longueurTexteMax = 100; // the columns' width, and the editor's
 constexpr int erreursMontrees = 10;
-
-const QString messageEcriture =
-    QStringLiteral("Exportation - Une erreur est survenue pendant l'écriture du fichier : ");
 
 void lierArticle(TRequete &q, const TQuincaillerieSaisie &article)
 {
@@ -59,58 +64,22 @@ QStringList champsExportes(const TQuincaillerieSaisie &article)
             nombreExporte(article.tarifAchat),
             nombreExporte(article.nbPieces),
             nombreExporte(article.nbPiecesML),
-            article.secable == 1 ? QStringLiteral("O") : QStringLiteral("N")};
+            article.secable == 1 ? QStringLiteral("O") : QStringLiteral("N"),
+            article.idQuincaillerie};
 }
 
-// The export's file, written line by line in Windows-1252 with one encoder for all its lines.
-class TFichierExport {
-public:
-    explicit TFichierExport(const QString &chemin)
-        : m_fichier(chemin)
-    {}
-
-    bool Ouvrir() { return m_fichier.open(QIODevice::WriteOnly); }
-
-    // Writes one line; the text of the failure, "" when written.
-    QString Ecrire(const QString &ligne, const QString &designation)
-    {
-        const QByteArray octets = m_encodeur.isValid() ? m_encodeur.encode(ligne) : QByteArray();
-        if (!m_encodeur.isValid() || m_encodeur.hasError()) {
-            // A character that Windows-1252 lacks: the platform's conversion names it.
-            try {
-                EncoderWindows1252(ligne);
-            } catch (const EConvertError &erreur) {
-                return messageEcriture + designation + u'\n' + erreur.message();
-            }
-            return messageEcriture + designation;
-        }
-        if (m_fichier.write(octets) != octets.size())
-            return messageEcriture + designation;
-        return QString();
-    }
-
-    bool Terminer() { return m_fichier.commit(); }
-
-private:
-    QSaveFile m_fichier;
-    QStringEncoder m_encodeur{"windows-1252"};
-};
-
-QString texteSansFinDeLigne(QString ligne)
+// The number a field holds by the rule of its column; an empty field is 0, which the rule may
+// refuse (a sale unit of no piece).
+TValeurLue nombreImporte(const QString &texte, TGenreValeur genre)
 {
-    ligne.chop(2); // CR LF
-    return ligne;
+    return LireValeur(genre, texte.trimmed().isEmpty() ? QStringLiteral("0") : texte);
 }
 
-// The number a field holds: empty for 0; none when it is not a decimal number.
-std::optional<double> nombreImporte(const QString &texte)
+// A stored article's identifier as a file gives it: a whole number above 0.
+bool identifiantValide(const QString &texte)
 {
-    if (texte.trimmed().isEmpty())
-        return 0.0;
-    double valeur = 0;
-    if (!TryStrToFloat(texte, valeur))
-        return std::nullopt;
-    return valeur;
+    int valeur = 0;
+    return TryStrToInt(texte, valeur) && valeur > 0 && !texte.trimmed().startsWith(u'+');
 }
 
 std::optional<int> secableImporte(const QString &texte)
@@ -124,7 +93,8 @@ std::optional<int> secableImporte(const QString &texte)
 }
 
 // Fields beyond the eighth count only when they hold something: a spreadsheet writes the empty
-// cells of a wider sheet, and the export ends every line with a separator.
+// cells of a wider sheet, the export ends every line with a separator, and an article without
+// identifier leaves the ninth empty.
 int nombreDeColonnes(const QStringList &champs)
 {
     int nombre = int(champs.size());
@@ -138,37 +108,44 @@ bool estEnTete(const QStringList &champs)
     return champs.first().trimmed().compare(colonnesCsv.first(), Qt::CaseInsensitive) == 0;
 }
 
+bool nommeColonne(const QStringList &champs, int champ, const QString &nom)
+{
+    return champs.at(champ).trimmed().compare(nom, Qt::CaseInsensitive) == 0;
+}
+
+// The eight columns of an article in order, then the identifier's or nothing.
 bool enTeteConforme(const QStringList &champs)
 {
-    if (nombreDeColonnes(champs) != colonnesCsv.size())
+    const int colonnes = nombreDeColonnes(champs);
+    if (colonnes != colonnesCsv.size() && colonnes != colonneId + 1)
         return false;
     for (int i = 0; i < colonnesCsv.size(); ++i)
-        if (champs.at(i).trimmed().compare(colonnesCsv.at(i), Qt::CaseInsensitive) != 0)
+        if (!nommeColonne(champs, i, colonnesCsv.at(i)))
             return false;
-    return true;
+    return colonnes == colonnesCsv.size() || nommeColonne(champs, colonneId, colonneIdentifiant);
 }
 
 QString nomColonne(int champ)
 {
-    return champ < colonnesCsv.size() ? colonnesCsv.at(champ) : QString::number(champ + 1);
+    if (champ < colonnesCsv.size())
+        return colonnesCsv.at(champ);
+    return champ == colonneId ? colonneIdentifiant : QString::number(champ + 1);
 }
 
-// The insertion of the import, prepared once for all its rows: a shared query prepares its
-// statement again at every run, which made an import of 100,000 articles three times slower.
-class TInsertionQuincaillerie {
+// A statement of the import, prepared once for all its rows: a shared query prepares its statement
+// again at every run, which made an import of 100,000 articles three times slower.
+class TEcritureImport {
 public:
-    explicit TInsertionQuincaillerie(TConnexion &connexion)
+    TEcritureImport(TConnexion &connexion, const QString &sql)
         : m_requete(connexion.base())
     {
         m_requete.setForwardOnly(true);
-        if (!m_requete.prepare(QStringLiteral(
-                "INSERT INTO Quincaillerie ( CodeExport, Libelle, Libelle2, TarifVente, "
-                "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES ( :CodeExport, :Libelle, "
-                ":Libelle2, :TarifVente, :TarifAchat, :NbPieces, :NbPiecesML, :Secable)")))
+        if (!m_requete.prepare(sql))
             echec();
     }
 
-    void Inserer(const TQuincaillerieSaisie &article)
+    // The article's columns, then its key when the statement has one.
+    int Ecrire(const TQuincaillerieSaisie &article, const QVariant &id = QVariant())
     {
         // A null text would be stored as NULL.
         auto texte = [](const QString &valeur) {
@@ -182,11 +159,25 @@ public:
         m_requete.bindValue(QStringLiteral(":NbPieces"), article.nbPieces);
         m_requete.bindValue(QStringLiteral(":NbPiecesML"), article.nbPiecesML);
         m_requete.bindValue(QStringLiteral(":Secable"), article.secable);
-        if (!m_requete.exec())
-            echec();
+        if (id.isValid())
+            m_requete.bindValue(QStringLiteral(":IdQuincaillerie"), id);
+        return Executer();
+    }
+
+    int Supprimer(qint64 id)
+    {
+        m_requete.bindValue(0, id);
+        return Executer();
     }
 
 private:
+    int Executer()
+    {
+        if (!m_requete.exec())
+            echec();
+        return m_requete.numRowsAffected();
+    }
+
     [[noreturn]] void echec() const
     {
         throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
@@ -194,6 +185,34 @@ private:
 
     QSqlQuery m_requete;
 };
+
+const QString sqlInsertion = QStringLiteral(
+    "INSERT INTO Quincaillerie ( CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
+    "NbPiecesML, Secable) VALUES ( :CodeExport, :Libelle, :Libelle2, :TarifVente, :TarifAchat, "
+    ":NbPieces, :NbPiecesML, :Secable)");
+const QString sqlMiseAJour = QStringLiteral(
+    "UPDATE Quincaillerie SET CodeExport = :CodeExport, Libelle = :Libelle, Libelle2 = :Libelle2, "
+    "TarifVente = :TarifVente, TarifAchat = :TarifAchat, NbPieces = :NbPieces, NbPiecesML = "
+    ":NbPiecesML, Secable = :Secable WHERE IdQuincaillerie = :IdQuincaillerie");
+
+// The identifiers of the stored articles.
+QSet<qint64> identifiantsStockes(TDMPose &dm)
+{
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie"));
+    q.Open();
+    QSet<qint64> ids;
+    ids.reserve(q.RecordCount());
+    for (; !q.Eof(); q.Next())
+        ids.insert(q.FieldAsInteger(0));
+    q.Close();
+    return ids;
+}
+
+qint64 identifiant(const TQuincaillerieSaisie &article)
+{
+    return article.idQuincaillerie.trimmed().toLongLong();
+}
 
 QString nombreAccorde(int nombre, const QString &singulier, const QString &pluriel)
 {
@@ -214,8 +233,11 @@ QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
         const TQuincaillerieSaisie article = LireArticleQuincaillerie(q);
         lignes.append({q.FieldAsString(QStringLiteral("IdQuincaillerie")),
                        {article.codeExport, article.libelle, article.libelle2,
-                        FormatMontant(article.tarifVente), FormatMontant(article.tarifAchat),
-                        FormatMontant(article.nbPieces), FormatMontant(article.nbPiecesML),
+                        // Prices with the decimals they have: a screw at 0,0125 is not 0,01.
+                        FormatDecimales(article.tarifVente, 2, 4),
+                        FormatDecimales(article.tarifAchat, 2, 4),
+                        FormatDecimales(article.nbPieces, 2, 4),
+                        FormatDecimales(article.nbPiecesML, 2, 4),
                         article.secable == 1 ? QStringLiteral("O") : QString()}});
     }
     q.Close();
@@ -289,38 +311,19 @@ bool EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincailler
 
 QString ExporterQuincailleries(TDMPose &dm, const QString &chemin, const TProgression &progression)
 {
-    // Written beside the target and put in its place once complete: a failed export never leaves
-    // a truncated file, nor takes away the previous one.
-    TFichierExport fichier(chemin);
-    if (!fichier.Ouvrir())
-        return QStringLiteral(
-            "Exportation - Une erreur est survenue pendant la création du fichier.");
-    const QString enTete = LigneCsv(colonnesCsv);
-    QString erreur = fichier.Ecrire(enTete, QStringLiteral("EN-TETE"));
-    if (!erreur.isEmpty())
-        return erreur;
-
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, "
-                            "NbPieces, NbPiecesML, Secable FROM Quincaillerie ORDER BY "
-                            "CodeExport, Libelle, Libelle2 ASC"));
+                            "NbPieces, NbPiecesML, Secable, IdQuincaillerie FROM Quincaillerie "
+                            "ORDER BY CodeExport, Libelle, Libelle2, IdQuincaillerie ASC"));
     q.Open();
-    const int total = q.RecordCount();
-    int fait = 0;
-    for (; !q.Eof(); q.Next()) {
-        const QString ligne = LigneCsv(champsExportes(LireArticleQuincaillerie(q)));
-        erreur = fichier.Ecrire(ligne, texteSansFinDeLigne(ligne));
-        if (!erreur.isEmpty()) {
-            q.Close();
-            return erreur;
-        }
-        if (progression)
-            progression(++fait, total);
-    }
+    QVector<TQuincaillerieSaisie> articles;
+    articles.reserve(q.RecordCount());
+    for (; !q.Eof(); q.Next())
+        articles.append(LireArticleQuincaillerie(q));
     q.Close();
-    if (!fichier.Terminer())
-        return messageEcriture + chemin;
-    return QString();
+    return ExporterCsv(chemin, colonnesCsv + QStringList{colonneIdentifiant},
+                       {int(articles.size()), [&](int i) { return champsExportes(articles.at(i)); }},
+                       progression);
 }
 
 TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
@@ -336,6 +339,8 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
             position += QStringLiteral(", colonne ") + nomColonne(champ);
         import.erreurs << position + QStringLiteral(" : ") + faute;
     };
+    // The line of each identifier given, so that one article is never given twice.
+    QHash<qint64, int> lignesDesIdentifiants;
 
     bool premiere = true;
     while (lecteur.Suivant()) {
@@ -350,13 +355,17 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
         if (std::exchange(premiere, false) && estEnTete(champs)) {
             if (!enTeteConforme(champs))
                 signaler(-1, QStringLiteral("l'en-tête doit nommer les colonnes ") +
-                                 colonnesCsv.join(u';') + QStringLiteral(" dans cet ordre."));
+                                 colonnesCsv.join(u';') + QStringLiteral(" dans cet ordre, puis ") +
+                                 colonneIdentifiant + QStringLiteral(" ou rien."));
+            else if (nombreDeColonnes(champs) > colonneId)
+                import.avecIdentifiants = true;
             continue;
         }
         const int colonnes = nombreDeColonnes(champs);
-        if (colonnes != colonnesCsv.size()) {
-            signaler(-1, QString::number(colonnes) + QStringLiteral(" colonnes au lieu de ") +
-                             QString::number(colonnesCsv.size()) + u'.');
+        if (colonnes != colonnesCsv.size() && colonnes != colonneId + 1) {
+            signaler(-1, nombreAccorde(colonnes, QStringLiteral("colonne"),
+                                       QStringLiteral("colonnes")) +
+                             QStringLiteral(" au lieu de 8, ou de 9 avec l'identifiant."));
             continue;
         }
 
@@ -372,14 +381,12 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
         double nombres[colonneSecable - premiereColonneNombre] = {};
         for (int champ = premiereColonneNombre; champ < colonneSecable; ++champ) {
             const QString &valeur = champs.at(champ);
-            const std::optional<double> nombre = nombreImporte(valeur);
-            if (!nombre)
-                signaler(champ,
-                         QStringLiteral("« ") + valeur + QStringLiteral(" » n'est pas un nombre."));
-            else if (*nombre < 0)
-                signaler(champ, QStringLiteral("« ") + valeur + QStringLiteral(" » est négatif."));
+            const TGenreValeur genre = genresNombres[champ - premiereColonneNombre];
+            const TValeurLue nombre = nombreImporte(valeur, genre);
+            if (!nombre.Acceptee())
+                signaler(champ, ExplicationRefus(valeur, genre));
             else
-                nombres[champ - premiereColonneNombre] = *nombre;
+                nombres[champ - premiereColonneNombre] = *nombre.valeur;
         }
         const std::optional<int> secable = secableImporte(champs.at(colonneSecable));
         if (!secable && champs.at(colonneSecable).trimmed().isEmpty())
@@ -387,6 +394,25 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
         else if (!secable)
             signaler(colonneSecable, QStringLiteral("« ") + champs.at(colonneSecable) +
                                          QStringLiteral(" » n'est ni O ni N."));
+        QString id;
+        if (colonnes > colonneId) {
+            import.avecIdentifiants = true;
+            id = champs.at(colonneId).trimmed();
+            if (!identifiantValide(id)) {
+                signaler(colonneId, QStringLiteral("« ") + champs.at(colonneId) +
+                                        QStringLiteral(" » n'est pas un identifiant d'article."));
+            } else {
+                const qint64 valeur = id.toLongLong();
+                const int ligne = lignesDesIdentifiants.value(valeur, 0);
+                if (ligne > 0)
+                    signaler(colonneId, QStringLiteral("l'identifiant ") + id +
+                                            QStringLiteral(" est déjà celui de la ligne ") +
+                                            QString::number(ligne) + u'.');
+                else
+                    lignesDesIdentifiants.insert(valeur, lecteur.Ligne());
+                id = QString::number(valeur);
+            }
+        }
         if (import.nombreErreurs > erreursAvant)
             continue;
 
@@ -399,6 +425,7 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
         article.nbPieces = nombres[2];
         article.nbPiecesML = nombres[3];
         article.secable = *secable;
+        article.idQuincaillerie = id;
         import.articles.append(article);
     }
     return import;
@@ -417,47 +444,112 @@ QString MessageErreursImport(const TImportQuincaillerie &import)
     return message;
 }
 
-QString QuestionImportQuincaillerie(int nouveaux, int actuels)
+TPlanImport PlanImportQuincaillerie(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles)
+{
+    const QSet<qint64> stockes = identifiantsStockes(dm);
+    TPlanImport plan;
+    for (const TQuincaillerieSaisie &article : articles) {
+        if (stockes.contains(identifiant(article)))
+            ++plan.misAJour;
+        else
+            ++plan.ajoutes;
+    }
+    plan.supprimes = int(stockes.size()) - plan.misAJour;
+    return plan;
+}
+
+QString QuestionImportQuincaillerie(const TImportQuincaillerie &import, const TPlanImport &plan)
 {
     QString question =
         QStringLiteral("Importer ") +
-        nombreAccorde(nouveaux, QStringLiteral("article"), QStringLiteral("articles")) +
+        nombreAccorde(int(import.articles.size()), QStringLiteral("article"),
+                      QStringLiteral("articles")) +
         QStringLiteral(" ?");
-    if (actuels == 1)
-        question += QStringLiteral(" L'article actuel de la quincaillerie sera remplacé.");
-    else if (actuels > 1)
-        question += QStringLiteral(" Les ") + QString::number(actuels) +
-                    QStringLiteral(" articles actuels de la quincaillerie seront remplacés.");
-    return question;
+    if (!import.avecIdentifiants) {
+        if (plan.supprimes == 1)
+            question += QStringLiteral(" L'article actuel de la quincaillerie sera remplacé");
+        else if (plan.supprimes > 1)
+            question += QStringLiteral(" Les ") + QString::number(plan.supprimes) +
+                        QStringLiteral(" articles actuels de la quincaillerie seront remplacés");
+        if (plan.supprimes > 0)
+            question += QStringLiteral(
+                " : le fichier n'a pas de colonne Identifiant, les devis existants ne "
+                "retrouveront plus ces articles à l'actualisation des tarifs.");
+        return question;
+    }
+    // "100 seront mis à jour, 20 ajoutés, 3 supprimés": the verb goes with the first count.
+    struct Partie {
+        int nombre;
+        const char *singulier;
+        const char *pluriel;
+    };
+    const Partie parties[] = {{plan.misAJour, "mis à jour", "mis à jour"},
+                              {plan.ajoutes, "ajouté", "ajoutés"},
+                              {plan.supprimes, "supprimé", "supprimés"}};
+    QStringList textes;
+    for (const Partie &partie : parties) {
+        if (partie.nombre == 0)
+            continue;
+        QString texte = QString::number(partie.nombre) + u' ';
+        if (textes.isEmpty())
+            texte += partie.nombre > 1 ? QStringLiteral("seront ") : QStringLiteral("sera ");
+        texte += QString::fromUtf8(partie.nombre > 1 ? partie.pluriel : partie.singulier);
+        textes << texte;
+    }
+    return question + u' ' + textes.join(QStringLiteral(", ")) + u'.';
 }
 
 void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles,
                              const TProgression &progression)
 {
-    TRequete &q = dm.qryExec;
     const QString rienChange = QStringLiteral(" La quincaillerie n'a pas été modifiée.\n");
     // BEGIN IMMEDIATE: another instance's writes wait for this one, and the catalogue is seen with
     // its former articles until the commit, with the new ones after it.
     TTransaction transaction(dm.Orvane);
-    q.SetSQL(QStringLiteral("DELETE FROM Quincaillerie"));
+    // Read under the lock: what another workstation deleted since the question is inserted again.
+    QSet<qint64> aSupprimer = identifiantsStockes(dm);
+    QVector<bool> gardes(articles.size());
+    for (int i = 0; i < articles.size(); ++i)
+        gardes[i] = aSupprimer.remove(identifiant(articles.at(i)));
+
+    auto echec = [&](const QString &etape, const EDatabaseError &erreur) {
+        return EDatabaseError(QStringLiteral("Importation - Une erreur est survenue pendant ") +
+                              etape + rienChange + erreur.message());
+    };
     try {
-        q.ExecSQL();
+        if (!gardes.contains(true)) {
+            // Nothing kept: one statement empties the table.
+            dm.qryExec.SetSQL(QStringLiteral("DELETE FROM Quincaillerie"));
+            dm.qryExec.ExecSQL();
+            aSupprimer.clear();
+        } else {
+            TEcritureImport suppression(dm.Orvane, QStringLiteral(
+                "DELETE FROM Quincaillerie WHERE IdQuincaillerie = ?"));
+            for (const qint64 id : std::as_const(aSupprimer))
+                suppression.Supprimer(id);
+        }
     } catch (const EDatabaseError &erreur) {
-        throw EDatabaseError(QStringLiteral("Importation - Une erreur est survenue pendant le "
-                                            "vidage de la table Quincaillerie.") +
-                             rienChange + erreur.message());
+        throw echec(QStringLiteral("le vidage de la table Quincaillerie."), erreur);
     }
-    TInsertionQuincaillerie insertion(dm.Orvane);
+
+    TEcritureImport insertion(dm.Orvane, sqlInsertion);
+    std::optional<TEcritureImport> miseAJour;
+    if (gardes.contains(true))
+        miseAJour.emplace(dm.Orvane, sqlMiseAJour);
     const int total = int(articles.size());
     for (int i = 0; i < total; ++i) {
+        const TQuincaillerieSaisie &article = articles.at(i);
         try {
-            insertion.Inserer(articles.at(i));
+            if (gardes.at(i))
+                miseAJour->Ecrire(article, identifiant(article));
+            else
+                insertion.Ecrire(article);
         } catch (const EDatabaseError &erreur) {
-            throw EDatabaseError(
-                QStringLiteral("Importation - Une erreur est survenue pendant l'insertion de "
-                               "l'article ") +
-                QString::number(i + 1) + QStringLiteral(" (") + articles.at(i).codeExport +
-                QStringLiteral(").") + rienChange + erreur.message());
+            throw echec((gardes.at(i) ? QStringLiteral("la mise à jour de l'article ")
+                                      : QStringLiteral("l'insertion de l'article ")) +
+                            QString::number(i + 1) +
+                            QStringLiteral(" (") + article.codeExport + QStringLiteral(")."),
+                        erreur);
         }
         if (progression)
             progression(i + 1, total);

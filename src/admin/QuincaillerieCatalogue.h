@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/ExportCsv.h"
 #include "admin/ListesCatalogue.h"
 #include "catalogue/ArticleQuincaillerie.h"
 
@@ -32,38 +33,55 @@ std::optional<TQuincaillerieSaisie> LireQuincaillerie(TDMPose &dm, const QString
 // when the article to update is no longer in the catalogue. Uses qryExec.
 [[nodiscard]] bool EnregistrerQuincaillerie(TDMPose &dm, const QString &id, const TQuincaillerieSaisie &article);
 
-// Told how many records of how many are done, for a progress bar.
-using TProgression = std::function<void(int fait, int total)>;
-
 // Writes every article to a CSV file in Windows-1252, ordered by export code and labels: the
-// header line, then one line per article, in the format of LigneCsv. Numbers have two decimals
-// ("2,50"), or all they need to read back the same ("0,0125"); Secable is "O" or "N". The file
-// is replaced only once it is wholly written: a failure leaves the previous file as it was.
-// Returns the message that tells the failure, "" when the file is written.
+// header line, then one line per article, in the format of LigneCsv, the article's identifier in a
+// last column "Identifiant" so that an import of the file updates the same articles. Numbers have
+// two decimals ("2,50"), or all they need to read back the same ("0,0125"); Secable is "O" or "N".
+// The file is replaced only once it is wholly written: a failure leaves the previous file as it
+// was. Returns the message that tells the failure, "" when the file is written.
 QString ExporterQuincailleries(TDMPose &dm, const QString &chemin,
                                const TProgression &progression = {});
 
 // A CSV file of articles read and checked, before anything is written.
 struct TImportQuincaillerie {
+    // In file order; idQuincaillerie as the file's "Identifiant" column gives it, else empty.
     QVector<TQuincaillerieSaisie> articles;
+    // The file has the export's "Identifiant" column (in its header or on a line): its articles
+    // are matched to the catalogue's by identifier. Without it, the file replaces every article.
+    bool avecIdentifiants = false;
     QStringList erreurs; // the first ten, in file order
     int nombreErreurs = 0;
 };
 
 // Reads the text of a CSV file as the export writes it or as a spreadsheet saves it again (fields
 // quoted or not, the header line kept or not, a separator after the last field or not). Blank
-// lines and the header are skipped. Every other line must hold the eight columns (further ones
-// empty); numbers are decimal numbers in the user's format, not negative, empty for 0; Secable is
-// O, N, OUI or NON in any case; texts have at most 100 characters. Each fault is told with its
-// line, as a spreadsheet numbers it, and its column's name.
+// lines and the header are skipped. Every other line must hold the eight columns of an article,
+// and may hold a ninth, its identifier (further ones empty); numbers follow the rules of their
+// kind (prices, pieces per unit, pieces per metre); Secable is O, N, OUI or NON in any case; texts
+// have at most 100 characters; an identifier is a whole number given to one line only. Each fault
+// is told with its line, as a spreadsheet numbers it, and its column's name.
 TImportQuincaillerie LireImportQuincaillerie(const QString &texte);
 // The message that refuses a file with faults: how many, the first ten, and how many more.
 QString MessageErreursImport(const TImportQuincaillerie &import);
-// "Importer N articles ? Les M articles actuels de la quincaillerie seront remplacés."
-QString QuestionImportQuincaillerie(int nouveaux, int actuels);
 
-// Replaces every article of the catalogue by these, in one transaction: the catalogue holds
-// either its former articles or all the new ones, whatever fails. Raises EDatabaseError, telling
-// that nothing was changed, when the engine refuses a statement. Uses qryExec.
+// What an import does to the catalogue: the stored articles it updates in place (those whose
+// identifier it gives), those it adds, and those it deletes (absent from the file).
+struct TPlanImport {
+    int misAJour = 0;
+    int ajoutes = 0;
+    int supprimes = 0;
+};
+// The plan of these articles against the catalogue as it is now. Uses qrySelect.
+TPlanImport PlanImportQuincaillerie(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles);
+// The question before the import, in numbers: "Importer 120 articles ? 100 seront mis à jour, 20
+// ajoutés, 3 supprimés." With a file without identifiers, it says that the articles are replaced
+// and that quotes will no longer find them.
+QString QuestionImportQuincaillerie(const TImportQuincaillerie &import, const TPlanImport &plan);
+
+// Makes the catalogue's articles these, in one transaction: an article whose identifier is a
+// stored article's updates it in place (quotes keep finding it), the others are inserted, and the
+// stored articles absent from the list are deleted. The catalogue holds either its former
+// articles or all the new ones, whatever fails. Raises EDatabaseError, telling that nothing was
+// changed, when the engine refuses a statement. Uses qrySelect and qryExec.
 void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles,
                              const TProgression &progression = {});

@@ -58,7 +58,9 @@ void TFicheAdministration::btnPoseClick()
 
 void TFicheAdministration::btnPoseurClick()
 {
-    Ouvrir<TFichePoseurListe>();
+    TFichePoseurListe fiche(m_dm, this);
+    fiche.SetFichierConfiguration(fichierConfiguration);
+    ExecuterModal(fiche);
 }
 
 void TFicheAdministration::btnCategorieTypeClick()

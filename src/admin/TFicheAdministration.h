@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -28,6 +29,9 @@ public:
     void btnQuincaillerieClick();
     void btnCoefficientClick();
 
+    // The host's configuration the module was started with.
+    void SetFichierConfiguration(const QString &fichier) { fichierConfiguration = fichier; }
+
     std::unique_ptr<Ui::TFicheAdministration> ui;
 
 protected:
@@ -37,4 +41,5 @@ private:
     template <typename Fiche> void Ouvrir();
 
     TDMPose &m_dm;
+    QString fichierConfiguration;
 };

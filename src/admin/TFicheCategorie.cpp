@@ -63,10 +63,16 @@ void TFicheCategorie::FormActivate()
     if (!idCategorie.isEmpty()) {
         const TCategorieLue categorie = LireCategorie(m_dm, idCategorie);
         if (categorie.trouvee) {
-            // A type that is gone selects nothing.
-            SelectionnerCode(ui->cmbCategorieType, categorie.idCategorieType.isEmpty()
-                                                       ? sansType
-                                                       : categorie.idCategorieType);
+            const QString type =
+                categorie.idCategorieType.isEmpty() ? sansType : categorie.idCategorieType;
+            SelectionnerCode(ui->cmbCategorieType, type);
+            // A type that is gone is shown as such, for the user to choose another.
+            if (ui->cmbCategorieType->currentIndex() < 0) {
+                typeInconnu = type;
+                AjouterCode(ui->cmbCategorieType,
+                            QStringLiteral("<Type inconnu (") + type + QStringLiteral(")>"), type);
+                SelectionnerCode(ui->cmbCategorieType, type);
+            }
             QLineEdit *edition = ui->edtCategorieLibelle;
             AfficherEntier(edition, duplication
                                         ? LibelleCopie(categorie.libelle, edition->maxLength())
@@ -93,7 +99,8 @@ void TFicheCategorie::FormActivate()
 void TFicheCategorie::AfficherCategorieAffichee()
 {
     const int index = ui->cmbCategorieType->currentIndex();
-    const bool type = index >= 0 && CodeSelectionne(ui->cmbCategorieType, index) != sansType;
+    const QString code = CodeSelectionne(ui->cmbCategorieType, index);
+    const bool type = index >= 0 && code != sansType && code != typeInconnu;
     ui->lblCategorieAffichee->setText(LibelleCategorieAffiche(
         type ? ui->cmbCategorieType->itemText(index) : QString(), ui->edtCategorieLibelle->text()));
 }
@@ -147,9 +154,18 @@ void TFicheCategorie::btnValiderClick()
     const QString type =
         CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex());
     const QString libelle = ui->edtCategorieLibelle->text();
+    // A category without type is never offered in a quote nor priced in the tariff grid.
     if (!ControlerSaisie(
-            {{!libelle.isEmpty() || !type.isEmpty(),
-              QStringLiteral("Veuillez choisir un type de catégorie ou renseigner le libellé.")}}))
+            {{!libelle.isEmpty() || (!type.isEmpty() && type != sansType),
+              QStringLiteral("Veuillez choisir un type de catégorie ou renseigner le libellé."),
+              ui->cmbCategorieType},
+             {!type.isEmpty() && type != sansType && type != typeInconnu,
+              type == typeInconnu && !type.isEmpty()
+                  ? QStringLiteral("Le type de cette catégorie n'existe plus : veuillez choisir "
+                                   "un type de catégorie.")
+                  : QStringLiteral("Veuillez choisir un type de catégorie : une catégorie sans "
+                                   "type n'est jamais proposée dans les devis."),
+              ui->cmbCategorieType}}))
         return;
 
     QVector<TContrainteSaisie> contraintes;

@@ -44,6 +44,8 @@ private:
 
     QString idCategorie;
     bool duplication = false;
+    // The stored type that no longer exists, shown as unknown: never saved again as it is.
+    QString typeInconnu;
     // Stored constraints removed from the list, deleted when the category is validated.
     QStringList contraintesSupprimees;
 };

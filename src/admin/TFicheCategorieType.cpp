@@ -34,6 +34,17 @@ void TFicheCategorieType::FormActivate()
                            duplication ? LibelleCopie(type->libelle, ui->edtLibelle->maxLength())
                                        : type->libelle);
             SelectionnerCode(ui->cmbCategorieType, type->kestrovaLibelle);
+            // A host code missing from the reference table stays the type's until the user
+            // chooses another: shown as unknown, never replaced by "<Aucun>" behind his back.
+            if (CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex()) !=
+                    type->kestrovaLibelle &&
+                !type->kestrovaLibelle.isEmpty()) {
+                AjouterCode(ui->cmbCategorieType,
+                            QStringLiteral("<Code inconnu : ") + type->kestrovaLibelle +
+                                QStringLiteral(">"),
+                            type->kestrovaLibelle);
+                SelectionnerCode(ui->cmbCategorieType, type->kestrovaLibelle);
+            }
             AfficherEntier(ui->edtMotsClefs, type->motsClefs);
         }
     }
@@ -46,7 +57,8 @@ void TFicheCategorieType::btnValiderClick()
     TCategorieTypeSaisie type;
     type.libelle = ui->edtLibelle->text();
     if (!ControlerSaisie(
-            {{!type.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé.")}}))
+            {{!type.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé."),
+              ui->edtLibelle}}))
         return;
     type.kestrovaLibelle =
         CodeSelectionne(ui->cmbCategorieType, ui->cmbCategorieType->currentIndex());

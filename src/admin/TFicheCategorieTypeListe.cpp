@@ -13,7 +13,7 @@ TFicheCategorieTypeListe::TFicheCategorieTypeListe(TDMPose &dm, QWidget *parent)
     Brancher(ui->lvListe,
              {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
              {TDesignation::Masculin(QStringLiteral("type de catégorie")),
-              {QStringLiteral("CategorieType"), QStringLiteral("IdCategorieType"), {}},
+              SuppressionCategorieType(),
               /* premiereSelectionnee */ false,
               /* triee */ false,
               {300, 220}});

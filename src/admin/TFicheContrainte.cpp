@@ -39,14 +39,23 @@ void TFicheContrainte::btnValiderClick()
 {
     const int indexOperande = ui->cmbOperande->currentIndex();
     const int indexOperateur = ui->cmbOperateur->currentIndex();
+    const QString texte = ui->edtValeur->text();
+    // Pricing compares the value with the item's dimensions in millimetres or its leaves: a text
+    // it cannot read would offer the category always or never.
+    double nombre = 0;
     if (!ControlerSaisie(
-            {{indexOperande >= 0, QStringLiteral("Veuillez sélectionner une opérande")},
-             {indexOperateur >= 0, QStringLiteral("Veuillez sélectionner un opérateur")},
-             {!ui->edtValeur->text().isEmpty(), QStringLiteral("Veuillez renseigner une valeur")}}))
+            {{indexOperande >= 0, QStringLiteral("Veuillez sélectionner une opérande"),
+              ui->cmbOperande},
+             {indexOperateur >= 0, QStringLiteral("Veuillez sélectionner un opérateur"),
+              ui->cmbOperateur},
+             {!texte.trimmed().isEmpty(), QStringLiteral("Veuillez renseigner une valeur"),
+              ui->edtValeur},
+             ControleNombre(ui->edtValeur, TGenreValeur::ValeurContrainte,
+                            QStringLiteral("Veuillez corriger la valeur."), nombre)}))
         return;
     idOperande = CodeSelectionne(ui->cmbOperande, indexOperande);
     libelleOperande = ui->cmbOperande->itemText(indexOperande);
     operateur = ui->cmbOperateur->itemText(indexOperateur);
-    valeur = ui->edtValeur->text();
+    valeur = TexteValeur(nombre);
     accept();
 }

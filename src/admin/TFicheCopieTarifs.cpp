@@ -63,12 +63,24 @@ void TFicheCopieTarifs::btnValiderClick()
         ShowMessage(QStringLiteral("Vous ne pouvez pas copier sur la même sélection!"));
         return;
     }
+    // An empty source would only empty the target.
+    const int source = NombreTarifs(m_dm, idPoseSource, idPoseurSource);
+    if (source == 0) {
+        ShowMessage(QStringLiteral("Le tarif source (") + ui->lblPose->text() +
+                    QStringLiteral(", ") + ui->lblPoseur->text() +
+                    QStringLiteral(") n'a aucun prix : il n'y a rien à copier."));
+        return;
+    }
+    const int cible = NombreTarifs(m_dm, idPoseCible, idPoseurCible);
     if (!QuestionOuiNon(QStringLiteral("Voulez-vous vraiment copier les données du tarif ?\n") +
-                        QStringLiteral("\tPose : ") + ui->lblPose->text() + u'\n' +
-                        QStringLiteral("\tPoseur : ") + ui->lblPoseur->text() + u'\n' +
-                        QStringLiteral("vers \n") + QStringLiteral("\tPose : ") +
-                        ui->cmbPose->currentText() + u'\n' + QStringLiteral("\tPoseur : ") +
-                        ui->cmbPoseur->currentText() + u'\n'))
+                            QStringLiteral("\tPose : ") + ui->lblPose->text() + u'\n' +
+                            QStringLiteral("\tPoseur : ") + ui->lblPoseur->text() + u'\n' +
+                            QStringLiteral("vers \n") + QStringLiteral("\tPose : ") +
+                            ui->cmbPose->currentText() + u'\n' + QStringLiteral("\tPoseur : ") +
+                            ui->cmbPoseur->currentText() + u'\n' +
+                            BilanCopieTarifs(cible, source, ui->cmbPoseur->currentText(),
+                                             ui->cmbPose->currentText()),
+                        TParDefaut::Non))
         return;
     CopierTarifs(m_dm, idPoseSource, idPoseurSource, idPoseCible, idPoseurCible);
     ui->lblSuccess->setText(QStringLiteral("Vos tarifs ont été correctement copiés."));

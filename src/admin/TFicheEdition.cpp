@@ -5,6 +5,7 @@
 #include "platform/Interactions.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -16,11 +17,24 @@ bool ControlerSaisie(std::initializer_list<TControle> controles)
         if (controle.reussi)
             continue;
         ShowMessage(controle.message);
-        if (controle.focus)
+        if (controle.focus) {
             controle.focus->setFocus();
+            // What is wrong is selected, to be typed over.
+            if (auto *edition = qobject_cast<QLineEdit *>(controle.focus))
+                edition->selectAll();
+        }
         return false;
     }
     return true;
+}
+
+TControle ControleNombre(QLineEdit *edition, TGenreValeur genre, const QString &message,
+                         double &valeur)
+{
+    const TValeurLue lue = LireValeur(genre, edition->text());
+    if (lue.Acceptee())
+        valeur = *lue.valeur;
+    return {lue.Acceptee(), message + u'\n' + ExplicationRefus(edition->text(), genre), edition};
 }
 
 TFicheEdition::TFicheEdition(TDMPose &dm, QWidget *parent)

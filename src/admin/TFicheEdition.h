@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/ReglesValeurs.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <initializer_list>
 
+class QLineEdit;
 class QPushButton;
 class TDMPose;
 
@@ -15,6 +18,12 @@ struct TControle {
     QString message;
     QWidget *focus = nullptr;
 };
+
+// The check of a number typed in edition, by the rule of its kind: refused, the message is
+// followed by what is wrong and what is expected, and the focus goes to the field. valeur
+// receives the number when it is accepted.
+TControle ControleNombre(QLineEdit *edition, TGenreValeur genre, const QString &message,
+                         double &valeur);
 
 // Runs the checks in their order: the first that fails shows its message, takes the focus to its
 // control and stops the others. True when every check passed.

@@ -87,14 +87,45 @@ void TFicheListe::btnModifierClick()
     Editer(QStringLiteral("modification"), false);
 }
 
+QString TFicheListe::LibelleSuppression(const QTreeWidgetItem &ligne) const
+{
+    return ligne.text(0);
+}
+
+QString TFicheListe::ComplementSuppression(const QTreeWidgetItem &) const
+{
+    return QString();
+}
+
 void TFicheListe::btnSupprimerClick()
 {
     const QTreeWidgetItem *ligne =
         LigneSelectionnee(m_liste, m_comportement.designation, QStringLiteral("suppression"));
-    if (!ligne || !ConfirmerSuppression(m_comportement.designation, ligne))
+    if (!ligne)
         return;
     const QString identifiant = CodeDe(ObjetDe(ligne));
-    if (SupprimerLigne(m_dm, m_comportement.suppression, identifiant) < 1)
+    const TSuppression &suppression = m_comportement.suppression;
+    const QString libelle = LibelleSuppression(*ligne);
+    auto refuser = [&](const TBilanSuppression &bilan) {
+        ShowMessage(QStringLiteral("Impossible de supprimer ") + m_comportement.designation.ce +
+                    QStringLiteral(" : ") + libelle + QStringLiteral(".\n") +
+                    TexteBlocage(suppression, bilan));
+    };
+    // What goes with the row is said before, and what would be left pointing to nothing stops it.
+    const TBilanSuppression bilan = BilanSuppression(m_dm, suppression, identifiant);
+    if (bilan.bloquantes > 0) {
+        refuser(bilan);
+        return;
+    }
+    QStringList complements{TexteDependances(bilan, m_comportement.designation.feminin),
+                            ComplementSuppression(*ligne)};
+    complements.removeAll(QString());
+    if (!ConfirmerSuppression(m_comportement.designation, libelle, complements.join(u'\n')))
+        return;
+    const int supprimees = SupprimerLigne(m_dm, suppression, identifiant);
+    if (supprimees < 0)
+        refuser(BilanSuppression(m_dm, suppression, identifiant));
+    else if (supprimees < 1)
         ShowMessage(QStringLiteral("La suppression ") + m_comportement.designation.du +
                     QStringLiteral(" (") + identifiant + QStringLiteral(") n'a pas réussi."));
     ChargerListe();

@@ -58,6 +58,10 @@ protected:
 
     virtual QVector<TLigneListe> LireLignes() = 0;
     virtual void OuvrirEditeur(const QString &identifiant, bool duplication);
+    // How the deletion's question names the row: its caption, unless the screen says better.
+    virtual QString LibelleSuppression(const QTreeWidgetItem &ligne) const;
+    // What else the deletion's question must tell about this row ("" for nothing).
+    virtual QString ComplementSuppression(const QTreeWidgetItem &ligne) const;
 
     void done(int resultat) override;
     void FormClose();

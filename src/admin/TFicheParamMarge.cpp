@@ -17,10 +17,13 @@ TFicheParamMarge::~TFicheParamMarge() = default;
 
 void TFicheParamMarge::btnValiderClick()
 {
-    const QString texte = ui->edtMargeMini->text();
-    if (!ControlerSaisie({{ValeurMargeMini(texte).has_value(),
-                           QStringLiteral("La marge mini est mal renseignée.")}}))
+    double marge = 0;
+    if (!ControlerSaisie({ControleNombre(ui->edtMargeMini, TGenreValeur::MargeMini,
+                                         QStringLiteral("La marge mini est mal renseignée."),
+                                         marge)}))
         return;
-    EcrireTexteMargeMini(texte);
+    // Written in the user's own form, which pricing reads back, even when typed with the
+    // keypad's point.
+    EcrireTexteMargeMini(TexteValeur(marge));
     accept();
 }

@@ -8,6 +8,7 @@
 #include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
+#include "model/TTva.h"
 #include "platform/Nombres.h"
 
 TFichePose::TFichePose(TDMPose &dm, QWidget *parent)
@@ -34,7 +35,16 @@ void TFichePose::FormActivate()
             ui->edtLivraisonCompliquee->setText(FormatNombre(pose->livraisonCompliquee));
             ui->edtAutorisation->setText(FormatNombre(pose->autorisation));
             ui->edtManutention->setText(FormatNombre(pose->manutention));
-            SelectionnerCode(ui->cmbTVA, QString::number(pose->typeTva));
+            const QString typeTva = QString::number(pose->typeTva);
+            SelectionnerCode(ui->cmbTVA, typeTva);
+            // A type the host no longer lists stays the installation type's until the user
+            // chooses another: shown as unknown, never replaced behind his back.
+            if (ui->cmbTVA->currentIndex() < 0) {
+                AjouterCode(ui->cmbTVA,
+                            QStringLiteral("<TVA inconnue (type ") + typeTva + QStringLiteral(")>"),
+                            typeTva);
+                SelectionnerCode(ui->cmbTVA, typeTva);
+            }
             AfficherEntier(ui->edtLivraisonCodeExport, pose->codeExportLivraison);
             AfficherEntier(ui->edtLivraisonCompliqueeCodeExport,
                            pose->codeExportLivraisonCompliquee);
@@ -42,8 +52,7 @@ void TFichePose::FormActivate()
             AfficherEntier(ui->edtManutentionCodeExport, pose->codeExportManutention);
         }
     }
-    // A new installation type, or one whose VAT type the host no longer lists, proposes the
-    // type 1, or the first rate when the host has no type 1.
+    // A new installation type proposes the type 1, or the first rate when the host has no type 1.
     if (ui->cmbTVA->currentIndex() < 0)
         SelectionnerCode(ui->cmbTVA, QStringLiteral("1"));
     if (ui->cmbTVA->currentIndex() < 0 && ui->cmbTVA->count() > 0)
@@ -54,33 +63,36 @@ void TFichePose::FormActivate()
 void TFichePose::cmbTVAChange()
 {
     const int index = ui->cmbTVA->currentIndex();
-    ui->lblTvaTaux->setText(
-        index < 0 ? QString()
-                  : FormatMontant(m_dm.ValeurTva(StrToInt(CodeSelectionne(ui->cmbTVA, index)))) +
-                        QStringLiteral(" %"));
+    if (index < 0) {
+        ui->lblTvaTaux->clear();
+        return;
+    }
+    const std::unique_ptr<TTva> tva =
+        m_dm.TrouverTva(StrToInt(CodeSelectionne(ui->cmbTVA, index)));
+    ui->lblTvaTaux->setText(tva ? FormatMontant(tva->valeur()) + QStringLiteral(" %")
+                                : QStringLiteral("taux inconnu"));
 }
 
 void TFichePose::btnValiderClick()
 {
-    // A price that is not a number counts as -1, so it is refused like a negative one.
     TPoseSaisie pose;
     pose.libelle = ui->edtLibelle->text();
-    pose.livraison = StrToFloatDef(ui->edtLivraison->text(), -1);
-    pose.livraisonCompliquee = StrToFloatDef(ui->edtLivraisonCompliquee->text(), -1);
-    pose.autorisation = StrToFloatDef(ui->edtAutorisation->text(), -1);
-    pose.manutention = StrToFloatDef(ui->edtManutention->text(), -1);
     const int indexTva = ui->cmbTVA->currentIndex();
     if (!ControlerSaisie(
-            {{!pose.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé.")},
-             {pose.livraison >= 0, QStringLiteral("Veuillez renseigner/corriger la livraison."),
-              ui->edtLivraison},
-             {pose.livraisonCompliquee >= 0,
-              QStringLiteral("Veuillez renseigner/corriger la livraison compliquée."),
-              ui->edtLivraisonCompliquee},
-             {pose.autorisation >= 0,
-              QStringLiteral("Veuillez renseigner/corriger l'autorisation."), ui->edtAutorisation},
-             {pose.manutention >= 0, QStringLiteral("Veuillez renseigner/corriger la manutention."),
-              ui->edtManutention},
+            {{!pose.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé."),
+              ui->edtLibelle},
+             ControleNombre(ui->edtLivraison, TGenreValeur::PrixPose,
+                            QStringLiteral("Veuillez renseigner/corriger la livraison."),
+                            pose.livraison),
+             ControleNombre(ui->edtLivraisonCompliquee, TGenreValeur::PrixPose,
+                            QStringLiteral("Veuillez renseigner/corriger la livraison compliquée."),
+                            pose.livraisonCompliquee),
+             ControleNombre(ui->edtAutorisation, TGenreValeur::PrixPose,
+                            QStringLiteral("Veuillez renseigner/corriger l'autorisation."),
+                            pose.autorisation),
+             ControleNombre(ui->edtManutention, TGenreValeur::PrixPose,
+                            QStringLiteral("Veuillez renseigner/corriger la manutention."),
+                            pose.manutention),
              {indexTva >= 0,
               QStringLiteral("Aucun taux de TVA n'est défini dans la configuration : "
                              "la pose ne peut pas être enregistrée."),

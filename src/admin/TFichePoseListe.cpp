@@ -39,7 +39,7 @@ TFichePoseListe::TFichePoseListe(TDMPose &dm, QWidget *parent)
              {ui->btnCategorieAjouter, nullptr, ui->btnCategorieModifier, ui->btnCategorieSupprimer,
               ui->btnFermer},
              {TDesignation::Feminin(QStringLiteral("pose")),
-              {QStringLiteral("Pose"), QStringLiteral("IdPose"), {}},
+              SuppressionPose(),
               /* premiereSelectionnee */ true,
               /* triee */ false,
               {300, 80, 180}});

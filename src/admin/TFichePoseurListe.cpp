@@ -2,6 +2,10 @@
 
 #include "ui_TFichePoseurListe.h"
 
+#include "catalogue/ConfigurationHote.h"
+
+#include <QTreeWidgetItem>
+
 TFichePoseurListe::TFichePoseurListe(TDMPose &dm, QWidget *parent)
     : TFicheListe(dm, parent)
     , ui(std::make_unique<Ui::TFichePoseurListe>())
@@ -9,7 +13,7 @@ TFichePoseurListe::TFichePoseurListe(TDMPose &dm, QWidget *parent)
     ui->setupUi(this);
     Brancher(ui->lvListe, {nullptr, nullptr, nullptr, ui->btnCategorieSupprimer, ui->btnFermer},
              {TDesignation::Masculin(QStringLiteral("poseur")),
-              {QStringLiteral("Poseur"), QStringLiteral("IdPoseur"), {}},
+              SuppressionPoseur(),
               /* premiereSelectionnee */ false,
               /* triee */ false,
               {60, 200, 170, 130, 55, 160, 120, 120}});
@@ -20,4 +24,13 @@ TFichePoseurListe::~TFichePoseurListe() = default;
 QVector<TLigneListe> TFichePoseurListe::LireLignes()
 {
     return LignesPoseurs(m_dm);
+}
+
+QString TFichePoseurListe::ComplementSuppression(const QTreeWidgetItem &ligne) const
+{
+    // The first column is the installer's code, by which the start finds him in the host's file.
+    if (!CodesPoseursConfiguration(fichierConfiguration).contains(ligne.text(0)))
+        return QString();
+    return QStringLiteral("Ce poseur figure dans la configuration du logiciel de devis : il sera "
+                          "recréé au prochain démarrage, sans ses tarifs.");
 }

@@ -42,27 +42,26 @@ void TFicheQuincaillerie::FormActivate()
 
 void TFicheQuincaillerie::btnValiderClick()
 {
-    // A number that is not one counts as -1, so it is refused like a negative one.
     TQuincaillerieSaisie article;
     article.libelle = ui->edtLibelle->text();
     article.libelle2 = ui->edtLibelle2->text();
     article.codeExport = ui->edtCodeExport->text();
-    article.tarifVente = StrToFloatDef(ui->edtTarifVente->text(), -1);
-    article.tarifAchat = StrToFloatDef(ui->edtTarifAchat->text(), -1);
-    article.nbPieces = StrToFloatDef(ui->edtNbPieces->text(), -1);
-    article.nbPiecesML = StrToFloatDef(ui->edtNbPiecesML->text(), -1);
     article.secable = ui->cbSecable->isChecked() ? 1 : 0;
     if (!ControlerSaisie(
-            {{!article.libelle.isEmpty(), QStringLiteral("Veuillez renseinger le libellé.")},
-             {article.tarifAchat >= 0,
-              QStringLiteral("Veuillez renseigner/corriger le tarif d'achat."), ui->edtTarifAchat},
-             {article.tarifVente >= 0,
-              QStringLiteral("Veuillez renseigner/corriger le tarif de vente."), ui->edtTarifVente},
-             {article.nbPieces >= 0,
-              QStringLiteral("Veuillez renseigner/corriger le nombre de pièces."), ui->edtNbPieces},
-             {article.nbPiecesML >= 0,
-              QStringLiteral("Veuillez renseigner/corriger le nombre de pièces ML."),
-              ui->edtNbPiecesML}}))
+            {{!article.libelle.isEmpty(), QStringLiteral("Veuillez renseigner le libellé."),
+              ui->edtLibelle},
+             ControleNombre(ui->edtTarifAchat, TGenreValeur::PrixQuincaillerie,
+                            QStringLiteral("Veuillez renseigner/corriger le tarif d'achat."),
+                            article.tarifAchat),
+             ControleNombre(ui->edtTarifVente, TGenreValeur::PrixQuincaillerie,
+                            QStringLiteral("Veuillez renseigner/corriger le tarif de vente."),
+                            article.tarifVente),
+             ControleNombre(ui->edtNbPieces, TGenreValeur::PiecesConditionnement,
+                            QStringLiteral("Veuillez renseigner/corriger le nombre de pièces."),
+                            article.nbPieces),
+             ControleNombre(ui->edtNbPiecesML, TGenreValeur::PiecesParMetre,
+                            QStringLiteral("Veuillez renseigner/corriger le nombre de pièces ML."),
+                            article.nbPiecesML)}))
         return;
     if (!EnregistrerQuincaillerie(m_dm, idQuincaillerie, article)) {
         ShowMessage(QStringLiteral(

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -30,10 +31,9 @@ void Remplir(QProgressBar *barre)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-ChoixFichier FichierCsv(const QString &titre, const QString &nom)
+ChoixFichier FichierCsv(const QString &titre, const QString &nom, const QString &filtre)
 {
-    return {titre, QString(), nom, QStringLiteral("Fichier export (.csv) (*.csv)"),
-            QStringLiteral("csv")};
+    return {titre, QString(), nom, filtre, QStringLiteral("csv")};
 }
 } // namespace
 
@@ -75,6 +75,12 @@ void TFicheQuincaillerieListe::OuvrirEditeur(const QString &identifiant, bool du
     ExecuterModal(editeur);
 }
 
+QString TFicheQuincaillerieListe::LibelleSuppression(const QTreeWidgetItem &ligne) const
+{
+    // Columns: export code, label.
+    return ligne.text(1) + QStringLiteral(" (") + ligne.text(0) + u')';
+}
+
 TProgression TFicheQuincaillerieListe::Progression(QProgressBar *barre)
 {
     auto chrono = std::make_shared<QElapsedTimer>();
@@ -96,7 +102,8 @@ void TFicheQuincaillerieListe::btnExporterClick()
     Remettre(ui->pbExportation);
     const QString chemin = ChoisirFichierEnregistrer(
         this, FichierCsv(QStringLiteral("Sélection du fichier où exporter"),
-                         QStringLiteral("export_quincaillerie.csv")));
+                         QStringLiteral("export_quincaillerie.csv"),
+                         QStringLiteral("Fichier export (.csv) (*.csv)")));
     if (chemin.isEmpty())
         return;
     const QString erreur = ExporterQuincailleries(m_dm, chemin, Progression(ui->pbExportation));
@@ -113,8 +120,9 @@ void TFicheQuincaillerieListe::btnImporterClick()
     ui->imgYesImport->hide();
     Remettre(ui->pbImporter);
     const QString chemin =
-        ChoisirFichierOuvrir(this, FichierCsv(QStringLiteral("Sélection du fichier à exporter"),
-                                              QStringLiteral("import_quincaillerie.csv")));
+        ChoisirFichierOuvrir(this, FichierCsv(QStringLiteral("Sélection du fichier à importer"),
+                                              QStringLiteral("import_quincaillerie.csv"),
+                                              QStringLiteral("Fichier à importer (*.csv)")));
     if (chemin.isEmpty())
         return;
     if (!QFileInfo::exists(chemin)) {
@@ -143,7 +151,8 @@ void TFicheQuincaillerieListe::btnImporterClick()
         return;
     }
     if (!QuestionOuiNon(
-            QuestionImportQuincaillerie(int(import.articles.size()), NombreQuincailleries(m_dm))))
+            QuestionImportQuincaillerie(import, PlanImportQuincaillerie(m_dm, import.articles)),
+            TParDefaut::Non))
         return;
     RemplacerQuincailleries(m_dm, import.articles, Progression(ui->pbImporter));
     Remplir(ui->pbImporter);

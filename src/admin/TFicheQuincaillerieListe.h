@@ -30,6 +30,8 @@ protected:
     // The rows, and the caption that counts them.
     QVector<TLigneListe> LireLignes() override;
     void OuvrirEditeur(const QString &identifiant, bool duplication) override;
+    // The article by its label and its export code.
+    QString LibelleSuppression(const QTreeWidgetItem &ligne) const override;
 
 private:
     // Moves the bar with the records; the window is repainted now and then, user input waiting

@@ -12,6 +12,8 @@
 #include "platform/Nombres.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -92,6 +94,7 @@ void TFicheTarifListe::ChargerGrille()
     grille->clearContents(); // the cells go, and their objects with them
     grille->setRowCount(0);
     prixCharges.clear();
+    valeursChargees.clear();
     const QVector<TLigneGrille> lignes = ::ChargerGrille(m_dm, idPose, idPoseur);
     grille->setRowCount(int(lignes.size()));
     for (int rangee = 0; rangee < lignes.size(); ++rangee) {
@@ -103,6 +106,7 @@ void TFicheTarifListe::ChargerGrille()
         grille->setItem(rangee, ColonneCategorie, categorie);
 
         prixCharges.append(TextePrix(ligne));
+        valeursChargees.append(ligne.prix);
         auto *prix = new QTableWidgetItem(prixCharges.last());
         prix->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         prix->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -123,7 +127,7 @@ void TFicheTarifListe::ValiderSaisie()
     }
 }
 
-bool TFicheTarifListe::SauvegarderGrille()
+QVector<TPrixSaisi> TFicheTarifListe::PrixSaisis()
 {
     ValiderSaisie();
     const QTableWidget *grille = ui->sgListe;
@@ -132,39 +136,97 @@ bool TFicheTarifListe::SauvegarderGrille()
     for (int rangee = 0; rangee < grille->rowCount(); ++rangee) {
         const QTableWidgetItem *cellule = grille->item(rangee, ColonnePrix);
         prix.append({CodeDe(ObjetDe(grille->item(rangee, ColonneCategorie))),
-                     CodeDe(ObjetDe(cellule)), cellule ? cellule->text() : QString(),
-                     prixCharges.value(rangee)});
+                     cellule ? cellule->text() : QString(), prixCharges.value(rangee),
+                     valeursChargees.value(rangee)});
     }
+    return prix;
+}
+
+bool TFicheTarifListe::GrilleModifiee()
+{
+    const QVector<TPrixSaisi> prix = PrixSaisis();
+    return std::any_of(prix.cbegin(), prix.cend(), PrixModifie);
+}
+
+bool TFicheTarifListe::SauvegarderGrille()
+{
+    QVector<TPrixSaisi> prix = PrixSaisis();
+    QTableWidget *grille = ui->sgListe;
+    auto categorie = [grille](int rangee) {
+        const QTableWidgetItem *cellule = grille->item(rangee, ColonneCategorie);
+        return cellule ? cellule->text() : QString();
+    };
     const int invalide = PrixInvalide(prix);
     if (invalide >= 0) {
-        const QTableWidgetItem *categorie = grille->item(invalide, ColonneCategorie);
-        ShowMessage(QStringLiteral("Le prix « %1 » de la catégorie « %2 » n'est pas un nombre : "
-                                   "corrigez-le ou effacez-le avant d'enregistrer.")
-                        .arg(prix.at(invalide).prix, categorie ? categorie->text() : QString()));
-        ui->sgListe->setCurrentCell(invalide, ColonnePrix);
+        ShowMessage(QStringLiteral("Le prix de la catégorie « ") + categorie(invalide) +
+                    QStringLiteral(" » est incorrect : ") +
+                    MessagePrixRefuse(prix.at(invalide).prix) +
+                    QStringLiteral("\nCorrigez-le ou effacez-le avant d'enregistrer."));
+        grille->setCurrentCell(invalide, ColonnePrix);
+        grille->setFocus();
         return false;
     }
-    ::SauvegarderGrille(m_dm, idPose, idPoseur, prix);
-    return true;
+    for (;;) {
+        const QVector<TConflitPrix> conflits = ::SauvegarderGrille(m_dm, idPose, idPoseur, prix);
+        if (conflits.isEmpty())
+            return true;
+        // Each price changed on both workstations is the user's choice; the save then runs
+        // again, checking anew.
+        for (const TConflitPrix &conflit : conflits) {
+            TPrixSaisi &saisi = prix[conflit.index];
+            const QString ailleurs = conflit.catalogue ? FormatMontant(*conflit.catalogue)
+                                                       : QStringLiteral("aucun prix");
+            const QString ici = saisi.prix.trimmed().isEmpty()
+                                    ? QStringLiteral("aucun prix")
+                                    : FormatMontant(*LirePrixPose(saisi.prix).valeur);
+            grille->setCurrentCell(conflit.index, ColonnePrix);
+            const bool garder = QuestionOuiNon(
+                QStringLiteral("Le prix de la catégorie « ") + categorie(conflit.index) +
+                QStringLiteral(" » a été modifié sur un autre poste depuis l'affichage de la "
+                               "grille.\nPrix enregistré par l'autre poste : ") +
+                ailleurs + QStringLiteral("\nPrix saisi ici : ") + ici +
+                QStringLiteral("\n\nEnregistrer le prix saisi ici ? (Non garde celui de "
+                               "l'autre poste)"));
+            saisi.valeurChargee = conflit.catalogue;
+            if (!garder) {
+                const QString texte = conflit.catalogue ? FormatNombre(*conflit.catalogue)
+                                                        : QString();
+                saisi.prix = texte;
+                saisi.prixCharge = texte;
+                grille->item(conflit.index, ColonnePrix)->setText(texte);
+                prixCharges[conflit.index] = texte;
+            }
+            valeursChargees[conflit.index] = conflit.catalogue;
+        }
+    }
+}
+
+bool TFicheTarifListe::EnregistrerSiModifiee()
+{
+    if (!GrilleModifiee())
+        return true;
+    switch (QuestionOuiNonAnnuler(QStringLiteral("Enregistrer les modifications des tarifs ?"))) {
+    case TReponse::Oui: {
+        // A save that fails keeps the window as it is; its error is shown like any other.
+        bool sauvegardee = false;
+        ExecuterGestionnaire([&] { sauvegardee = SauvegarderGrille(); });
+        return sauvegardee;
+    }
+    case TReponse::Non:
+        return true;
+    case TReponse::Annuler:
+        break;
+    }
+    return false;
 }
 
 void TFicheTarifListe::ChangerCouple(bool pose)
 {
     QComboBox *combo = pose ? ui->cmbPose : ui->cmbPoseur;
-    // The grid still shows the previous pair: the combo box goes back to it.
-    auto revenir = [&] {
+    if (!EnregistrerSiModifiee()) {
+        // The grid still shows the previous pair: the combo box goes back to it.
         const QSignalBlocker blocage(combo);
         SelectionnerCode(combo, pose ? idPose : idPoseur);
-    };
-    bool sauvegardee = false;
-    try {
-        sauvegardee = SauvegarderGrille();
-    } catch (...) {
-        revenir();
-        throw;
-    }
-    if (!sauvegardee) {
-        revenir();
         return;
     }
     const QString code = CodeSelectionne(combo, combo->currentIndex());
@@ -201,6 +263,10 @@ void TFicheTarifListe::btnValiderClick()
 
 void TFicheTarifListe::btnExporterClick()
 {
+    // The export writes what the grid shows: the prices typed are saved or dropped first.
+    if (!EnregistrerSiModifiee())
+        return;
+    ChargerGrille();
     QProgressBar *progression = ui->pbExportation;
     ui->imgYes->hide();
     progression->setRange(0, 1);
@@ -212,21 +278,28 @@ void TFicheTarifListe::btnExporterClick()
                QStringLiteral(".csv")});
     if (chemin.isEmpty())
         return;
-    const bool exporte = ExporterTarifs(
+    const QString erreur = ExporterTarifs(
         m_dm, {idPose, libellePose, idPoseur, nomPoseur}, chemin,
-        // Without any category the bar stays empty rather than turning into a busy indicator.
-        [progression](int lignes) { progression->setMaximum(qMax(lignes, 1)); },
-        [progression] {
-            progression->setValue(progression->value() + 1);
+        [progression](int fait, int total) {
+            // Without any category the bar stays empty rather than turning into a busy indicator.
+            progression->setMaximum(qMax(total, 1));
+            progression->setValue(fait);
             // The bar is drawn as it moves; clicks wait until the export is over.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    if (exporte)
-        ui->imgYes->show();
+    if (!erreur.isEmpty()) {
+        ShowMessage(erreur);
+        return;
+    }
+    ui->imgYes->show();
 }
 
 void TFicheTarifListe::btnCopieTarifClick()
 {
+    // The copy's source is what the grid shows: the prices typed are saved or dropped first.
+    if (!EnregistrerSiModifiee())
+        return;
+    ChargerGrille();
     TFicheCopieTarifs copie(m_dm, this, idPoseur, idPose);
     ExecuterModal(copie);
 }
@@ -238,7 +311,7 @@ void TFicheTarifListe::btnFermerClick()
 
 bool TFicheTarifListe::FormClose()
 {
-    if (!SauvegarderGrille())
+    if (!EnregistrerSiModifiee())
         return false;
     ui->sgListe->clearContents();
     ui->sgListe->setRowCount(0);

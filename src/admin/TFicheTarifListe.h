@@ -1,10 +1,13 @@
 #pragma once
 
+#include "admin/TarifsCatalogue.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class TDMPose;
 
@@ -13,11 +16,13 @@ class TFicheTarifListe;
 }
 
 // The tariff grid: every category with its price for one pair, an installation type and either
-// the general sale tariff or one installer. Only the prices can be typed. The grid is saved on
-// "Sauvegarder", before another pair is shown and when the window closes; a price that is not a
-// number stops the save before anything is written and keeps the window (and the pair) as they
-// are. "Exporter" writes the pair's stored prices to a CSV file; "Copie des tarifs" copies a
-// pair's stored prices to another pair.
+// the general sale tariff or one installer. Only the prices can be typed. "Sauvegarder" writes the
+// prices changed since the grid was loaded. Before another pair is shown, the window closes, or
+// "Exporter" and "Copie des tarifs" act on the stored prices, changed prices are the user's
+// choice: "Enregistrer les modifications des tarifs ?" Oui saves them, Non drops them, Annuler
+// stays. A price that breaks the price rule, or a failed save, keeps the window (and the pair) as
+// they are; the user can still leave by dropping his changes. A price another workstation changed
+// meanwhile is never overwritten, nor dropped, without asking.
 class TFicheTarifListe : public QDialog {
     Q_OBJECT
 public:
@@ -28,9 +33,12 @@ public:
     void ChargerPoseurs();
     // Rebuilds the grid from the catalogue for the selected pair.
     void ChargerGrille();
-    // Writes the grid for the pair it shows; false, with a message and the bad price selected,
-    // when a price is not a number (nothing is written then).
+    // Writes the prices changed in the grid for the pair it shows, asking about each one that
+    // another workstation changed meanwhile; false, with a message and the bad price selected,
+    // when a price breaks the price rule (nothing is written then).
     bool SauvegarderGrille();
+    // Whether a price was changed since the grid was loaded.
+    bool GrilleModifiee();
 
     void cmbPoseChange();
     void cmbPoseurChange();
@@ -40,8 +48,8 @@ public:
     void btnExporterClick();
     void btnCopieTarifClick();
     void btnFermerClick();
-    // Saves the grid, then empties the grid and the combo boxes; false, with nothing emptied,
-    // when the grid cannot be saved, and the window then stays open.
+    // Asks about changed prices, then empties the grid and the combo boxes; false, with nothing
+    // emptied, when the user stays or the grid cannot be saved, and the window then stays open.
     bool FormClose();
 
     const QString &IdPose() const { return idPose; }
@@ -55,6 +63,10 @@ protected:
 private:
     // The price being typed goes into its cell.
     void ValiderSaisie();
+    // With changed prices, asks whether to save them: true to go on (saved, or dropped by the
+    // user's Non), false to stay (Annuler, or a save that failed).
+    bool EnregistrerSiModifiee();
+    QVector<TPrixSaisi> PrixSaisis();
     // Saves the pair shown, then shows the one chosen in the combo box; when the save fails the
     // combo box goes back to the pair shown.
     void ChangerCouple(bool pose);
@@ -65,6 +77,8 @@ private:
     QString libellePose;
     QString idPoseur;
     QString nomPoseur;
-    // Each row's price as the last load showed it: a price left as it was is not written again.
+    // Each row's price as the last load showed it, as text and as stored: a price left as it was
+    // is not written again, and one changed elsewhere meanwhile is noticed.
     QVector<QString> prixCharges;
+    QVector<std::optional<double>> valeursChargees;
 };

@@ -2,13 +2,11 @@
 
 #include "admin/ListesCatalogue.h"
 #include "catalogue/TDMPose.h"
+#include "model/ReglesValeurs.h"
 #include "platform/Csv.h"
 #include "platform/Erreurs.h"
-#include "platform/Interactions.h"
 #include "platform/Nombres.h"
-#include "platform/TexteWindows.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace {
@@ -19,25 +17,6 @@ void executer(TRequete &q)
     q.ClearParams();
 }
 
-const QString messageEcriture =
-    QStringLiteral("Exportation - Une erreur est survenue pendant l'écriture du fichier : ");
-
-// Writes one line and its CR LF in one write, pushed to the file at once so that a full disk
-// is seen on the line that did not fit.
-bool ecrireLigne(QIODevice &fichier, const QString &ligne)
-{
-    QByteArray octets;
-    try {
-        octets = EncoderWindows1252(ligne) + QByteArrayLiteral("\r\n");
-    } catch (const EConvertError &) {
-        return false; // a character the spreadsheet could not read back
-    }
-    if (fichier.write(octets) != octets.size())
-        return false;
-    if (auto *f = qobject_cast<QFileDevice *>(&fichier))
-        return f->flush();
-    return true;
-}
 } // namespace
 
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle)
@@ -102,89 +81,176 @@ QString TextePrix(const TLigneGrille &ligne)
     return ligne.prix ? FormatNombre(*ligne.prix) : QString();
 }
 
+namespace {
+// The price typed, by the rule of installation prices: none for an empty cell.
+std::optional<double> valeurSaisie(const TPrixSaisi &saisi)
+{
+    if (saisi.prix.trimmed().isEmpty())
+        return std::nullopt;
+    const TValeurLue lue = LirePrixPose(saisi.prix);
+    if (!lue.Acceptee())
+        throw EConvertError(MessagePrixRefuse(saisi.prix));
+    return lue.valeur;
+}
+
+// What the catalogue holds now for each category of the pair: the tariff the grid shows (the
+// last one in IdTarif order) and how many there are.
+struct TTarifsCategorie {
+    QString idTarif;
+    std::optional<double> prix;
+    int nombre = 0;
+};
+
+QHash<QString, TTarifsCategorie> tarifsDuCouple(TDMPose &dm, const QString &idPose,
+                                               const QString &idPoseur)
+{
+    QHash<QString, TTarifsCategorie> tarifs;
+    TRequete &t = dm.qrySousSelect;
+    t.SetSQL(QStringLiteral("SELECT IdTarif, IdCategorie, Prix FROM Tarif WHERE IdPose = :IdPose "
+                            "AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
+    t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+    t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
+    t.Open();
+    t.ClearParams();
+    for (; !t.Eof(); t.Next()) {
+        TTarifsCategorie &tarif = tarifs[t.FieldAsString(1)];
+        tarif.idTarif = t.FieldAsString(0);
+        tarif.prix = t.FieldIsNull(2) ? std::nullopt : std::optional<double>(t.FieldAsFloat(2));
+        ++tarif.nombre;
+    }
+    t.Close();
+    return tarifs;
+}
+} // namespace
+
+QString MessagePrixRefuse(const QString &texte)
+{
+    return ExplicationRefus(texte, TGenreValeur::PrixPose);
+}
+
+bool PrixModifie(const TPrixSaisi &prix)
+{
+    if (prix.prix.trimmed() == prix.prixCharge.trimmed())
+        return false;
+    if (prix.prix.trimmed().isEmpty())
+        return prix.valeurChargee.has_value();
+    const TValeurLue lue = LirePrixPose(prix.prix);
+    return !lue.Acceptee() || lue.valeur != prix.valeurChargee;
+}
+
 int PrixInvalide(const QVector<TPrixSaisi> &prix)
 {
     for (int i = 0; i < prix.size(); ++i) {
-        double valeur = 0;
         const QString &texte = prix.at(i).prix;
-        if (!texte.trimmed().isEmpty() && !TryStrToFloat(texte, valeur))
+        if (!texte.trimmed().isEmpty() && !LirePrixPose(texte).Acceptee())
             return i;
     }
     return -1;
 }
 
-void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur,
-                       const QVector<TPrixSaisi> &prix)
+QVector<TConflitPrix> SauvegarderGrille(TDMPose &dm, const QString &idPose,
+                                        const QString &idPoseur, const QVector<TPrixSaisi> &prix)
 {
+    QVector<TConflitPrix> conflits;
     if (idPose.isEmpty())
-        return;
+        return conflits;
     // Every price is read before the first write, so a bad one leaves the catalogue untouched.
-    QVector<std::optional<double>> valeurs;
-    valeurs.reserve(prix.size());
-    for (const TPrixSaisi &saisi : prix)
-        valeurs.append(saisi.prix.trimmed().isEmpty()
-                           ? std::nullopt
-                           : std::optional<double>(StrToFloat(saisi.prix)));
+    QVector<int> modifies;
+    QVector<std::optional<double>> valeurs(prix.size());
+    for (int i = 0; i < prix.size(); ++i) {
+        if (!PrixModifie(prix.at(i)))
+            continue;
+        valeurs[i] = valeurSaisie(prix.at(i));
+        modifies.append(i);
+    }
+    if (modifies.isEmpty())
+        return conflits;
+
+    TTransaction transaction(dm.Orvane);
+    const QHash<QString, TTarifsCategorie> stockes = tarifsDuCouple(dm, idPose, idPoseur);
+    for (const int i : std::as_const(modifies)) {
+        const TPrixSaisi &saisi = prix.at(i);
+        const TTarifsCategorie stocke = stockes.value(saisi.idCategorie);
+        if (stocke.prix != saisi.valeurChargee && stocke.prix != valeurs.at(i))
+            conflits.append({i, stocke.prix});
+    }
+    // Rolled back with the transaction: the user chooses, then the save runs again.
+    if (!conflits.isEmpty())
+        return conflits;
 
     TRequete &q = dm.qryExec;
-    TTransaction transaction(dm.Orvane);
-    for (int i = 0; i < prix.size(); ++i) {
-        const TPrixSaisi &saisi = prix.at(i);
-        const bool change = saisi.prix != saisi.prixCharge;
-        const std::optional<double> &valeur = valeurs.at(i);
-        if (!valeur) {
-            // A tariff without price goes at every save; one left empty here is deleted only if
-            // nobody priced it meanwhile.
-            if (!saisi.idTarif.isEmpty()) {
-                q.SetSQL(change ? QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif")
-                                : QStringLiteral("DELETE FROM Tarif WHERE IdTarif = :IdTarif AND "
-                                                 "Prix IS NULL"));
-                q.SetParamIdentifiant(QStringLiteral("IdTarif"), saisi.idTarif);
-                executer(q);
-            }
-            continue;
-        }
-        if (!change)
-            continue;
-        // The rows the price went to.
-        auto mettreAJour = [&](const QString &idTarif) {
-            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
-            q.SetParamFloat(QStringLiteral("Prix"), *valeur);
-            q.SetParamIdentifiant(QStringLiteral("IdTarif"), idTarif);
-            const int lignes = q.ExecSQL();
-            q.ClearParams();
-            return lignes;
-        };
-        if (!saisi.idTarif.isEmpty() && mettreAJour(saisi.idTarif) > 0)
-            continue;
-        // The category's tariff as it is now, under the lock: the one the grid would show.
-        TRequete &t = dm.qrySousSelect;
-        t.SetSQL(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = :IdPose AND IdCategorie "
-                                "= :IdCategorie AND IdPoseur = :IdPoseur ORDER BY IdTarif DESC"));
-        t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-        t.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
-        t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
-        t.Open();
-        t.ClearParams();
-        const QString existant = t.Eof() ? QString() : t.FieldAsString(0);
-        t.Close();
-        if (!existant.isEmpty()) {
-            mettreAJour(existant);
-            continue;
-        }
-        q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
-                                "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
+    auto lierCategorie = [&](const QString &idCategorie) {
         q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), saisi.idCategorie);
         q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
+        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), idCategorie);
+    };
+    for (const int i : std::as_const(modifies)) {
+        const TPrixSaisi &saisi = prix.at(i);
+        const TTarifsCategorie stocke = stockes.value(saisi.idCategorie);
+        const std::optional<double> &valeur = valeurs.at(i);
+        if (!valeur || stocke.nombre > 1) {
+            // Erased, the category loses every tariff of the pair; priced, it keeps one.
+            q.SetSQL(valeur ? QStringLiteral("DELETE FROM Tarif WHERE IdPose = :IdPose AND "
+                                             "IdPoseur = :IdPoseur AND IdCategorie = :IdCategorie "
+                                             "AND IdTarif <> :IdTarif")
+                            : QStringLiteral("DELETE FROM Tarif WHERE IdPose = :IdPose AND "
+                                             "IdPoseur = :IdPoseur AND IdCategorie = "
+                                             ":IdCategorie"));
+            lierCategorie(saisi.idCategorie);
+            q.SetParamIdentifiant(QStringLiteral("IdTarif"), stocke.idTarif);
+            executer(q);
+        }
+        if (!valeur)
+            continue;
+        if (stocke.nombre > 0) {
+            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
+            q.SetParamIdentifiant(QStringLiteral("IdTarif"), stocke.idTarif);
+        } else {
+            q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
+                                    "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
+            lierCategorie(saisi.idCategorie);
+        }
         q.SetParamFloat(QStringLiteral("Prix"), *valeur);
         executer(q);
     }
     transaction.Commit();
+    return conflits;
 }
 
-void CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPoseurSource,
-                  const QString &idPoseCible, const QString &idPoseurCible)
+int NombreTarifs(TDMPose &dm, const QString &idPose, const QString &idPoseur)
+{
+    int nombre = 0;
+    for (const TTarifsCategorie &tarif : tarifsDuCouple(dm, idPose, idPoseur))
+        nombre += tarif.prix ? 1 : 0;
+    return nombre;
+}
+
+QString BilanCopieTarifs(int tarifsCible, int tarifsSource, const QString &poseurCible,
+                         const QString &poseCible)
+{
+    auto tarifs = [](int nombre) -> QString {
+        return QString::number(nombre) +
+               (nombre > 1 ? QStringLiteral(" tarifs") : QStringLiteral(" tarif"));
+    };
+    const QString couple = poseurCible + QStringLiteral(" pour ") + poseCible;
+    QString texte;
+    if (tarifsCible == 0) {
+        texte = tarifs(tarifsSource);
+        texte += tarifsSource > 1 ? QStringLiteral(" seront copiés vers ")
+                                  : QStringLiteral(" sera copié vers ");
+    } else {
+        texte = tarifsCible > 1 ? QStringLiteral("Les ") + tarifs(tarifsCible)
+                                : QStringLiteral("Le tarif");
+        texte += QStringLiteral(" de ") + couple;
+        texte += tarifsCible > 1 ? QStringLiteral(" seront remplacés par ")
+                                 : QStringLiteral(" sera remplacé par ");
+        return texte + tarifs(tarifsSource) + u'.';
+    }
+    return texte + couple + u'.';
+}
+
+int CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPoseurSource,
+                 const QString &idPoseCible, const QString &idPoseurCible)
 {
     const int poseSource = StrToInt(idPoseSource);
     const int poseurSource = StrToInt(idPoseurSource);
@@ -192,27 +258,35 @@ void CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPos
     const int poseurCible = StrToInt(idPoseurCible);
     // Deleting the target first would empty the source it is about to copy.
     if (poseSource == poseCible && poseurSource == poseurCible)
-        return;
+        return 0;
 
     TRequete &q = dm.qryExec;
     // The target is never left without its tariffs when the copy fails.
     TTransaction transaction(dm.Orvane);
+    // Under the lock: the prices as they are when they are copied.
+    const QHash<QString, TTarifsCategorie> source =
+        tarifsDuCouple(dm, QString::number(poseSource), QString::number(poseurSource));
     q.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE idPose = :idPose AND idPoseur = :idPoseur"));
     q.SetParamInteger(QStringLiteral("idPose"), poseCible);
     q.SetParamInteger(QStringLiteral("idPoseur"), poseurCible);
     executer(q);
-    q.SetSQL(QStringLiteral(
-        "INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) SELECT DISTINCT "
-        "CAST(:idPoseSec AS INTEGER) AS idPose, idCategorie, CAST(:idPoseurSec AS INTEGER) AS "
-        "idPoseur, Prix FROM Tarif WHERE idPose = :idPoseInit AND idPoseur = :idPoseurInit"));
-    // Typed in the SQL itself: PostgreSQL does not guess a value's type from the column it goes
-    // to in a select list.
-    q.SetParamInteger(QStringLiteral("idPoseSec"), poseCible);
-    q.SetParamInteger(QStringLiteral("idPoseurSec"), poseurCible);
-    q.SetParamInteger(QStringLiteral("idPoseInit"), poseSource);
-    q.SetParamInteger(QStringLiteral("idPoseurInit"), poseurSource);
-    executer(q);
+    // One tariff per category, the price the source's grid shows: a category priced twice in
+    // the source is not priced twice in the target.
+    int copies = 0;
+    q.SetSQL(QStringLiteral("INSERT INTO Tarif (idPose, idCategorie, idPoseur, Prix) VALUES "
+                            "(:idPose, :idCategorie, :idPoseur, :Prix)"));
+    for (auto it = source.cbegin(); it != source.cend(); ++it) {
+        if (!it->prix)
+            continue;
+        q.SetParamInteger(QStringLiteral("idPose"), poseCible);
+        q.SetParamIdentifiant(QStringLiteral("idCategorie"), it.key());
+        q.SetParamInteger(QStringLiteral("idPoseur"), poseurCible);
+        q.SetParamFloat(QStringLiteral("Prix"), *it->prix);
+        executer(q);
+        ++copies;
+    }
     transaction.Commit();
+    return copies;
 }
 
 QStringList EnteteExportTarifs()
@@ -238,45 +312,23 @@ QStringList ChampsExportTarif(const TCoupleTarif &couple, const TLigneGrille &li
             ligne.prix ? FormatMontant(*ligne.prix) : QString()};
 }
 
-QString LigneExportTarifs(const QStringList &champs)
-{
-    return LigneCsv(champs).chopped(2); // written with its CR LF by ecrireLigne
-}
 
-bool EcrireExportTarifs(TDMPose &dm, const TCoupleTarif &couple, QIODevice &fichier,
-                        const std::function<void(int)> &debut,
-                        const std::function<void()> &ligneEcrite)
+QString EcrireExportTarifs(TDMPose &dm, const TCoupleTarif &couple, QIODevice &sortie,
+                           const TProgression &progression)
 {
-    if (!ecrireLigne(fichier, LigneExportTarifs(EnteteExportTarifs()))) {
-        ShowMessage(messageEcriture + QStringLiteral("EN-TETE"));
-        return false;
-    }
     const QVector<TLigneGrille> lignes = ChargerGrille(dm, couple.idPose, couple.idPoseur);
-    debut(int(lignes.size()));
-    for (const TLigneGrille &ligne : lignes) {
-        const QString texte = LigneExportTarifs(ChampsExportTarif(couple, ligne));
-        if (!ecrireLigne(fichier, texte)) {
-            ShowMessage(messageEcriture + texte);
-            return false;
-        }
-        ligneEcrite();
-    }
-    return true;
+    return EcrireCsv(
+        sortie, EnteteExportTarifs(),
+        {int(lignes.size()), [&](int i) { return ChampsExportTarif(couple, lignes.at(i)); }},
+        progression);
 }
 
-bool ExporterTarifs(TDMPose &dm, const TCoupleTarif &couple, const QString &chemin,
-                    const std::function<void(int)> &debut, const std::function<void()> &ligneEcrite)
+QString ExporterTarifs(TDMPose &dm, const TCoupleTarif &couple, const QString &chemin,
+                       const TProgression &progression)
 {
-    QFile fichier(chemin);
-    // Written in place line by line (not replaced at the end): a failed export leaves on disk
-    // what was written, which shows where it stopped.
-    if ((fichier.exists() && !fichier.remove()) ||
-        !fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowMessage(QStringLiteral(
-            "Exportation - Une erreur est survenue pendant la création du fichier."));
-        return false;
-    }
-    const bool reussi = EcrireExportTarifs(dm, couple, fichier, debut, ligneEcrite);
-    fichier.close();
-    return reussi;
+    const QVector<TLigneGrille> lignes = ChargerGrille(dm, couple.idPose, couple.idPoseur);
+    return ExporterCsv(
+        chemin, EnteteExportTarifs(),
+        {int(lignes.size()), [&](int i) { return ChampsExportTarif(couple, lignes.at(i)); }},
+        progression);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/ExportCsv.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -48,46 +50,64 @@ QString TextePrix(const TLigneGrille &ligne);
 // A price as the grid holds it when it is saved.
 struct TPrixSaisi {
     QString idCategorie;
-    QString idTarif;    // empty when the category had no tariff at the last load
     QString prix;       // as typed; empty (or blanks) for no price
-    QString prixCharge; // as the last load showed it
+    QString prixCharge; // as the grid showed it at its last load
+    std::optional<double> valeurChargee; // the price loaded then: none without a tariff
 };
 
-// The index of the first price that is not a number in the user's format, -1 when all are.
+// Whether the user changed the price since the grid was loaded.
+bool PrixModifie(const TPrixSaisi &prix);
+
+// Why a price typed in the grid is refused: "« -45 » est négatif. Attendu : ...".
+QString MessagePrixRefuse(const QString &texte);
+
+// The index of the first price that breaks the installation price rule, -1 when all keep it.
 int PrixInvalide(const QVector<TPrixSaisi> &prix);
 
-// Writes the grid of the pair, all or nothing: a tariff whose price was erased is deleted, a
-// priced one is updated, a new price is inserted. Only the prices changed since the last load are
-// written (and the tariffs still without a price deleted), so that a grid saved here keeps what
-// another workstation saved meanwhile. A changed price whose tariff another workstation deleted,
-// or a new one for a category it priced, updates the category's tariff if it has one now and is
-// inserted otherwise, never twice. Raises EConvertError, before writing anything, when a price is
-// not a number. Without an installation type nothing is written.
-void SauvegarderGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur,
-                       const QVector<TPrixSaisi> &prix);
+// A price changed here whose tariff another workstation changed since the grid was loaded.
+struct TConflitPrix {
+    int index; // in the prices saved
+    std::optional<double> catalogue; // the price now stored; none: no tariff any more
+};
 
-// Replaces every tariff of the target pair by a copy of the source pair's, all or nothing
-// (identical source rows are copied once). Identifiers must be whole numbers (EConvertError);
-// a target equal to the source changes nothing.
-void CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPoseurSource,
-                  const QString &idPoseCible, const QString &idPoseurCible);
+// Writes the prices changed since the grid was loaded, all or nothing: an erased price deletes
+// the category's tariffs of the pair, a price updates the tariff the grid shows (and deletes the
+// pair's older tariffs of that category, so that erasing it later never brings one back), a new
+// price is inserted. Prices left as loaded are not written: with no change, nothing is.
+// Under the write lock each changed price is checked against the catalogue: when another
+// workstation changed the category's price since it was loaded (valeurChargee), nothing is written
+// and the conflicts are returned, for the user to choose; otherwise none. Raises EConvertError,
+// before anything is written, when a price breaks the price rule. Without an installation type
+// nothing is written.
+QVector<TConflitPrix> SauvegarderGrille(TDMPose &dm, const QString &idPose,
+                                        const QString &idPoseur, const QVector<TPrixSaisi> &prix);
+
+// The number of categories a pair prices (its tariffs that have a price, one per category).
+int NombreTarifs(TDMPose &dm, const QString &idPose, const QString &idPoseur);
+
+// What a copy destroys and brings, for its question: "Les 212 tarifs de Dupont pour Pose en neuf
+// seront remplacés par 198 tarifs."; to a pair without tariffs: "198 tarifs seront copiés vers
+// Dupont pour Pose en neuf."
+QString BilanCopieTarifs(int tarifsCible, int tarifsSource, const QString &poseurCible,
+                         const QString &poseCible);
+
+// Replaces every tariff of the target pair by a copy of the source pair's prices, all or nothing:
+// one tariff per category, the price the grid shows for it. Identifiers must be whole numbers
+// (EConvertError); a target equal to the source changes nothing. Returns the number of tariffs
+// copied.
+int CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPoseurSource,
+                 const QString &idPoseCible, const QString &idPoseurCible);
 
 // The tariff CSV export: Windows-1252 text, each field quoted and followed by a semicolon, each
 // line ended by CR LF.
 QStringList EnteteExportTarifs();
 QStringList ChampsExportTarif(const TCoupleTarif &couple, const TLigneGrille &ligne);
-// A line as it is written, without its CR LF.
-QString LigneExportTarifs(const QStringList &champs);
 
-// Writes the export of the pair to fichier (open for writing), the header then one line a
-// category, each line in one write. debut receives the number of category lines before the first
-// is written, ligneEcrite runs after each. A write that fails (or a text that Windows-1252 cannot
-// hold) shows its message and stops: false.
-bool EcrireExportTarifs(TDMPose &dm, const TCoupleTarif &couple, QIODevice &fichier,
-                        const std::function<void(int)> &debut,
-                        const std::function<void()> &ligneEcrite);
-// The same into the file chemin, replaced when it exists; a file that cannot be created shows
-// its message: false. After a failed write the file keeps what was written.
-bool ExporterTarifs(TDMPose &dm, const TCoupleTarif &couple, const QString &chemin,
-                    const std::function<void(int)> &debut,
-                    const std::function<void()> &ligneEcrite);
+// Writes the export of the pair to sortie through the shared CSV writer (see ExportCsv.h): the
+// header then one line a category. Returns the failure's message, "" when all is written.
+QString EcrireExportTarifs(TDMPose &dm, const TCoupleTarif &couple, QIODevice &sortie,
+                           const TProgression &progression = {});
+// The same into the file chemin, replaced only once wholly written: a failure leaves the previous
+// file as it was.
+QString ExporterTarifs(TDMPose &dm, const TCoupleTarif &couple, const QString &chemin,
+                       const TProgression &progression = {});

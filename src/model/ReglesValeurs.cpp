@@ -129,6 +129,16 @@ QString RegleValeur(TGenreValeur genre)
     return QString::fromUtf8(regle(genre).enMots);
 }
 
+QString ExplicationRefus(const QString &texte, TGenreValeur genre)
+{
+    const TValeurLue lue = LireValeur(genre, texte);
+    const QString defaut = lue.Acceptee() ? QStringLiteral("est refusé") : lue.defaut;
+    const QString valeur = texte.trimmed();
+    return (valeur.isEmpty() ? QStringLiteral("La valeur")
+                             : QStringLiteral("« ") + valeur + QStringLiteral(" »")) +
+           u' ' + defaut + QStringLiteral(". Attendu : ") + RegleValeur(genre) + u'.';
+}
+
 QString MessageValeurRefusee(const QString &champ, const QString &texte, TGenreValeur genre)
 {
     const TValeurLue lue = LireValeur(genre, texte);

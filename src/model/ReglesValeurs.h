@@ -57,7 +57,7 @@ inline TValeurLue LireValeurContrainte(const QString &texte)
 {
     return LireValeur(TGenreValeur::ValeurContrainte, texte);
 }
-inline TValeurLue LireMargeMini(const QString &texte)
+inline TValeurLue LireTauxMargeMini(const QString &texte)
 {
     return LireValeur(TGenreValeur::MargeMini, texte);
 }
@@ -68,6 +68,10 @@ inline TValeurLue LireQuantite(const QString &texte)
 
 // The rule in words, for a message: "un nombre positif ou nul d'au plus deux décimales (12,5)".
 QString RegleValeur(TGenreValeur genre);
+
+// Why a value is refused, for a message that names its field first: "« -5 » est négatif.
+// Attendu : un nombre positif ou nul d'au plus deux décimales (45 ou 12,50)."
+QString ExplicationRefus(const QString &texte, TGenreValeur genre);
 
 // The message that refuses a value: "<champ> : « <texte> » <défaut>. Attendu : <règle>."
 // champ names the field as the user sees it ("Le tarif d'achat", "Le prix de Fenêtre PVC").

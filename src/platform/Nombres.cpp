@@ -83,6 +83,20 @@ bool MontantEcrivable(double valeur)
     return TryStrToFloat(FormatMontant(valeur), relu);
 }
 
+QString FormatDecimales(double valeur, int minimum, int maximum)
+{
+    QString texte = LocaleUtilisateur().toString(valeur, 'f', maximum);
+    const QChar virgule = LocaleUtilisateur().decimalPoint().at(0);
+    const qsizetype marque = texte.indexOf(virgule);
+    if (marque < 0)
+        return texte;
+    while (texte.size() - marque - 1 > minimum && texte.endsWith(u'0'))
+        texte.chop(1);
+    if (minimum == 0 && texte.endsWith(virgule))
+        texte.chop(1);
+    return texte;
+}
+
 QString FormatNombre(double valeur)
 {
     return LocaleUtilisateur().toString(valeur, 'g', 15);

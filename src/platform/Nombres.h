@@ -19,6 +19,10 @@ QString FormatMontant(double valeur);
 // number (the largest doubles round to 15 digits beyond the range of a double).
 bool MontantEcrivable(double valeur);
 
+// A number with at least minimum and at most maximum decimals, those it has in between: with 2
+// and 4, "12,50", "0,0125", "0,1235" for 0,12345.
+QString FormatDecimales(double valeur, int minimum, int maximum);
+
 // The shortest general form of a number: "20", "5,5", "12,5", "0,333333333333333".
 QString FormatNombre(double valeur);
 

@@ -32,6 +32,7 @@ void LancerAdministration(TDMPose &dm, const QString &fichierConfiguration, QWid
     }
     ImporterConfiguration(dm, fichierConfiguration);
     TFicheAdministration fiche(dm, proprietaire);
+    fiche.SetFichierConfiguration(fichierConfiguration);
     ExecuterModal(fiche);
 }
 

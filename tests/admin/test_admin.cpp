@@ -16,6 +16,7 @@
 #include "admin/TFichePose.h"
 #include "admin/TFichePoseListe.h"
 #include "admin/TFichePoseurListe.h"
+#include "ui_TFichePoseurListe.h"
 #include "catalogue/TObjectCode.h"
 #include "platform/DossierProgramme.h"
 
@@ -199,6 +200,7 @@ private slots:
     void suppression_data();
     void suppression();
     void suppressionDUneCategorieDejaPartie();
+    void suppressionDUnPoseurDeLaConfiguration();
     void editeurAnnuleReconstruitLaListe_data();
     void editeurAnnuleReconstruitLaListe();
 
@@ -269,8 +271,8 @@ void TestAdmin::listes_data()
                                                QStringLiteral("btnFermer|Fermer")};
     // VAT 2 is 5.5 %, VAT 1 is 20 %, VAT 7 is not in the host's table.
     QTest::newRow("poses") << QStringLiteral("TFichePoseListe") << QStringLiteral("Liste des poses")
-                           << QStringList{QStringLiteral("Libelle"), QStringLiteral("Tva"),
-                                          QStringLiteral("CodeExport")}
+                           << QStringList{QStringLiteral("Libellé"), QStringLiteral("TVA"),
+                                          QStringLiteral("Code export")}
                            << QStringList{QStringLiteral("2|Dépose totale||DEP"),
                                           QStringLiteral("3|Pose en neuf|20,00|POSE-NEUF"),
                                           QStringLiteral("1|Pose en rénovation|5,50|POSE-RENO")}
@@ -283,7 +285,7 @@ void TestAdmin::listes_data()
     QTest::newRow("types de catégorie")
         << QStringLiteral("TFicheCategorieTypeListe")
         << QStringLiteral("Liste des types de catégorie")
-        << QStringList{QStringLiteral("Libelle"), QStringLiteral("Kestrova Libellé")}
+        << QStringList{QStringLiteral("Libellé"), QStringLiteral("Code Kestrova")}
         << QStringList{QStringLiteral("1|Fenêtre|Sans V.R."), QStringLiteral("3|Porte|"),
                        QStringLiteral("2|Volet roulant|Volet Roulant")}
         << QString()
@@ -306,7 +308,7 @@ void TestAdmin::listes_data()
     // The operands of a new catalogue; the three commands exist but are hidden.
     QTest::newRow("opérandes")
         << QStringLiteral("TFicheOperandeListe") << QStringLiteral("Liste des opérandes")
-        << QStringList{QStringLiteral("Libelle"), QStringLiteral("Code")}
+        << QStringList{QStringLiteral("Libellé"), QStringLiteral("Code")}
         << QStringList{QStringLiteral("2|Hauteur|HAUTEUR"), QStringLiteral("3|Largeur|LARGEUR"),
                        QStringLiteral("5|Largeur par vantail|LARGEUR_VANTAIL"),
                        QStringLiteral("4|Nombre de vantaux|VANTAIL"),
@@ -417,7 +419,8 @@ void TestAdmin::suppression_data()
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<QString>("ligne");
     QTest::addColumn<bool>("oui");
-    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("question"); // "": refused without a question
+    QTest::addColumn<QString>("refus");
     QTest::addColumn<QString>("choisie"); // after the rebuild
     // What remains: identifiers of categories, of constraints, of tariffs, of the screen's table.
     QTest::addColumn<QStringList>("restes");
@@ -425,38 +428,57 @@ void TestAdmin::suppression_data()
     const QString categories = QStringLiteral("10,11,12,13,14");
     const QString contraintes = QStringLiteral("100,101,102,103");
     const QString tarifs = QStringLiteral("1,2,3,4");
+    const QString questionCategorie =
+        QStringLiteral("Etes-vous sûr de vouloir supprimer cette catégorie : Fenêtre PVC ?\n\n"
+                       "Ses 3 contraintes et ses 3 tarifs seront supprimés avec elle.");
 
+    // Category 10: constraints 100 to 102, tariffs 1 to 3.
     QTest::newRow("une catégorie, ses contraintes et tous ses tarifs")
         << QStringLiteral("TFicheCategorieListe") << QStringLiteral("btnSupprimer")
-        << QStringLiteral("Fenêtre PVC") << true
-        << QStringLiteral("Etes-vous sûr de vouloir supprimer cette catégorie : Fenêtre PVC ?")
+        << QStringLiteral("Fenêtre PVC") << true << questionCategorie << QString()
         << QStringLiteral("Fenêtre ")
         << QStringList{QStringLiteral("11,12,13,14"), QStringLiteral("103"), QStringLiteral("4"),
                        QStringLiteral("11,12,13,14")};
     QTest::newRow("la réponse Non ne supprime rien")
         << QStringLiteral("TFicheCategorieListe") << QStringLiteral("btnSupprimer")
-        << QStringLiteral("Fenêtre PVC") << false
-        << QStringLiteral("Etes-vous sûr de vouloir supprimer cette catégorie : Fenêtre PVC ?")
-        << QStringLiteral("Fenêtre PVC")
-        << QStringList{categories, contraintes, tarifs, categories};
-    QTest::newRow("une pose, ses tarifs restent")
+        << QStringLiteral("Fenêtre PVC") << false << questionCategorie << QString()
+        << QStringLiteral("Fenêtre PVC") << QStringList{categories, contraintes, tarifs, categories};
+    // Installation type 1: tariffs 1, 2 and 4.
+    QTest::newRow("une pose et ses tarifs")
         << QStringLiteral("TFichePoseListe") << QStringLiteral("btnCategorieSupprimer")
         << QStringLiteral("Pose en rénovation") << true
-        << QStringLiteral("Etes-vous sûr de vouloir supprimer cette pose : Pose en rénovation ?")
-        << QStringLiteral("Dépose totale")
-        << QStringList{categories, contraintes, tarifs, QStringLiteral("2,3")};
-    QTest::newRow("un type, ses catégories restent")
+        << QStringLiteral("Etes-vous sûr de vouloir supprimer cette pose : Pose en rénovation ?\n\n"
+                          "Ses 3 tarifs seront supprimés avec elle.")
+        << QString() << QStringLiteral("Dépose totale")
+        << QStringList{categories, contraintes, QStringLiteral("3"), QStringLiteral("2,3")};
+    QTest::newRow("un type sans catégorie")
         << QStringLiteral("TFicheCategorieTypeListe") << QStringLiteral("btnSupprimer")
-        << QStringLiteral("Fenêtre") << true
-        << QStringLiteral("Etes-vous sûr de vouloir supprimer ce type de catégorie : Fenêtre ?")
-        << QString() << QStringList{categories, contraintes, tarifs, QStringLiteral("2,3")};
-    QTest::newRow("un poseur, ses tarifs restent")
+        << QStringLiteral("Porte") << true
+        << QStringLiteral("Etes-vous sûr de vouloir supprimer ce type de catégorie : Porte ?")
+        << QString() << QString()
+        << QStringList{categories, contraintes, tarifs, QStringLiteral("1,2")};
+    // Categories 10 and 14 are of type 1: deleting it would leave them unreachable.
+    QTest::newRow("un type qui a des catégories est gardé")
+        << QStringLiteral("TFicheCategorieTypeListe") << QStringLiteral("btnSupprimer")
+        << QStringLiteral("Fenêtre") << true << QString()
+        << QStringLiteral("Impossible de supprimer ce type de catégorie : Fenêtre.\n2 catégories "
+                          "en dépendent : supprimez-les ou changez leur type avant de le "
+                          "supprimer.")
+        << QStringLiteral("Fenêtre")
+        << QStringList{categories, contraintes, tarifs, QStringLiteral("1,2,3")};
+    // Installer 5: tariff 2.
+    QTest::newRow("un poseur et son tarif")
         << QStringLiteral("TFichePoseurListe") << QStringLiteral("btnCategorieSupprimer")
         << QStringLiteral("P001") << true
-        << QStringLiteral("Etes-vous sûr de vouloir supprimer ce poseur : P001 ?") << QString()
-        << QStringList{categories, contraintes, tarifs, QStringLiteral("6")};
+        << QStringLiteral("Etes-vous sûr de vouloir supprimer ce poseur : P001 ?\n\nSon tarif "
+                          "sera supprimé avec lui.")
+        << QString() << QString()
+        << QStringList{categories, contraintes, QStringLiteral("1,3,4"), QStringLiteral("6")};
 }
 
+// A deletion says what goes with the row and takes it all in one transaction, Non being the
+// default answer; what would leave rows pointing to nothing is refused with the reason. Read
+// from a second connection, as another workstation sees it.
 void TestAdmin::suppression()
 {
     QFETCH(QString, classe);
@@ -464,6 +486,7 @@ void TestAdmin::suppression()
     QFETCH(QString, ligne);
     QFETCH(bool, oui);
     QFETCH(QString, question);
+    QFETCH(QString, refus);
     QFETCH(QString, choisie);
     QFETCH(QStringList, restes);
 
@@ -472,14 +495,18 @@ void TestAdmin::suppression()
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
     CliquerLigne(liste(*fiche), ligne);
-    utilisateur.repondre(oui);
+    if (!question.isEmpty())
+        utilisateur.repondre(oui);
     cliquer(*fiche, bouton);
 
-    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    const QStringList questions = question.isEmpty() ? QStringList() : QStringList{question};
+    QCOMPARE(utilisateur.questionsPosees(), questions);
+    QCOMPARE(utilisateur.questionsNonParDefaut(), questions);
+    QCOMPARE(utilisateur.prendreMessages(), refus.isEmpty() ? QStringList() : QStringList{refus});
     auto identifiants = [&](const QString &table, const QString &cle) {
         return catalogue
-            .lignes(QStringLiteral("SELECT ") + cle + QStringLiteral(" FROM ") + table +
-                    QStringLiteral(" ORDER BY ") + cle)
+            .lignesAilleurs(QStringLiteral("SELECT ") + cle + QStringLiteral(" FROM ") + table +
+                            QStringLiteral(" ORDER BY ") + cle)
             .join(u',');
     };
     const QMap<QString, QPair<QString, QString>> tables = {
@@ -501,8 +528,32 @@ void TestAdmin::suppression()
     bool presente = false;
     for (int i = 0; i < liste(*fiche).topLevelItemCount(); ++i)
         presente = presente || liste(*fiche).topLevelItem(i)->text(0) == ligne;
-    QCOMPARE(presente, !oui);
+    QCOMPARE(presente, !oui || !refus.isEmpty());
     QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
+}
+
+// An installer the host's configuration lists comes back at the next start: the question says
+// so before he is deleted.
+void TestAdmin::suppressionDUnPoseurDeLaConfiguration()
+{
+    CatalogueTemporaire catalogue;
+    remplirCatalogue(catalogue);
+    const QString configuration = catalogue.dossier() + QStringLiteral("config.ini");
+    QFile fichier(configuration);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write("[Poseur]\r\nNb=1\r\n[Poseur0]\r\nCode=P002\r\nNom=Atelier Garnier\r\n");
+    fichier.close();
+    TFichePoseurListe fiche(catalogue.dm);
+    fiche.SetFichierConfiguration(configuration);
+    fiche.show();
+    CliquerLigne(*fiche.ui->lvListe, QStringLiteral("P002"));
+    utilisateur.repondre(false);
+    QTest::mouseClick(fiche.ui->btnCategorieSupprimer, Qt::LeftButton);
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral(
+                 "Etes-vous sûr de vouloir supprimer ce poseur : P002 ?\n\nCe poseur figure dans "
+                 "la configuration du logiciel de devis : il sera recréé au prochain démarrage, "
+                 "sans ses tarifs.")});
 }
 
 // Another instance deleted the category meanwhile: the failure is said, its constraints and
@@ -584,8 +635,9 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
     QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
 }
 
-// A new category needs a label or a type entry: "<Aucun type de catégorie>" is one, so an empty
-// label with it is stored with the type -1 and an empty label.
+// A category is saved only with a category type: "<Aucun type de catégorie>", proposed for a new
+// one, is refused with or without a label, since such a category is never offered in a quote. A
+// type alone, without label, is enough.
 void TestAdmin::categorieSansTypeNiLibelle()
 {
     CatalogueTemporaire catalogue;
@@ -593,25 +645,40 @@ void TestAdmin::categorieSansTypeNiLibelle()
     TFicheCategorie fiche(catalogue.dm);
     QString typePropose;
     QString affichee = QStringLiteral("?");
+    QStringList messages;
+    QString focus;
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
         typePropose = fiche.ui->cmbCategorieType->currentText();
         affichee = fiche.ui->lblCategorieAffichee->text();
+        QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+        saisir(fiche.ui->edtCategorieLibelle, QStringLiteral("coulissant"));
+        QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+        messages = utilisateur.prendreMessages();
+        focus = fiche.focusWidget() ? fiche.focusWidget()->objectName() : QString();
+        saisir(fiche.ui->edtCategorieLibelle, QString());
+        choisir(fiche.ui->cmbCategorieType, QStringLiteral("Porte"));
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
     QCOMPARE(typePropose, QStringLiteral("<Aucun type de catégorie>"));
     QCOMPARE(affichee, QString());
+    QCOMPARE(messages,
+             (QStringList{QStringLiteral("Veuillez choisir un type de catégorie ou renseigner le "
+                                         "libellé."),
+                          QStringLiteral("Veuillez choisir un type de catégorie : une catégorie "
+                                         "sans type n'est jamais proposée dans les devis.")}));
+    QCOMPARE(focus, QStringLiteral("cmbCategorieType"));
     QCOMPARE(fiche.GetIdCategorie(), QStringLiteral("15"));
     QCOMPARE(
         catalogue.lignes(QStringLiteral(
             "SELECT IdCategorie, Libelle, IdCategorieType FROM Categorie WHERE IdCategorie > 14")),
-        QStringList{QStringLiteral("15||-1")});
+        QStringList{QStringLiteral("15||3")});
 }
 
-// Category 12's type is gone: no type entry is selected. Without a label it is refused; with one
-// and still no type chosen, it is stored without type (-1) and keeps being listed by its label.
+// Category 12's type is gone: it shows as unknown, never replaced behind the user's back, and the
+// category is saved only once the user has chosen an existing type.
 void TestAdmin::categorieDontLeTypeEstParti()
 {
     CatalogueTemporaire catalogue;
@@ -619,42 +686,42 @@ void TestAdmin::categorieDontLeTypeEstParti()
     TFicheCategorieListe liste(catalogue.dm);
     liste.show();
     CliquerLigne(*liste.ui->lvListe, QStringLiteral("orpheline"));
-    int selectionType = 0;
+    QString type;
     QString affichee;
     QStringList messages;
     bool resteOuverte = false;
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         auto &f = static_cast<TFicheCategorie &>(dialogue);
         dialogue.show();
-        selectionType = f.ui->cmbCategorieType->currentIndex();
+        type = f.ui->cmbCategorieType->currentText();
         affichee = f.ui->lblCategorieAffichee->text();
-        saisir(f.ui->edtCategorieLibelle, QString());
+        saisir(f.ui->edtCategorieLibelle, QStringLiteral("renommée"));
         QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         messages = utilisateur.prendreMessages();
         resteOuverte = dialogue.isVisible();
-        saisir(f.ui->edtCategorieLibelle, QStringLiteral("renommée"));
+        choisir(f.ui->cmbCategorieType, QStringLiteral("Porte"));
         QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
     QTest::mouseClick(liste.ui->btnModifier, Qt::LeftButton);
-    QCOMPARE(selectionType, -1);
+    QCOMPARE(type, QStringLiteral("<Type inconnu (99)>"));
     QCOMPARE(affichee, QStringLiteral("orpheline"));
-    QCOMPARE(messages, QStringList{QStringLiteral(
-                           "Veuillez choisir un type de catégorie ou renseigner le libellé.")});
+    QCOMPARE(messages, QStringList{QStringLiteral("Le type de cette catégorie n'existe plus : "
+                                                  "veuillez choisir un type de catégorie.")});
     QVERIFY(resteOuverte);
     QCOMPARE(catalogue.valeur(QStringLiteral(
                  "SELECT Libelle || '|' || IdCategorieType FROM Categorie WHERE IdCategorie = 12")),
-             QStringLiteral("renommée|-1"));
-    QVERIFY(LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("12|renommée")));
+             QStringLiteral("renommée|3"));
+    QVERIFY(LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("12|Porte renommée")));
 }
 
-// Labels, codes and constraint values holding apostrophes are stored and shown as typed.
+// Labels and codes holding apostrophes are stored and shown as typed.
 void TestAdmin::apostrophesStockeesTellesQuelles()
 {
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
     const QString libelle = QStringLiteral("Porte d'entrée l'été");
-    const QString valeur = QStringLiteral("1'000");
+    const QString valeur = QStringLiteral("1000");
 
     TFicheCategorieListe categories(catalogue.dm);
     categories.show();
@@ -675,7 +742,7 @@ void TestAdmin::apostrophesStockeesTellesQuelles()
         libelle);
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT IdOperande, Operateur, Valeur FROM "
                                              "CategorieContrainte WHERE IdCategorie = 15")),
-             QStringList{QStringLiteral("2|>|1'000")});
+             QStringList{QStringLiteral("2|>|1000")});
     QVERIFY(LignesDeListe(*categories.ui->lvListe).contains(u"15|Porte " + libelle));
 
     const QString type = QStringLiteral("Volet d'été l'hiver");
@@ -818,6 +885,8 @@ void TestAdmin::ajoutEtModificationDeContraintes()
     QStringList operateurs;
     QStringList contraintes;
     QStringList messagesSelection;
+    QStringList refus;
+    QString focus;
     utilisateur.piloterDialogue(QStringLiteral("TFicheContrainte"), [&](QDialog &dialogue) {
         auto &f = static_cast<TFicheContrainte &>(dialogue);
         dialogue.show();
@@ -827,7 +896,15 @@ void TestAdmin::ajoutEtModificationDeContraintes()
             operateurs << f.ui->cmbOperateur->itemText(i);
         choisir(f.ui->cmbOperande, QStringLiteral("Largeur"));
         choisir(f.ui->cmbOperateur, QStringLiteral(">="));
-        saisir(f.ui->edtValeur, QStringLiteral("abc"));
+        // Pricing reads whole millimetres: what it could not read is refused here.
+        for (const QString &illisible :
+             {QStringLiteral("abc"), QStringLiteral("1 200"), QStringLiteral("12,5")}) {
+            saisir(f.ui->edtValeur, illisible);
+            QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+        }
+        refus = utilisateur.prendreMessages();
+        focus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+        saisir(f.ui->edtValeur, QStringLiteral(" 01200 "));
         QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
@@ -869,8 +946,22 @@ void TestAdmin::ajoutEtModificationDeContraintes()
     QCOMPARE(operateurs,
              (QStringList{QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("="),
                           QStringLiteral(">"), QStringLiteral(">=")}));
+    const QString attendu = QStringLiteral(
+        " Attendu : un nombre entier positif ou nul, en millimètres ou en vantaux (1200).");
+    QCOMPARE(refus,
+             (QStringList{QStringLiteral("Veuillez corriger la valeur.\n« abc » n'est pas un "
+                                         "nombre.") +
+                              attendu,
+                          QStringLiteral("Veuillez corriger la valeur.\n« 1 200 » n'est pas un "
+                                         "nombre.") +
+                              attendu,
+                          QStringLiteral("Veuillez corriger la valeur.\n« 12,5 » n'est pas un "
+                                         "nombre entier.") +
+                              attendu}));
+    QCOMPARE(focus, QStringLiteral("edtValeur"));
+    // Kept as pricing reads it.
     QCOMPARE(reprise,
-             (QStringList{QStringLiteral("Largeur"), QStringLiteral(">="), QStringLiteral("abc")}));
+             (QStringList{QStringLiteral("Largeur"), QStringLiteral(">="), QStringLiteral("1200")}));
     QCOMPARE(messagesDialogue, QStringList{QStringLiteral("Veuillez renseigner une valeur")});
     QCOMPARE(contraintes, QStringList{QStringLiteral("|Largeur|3|>=|900")});
     QCOMPARE(catalogue.lignes(sqlContraintes).last(), QStringLiteral("104|15|3|>=|900"));
@@ -910,6 +1001,7 @@ void TestAdmin::contrainteDontLOperandeEstParti()
         CliquerLigne(*fiche.ui->lvContraintes, QString());
         QTest::mouseClick(fiche.ui->btnModifier, Qt::LeftButton);
         apres = LignesDeListe(*fiche.ui->lvContraintes);
+        choisir(fiche.ui->cmbCategorieType, QStringLiteral("Porte"));
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         return dialogue.result();
     });
@@ -938,7 +1030,7 @@ void TestAdmin::categorieEnregistreeToutOuRien()
     CatalogueTemporaire catalogue;
     remplirCatalogue(catalogue);
     catalogue.refuser(QStringLiteral("INSERT"), QStringLiteral("CategorieContrainte"),
-                      QStringLiteral("NEW.Valeur = 'panne'"), QStringLiteral("panne du moteur"));
+                      QStringLiteral("NEW.Valeur = '999'"), QStringLiteral("panne du moteur"));
     const QStringList categoriesAvant =
         catalogue.lignes(QStringLiteral("SELECT * FROM Categorie ORDER BY IdCategorie"));
     const QStringList contraintesAvant = catalogue.lignes(sqlContraintes);
@@ -955,10 +1047,11 @@ void TestAdmin::categorieEnregistreeToutOuRien()
         contrainte(QStringLiteral("Hauteur"), QStringLiteral(">"), QStringLiteral("1000")));
     utilisateur.piloterDialogue(
         QStringLiteral("TFicheContrainte"),
-        contrainte(QStringLiteral("Largeur"), QStringLiteral("<"), QStringLiteral("panne")));
+        contrainte(QStringLiteral("Largeur"), QStringLiteral("<"), QStringLiteral("999")));
     utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &dialogue) {
         dialogue.show();
         saisir(fiche.ui->edtCategorieLibelle, QStringLiteral("changée"));
+        choisir(fiche.ui->cmbCategorieType, QStringLiteral("Porte"));
         if (!idCategorie.isEmpty()) {
             CliquerLigne(*fiche.ui->lvContraintes, QStringLiteral("Hauteur"));
             QTest::mouseClick(fiche.ui->btnContraintesSupprimer, Qt::LeftButton);
@@ -1244,49 +1337,60 @@ void TestAdmin::poseControles_data()
 
     const QString pose = QStringLiteral("Pose en applique");
     const QStringList zeros(4, QStringLiteral("0"));
+    const QString attendu = QStringLiteral(
+        " Attendu : un nombre positif ou nul d'au plus deux décimales (45 ou 12,50).");
     QTest::newRow("prix à zéro") << pose << zeros << QString() << QString();
-    QTest::newRow("décimales à la virgule")
+    QTest::newRow("décimales à la virgule ou au point du pavé numérique")
         << pose
         << QStringList{QStringLiteral("12,5"), QStringLiteral("80"), QStringLiteral(" 35 "),
-                       QStringLiteral("0,75")}
+                       QStringLiteral("0.75")}
         << QString() << QString();
     QTest::newRow("libellé vide") << QString() << zeros
-                                  << QStringLiteral("Veuillez renseigner le libellé.") << QString();
+                                  << QStringLiteral("Veuillez renseigner le libellé.")
+                                  << QStringLiteral("edtLibelle");
     QTest::newRow("livraison négative")
         << pose
         << QStringList{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"),
                        QStringLiteral("0")}
-        << QStringLiteral("Veuillez renseigner/corriger la livraison.")
+        << QStringLiteral("Veuillez renseigner/corriger la livraison.\n« -1 » est négatif.") +
+               attendu
         << QStringLiteral("edtLivraison");
     QTest::newRow("livraison compliquée vide")
         << pose
         << QStringList{QStringLiteral("0"), QString(), QStringLiteral("0"), QStringLiteral("0")}
-        << QStringLiteral("Veuillez renseigner/corriger la livraison compliquée.")
+        << QStringLiteral("Veuillez renseigner/corriger la livraison compliquée.\nLa valeur est "
+                          "vide.") +
+               attendu
         << QStringLiteral("edtLivraisonCompliquee");
     QTest::newRow("autorisation non numérique")
         << pose
         << QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("abc"),
                        QStringLiteral("0")}
-        << QStringLiteral("Veuillez renseigner/corriger l'autorisation.")
+        << QStringLiteral("Veuillez renseigner/corriger l'autorisation.\n« abc » n'est pas un "
+                          "nombre.") +
+               attendu
         << QStringLiteral("edtAutorisation");
-    // The user's decimal separator is the comma.
-    QTest::newRow("manutention avec un point")
+    QTest::newRow("manutention à trois décimales")
         << pose
         << QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                       QStringLiteral("12.5")}
-        << QStringLiteral("Veuillez renseigner/corriger la manutention.")
+                       QStringLiteral("12,345")}
+        << QStringLiteral("Veuillez renseigner/corriger la manutention.\n« 12,345 » a plus de "
+                          "deux décimales.") +
+               attendu
         << QStringLiteral("edtManutention");
     QTest::newRow("deux prix faux : le premier est signalé")
         << pose
         << QStringList{QStringLiteral("0"), QStringLiteral("-0,01"), QStringLiteral("0"),
                        QStringLiteral("x")}
-        << QStringLiteral("Veuillez renseigner/corriger la livraison compliquée.")
+        << QStringLiteral("Veuillez renseigner/corriger la livraison compliquée.\n« -0,01 » est "
+                          "négatif.") +
+               attendu
         << QStringLiteral("edtLivraisonCompliquee");
     QTest::newRow("libellé vide avant les prix")
         << QString()
         << QStringList{QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("0"),
                        QStringLiteral("0")}
-        << QStringLiteral("Veuillez renseigner le libellé.") << QString();
+        << QStringLiteral("Veuillez renseigner le libellé.") << QStringLiteral("edtLibelle");
 }
 
 // "Valider" checks the label, then the four prices in order; a refusal keeps the editor open with
@@ -1346,7 +1450,7 @@ void TestAdmin::poseControles()
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(saisies, prix);
         QCOMPARE(stockee, QString());
-        QCOMPARE(focusVu, focus.isEmpty() ? QStringLiteral("edtCodeExport") : focus);
+        QCOMPARE(focusVu, focus);
     }
 }
 
@@ -1360,7 +1464,9 @@ void TestAdmin::poseChargementEtTva()
     QStringList tva;
     QString tauxAvant;
     QString tauxApres;
-    for (const QString &id : {QStringLiteral("1"), QStringLiteral("2")}) {
+    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (4, "
+                                      "'Pose d''essai', 9)"));
+    for (const QString &id : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}) {
         TFichePose fiche(catalogue.dm);
         fiche.SetIdPose(id);
         utilisateur.piloterDialogue(QStringLiteral("TFichePose"), [&](QDialog &dialogue) {
@@ -1378,8 +1484,8 @@ void TestAdmin::poseChargementEtTva()
                                    fiche.ui->edtAutorisationCodeExport->text(),
                                    fiche.ui->edtManutentionCodeExport->text()}
                            .join(u'|');
-            tva = entrees(*fiche.ui->cmbTVA);
             if (id == QStringLiteral("2")) {
+                tva = entrees(*fiche.ui->cmbTVA);
                 tauxAvant = fiche.ui->lblTvaTaux->text();
                 choisir(fiche.ui->cmbTVA, QStringLiteral("Intermédiaire"));
                 tauxApres = fiche.ui->lblTvaTaux->text();
@@ -1394,17 +1500,24 @@ void TestAdmin::poseChargementEtTva()
         valeurs,
         (QStringList{QStringLiteral("Pose en rénovation|POSE-RENO|45|85|35|30,5|Réduite|5,50 %|LIV|"
                                     "LIVC|AUT|MAN"),
-                     QStringLiteral("Dépose totale|DEP|40|80|30|25|Normale|20,00 %||||")}));
+                     QStringLiteral("Dépose totale|DEP|40|80|30|25|<TVA inconnue (type 7)>|taux "
+                                    "inconnu||||"),
+                     QStringLiteral("Pose d'essai||0|0|0|0|<TVA inconnue (type 9)>|taux "
+                                    "inconnu||||")}));
+    // A VAT type the host does not list is shown as unknown, after the host's.
     QCOMPARE(tva, (QStringList{QStringLiteral("3|Intermédiaire"), QStringLiteral("1|Normale"),
-                               QStringLiteral("2|Réduite")}));
+                               QStringLiteral("2|Réduite"),
+                               QStringLiteral("7|<TVA inconnue (type 7)>")}));
+    QCOMPARE(tauxAvant, QStringLiteral("taux inconnu"));
     QCOMPARE(tauxApres, QStringLiteral("10,00 %"));
-    // Written back unchanged, but for the VAT type that was not in the table.
+    // Written back unchanged, the unknown VAT type included, unless the user chose another.
     QCOMPARE(catalogue.lignes(QStringLiteral(
                  "SELECT IdPose, Libelle, CodeExport, Livraison, LivraisonCompliquee, "
                  "Autorisation, Manutention, TypeTva, CodeExportLivraison FROM Pose WHERE IdPose "
-                 "IN (1, 2) ORDER BY IdPose")),
+                 "IN (1, 2, 4) ORDER BY IdPose")),
              (QStringList{QStringLiteral("1|Pose en rénovation|POSE-RENO|45|85|35|30,5|2|LIV"),
-                          QStringLiteral("2|Dépose totale|DEP|40|80|30|25|1|")}));
+                          QStringLiteral("2|Dépose totale|DEP|40|80|30|25|1|"),
+                          QStringLiteral("4|Pose d'essai||0|0|0|0|9|")}));
 }
 
 // Without a VAT type 1 the first rate is proposed; without any rate the editor refuses to store
@@ -1487,20 +1600,29 @@ void TestAdmin::typeDeCategorie()
                                              "CategorieType WHERE IdCategorieType = 4")),
              QStringList{QStringLiteral("Coulissant|00000|")});
 
-    TFicheCategorieType fiche(catalogue.dm);
-    fiche.SetIdCategorieType(QStringLiteral("2"));
-    utilisateur.piloterDialogue(QStringLiteral("TFicheCategorieType"), [&](QDialog &dialogue) {
-        dialogue.show();
-        propose = fiche.ui->cmbCategorieType->currentText();
-        choisir(fiche.ui->cmbCategorieType, QStringLiteral("Persienne"));
-        QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
-        return dialogue.result();
-    });
-    QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
-    QCOMPARE(propose, QStringLiteral("<Aucun>"));
-    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT Libelle, KestrovaLibelle FROM CategorieType "
-                                             "WHERE IdCategorieType = 2")),
-             QStringList{QStringLiteral("Volet roulant|10800")});
+    // A host code missing from the reference table is shown as unknown and kept, unless the user
+    // chooses another.
+    const QString sqlType = QStringLiteral(
+        "SELECT Libelle, KestrovaLibelle FROM CategorieType WHERE IdCategorieType = 2");
+    for (const bool changer : {false, true}) {
+        TFicheCategorieType fiche(catalogue.dm);
+        fiche.SetIdCategorieType(QStringLiteral("2"));
+        utilisateur.piloterDialogue(QStringLiteral("TFicheCategorieType"), [&](QDialog &dialogue) {
+            dialogue.show();
+            propose = fiche.ui->cmbCategorieType->currentText();
+            if (changer)
+                choisir(fiche.ui->cmbCategorieType, QStringLiteral("Persienne"));
+            QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+            return dialogue.result();
+        });
+        QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
+        QCOMPARE(propose, QStringLiteral("<Code inconnu : 99999>"));
+        QCOMPARE(catalogue.lignes(sqlType),
+                 QStringList{changer ? QStringLiteral("Volet roulant|10800")
+                                     : QStringLiteral("Volet roulant|99999")});
+        catalogue.executer(QStringLiteral("UPDATE CategorieType SET KestrovaLibelle = '99999' "
+                                          "WHERE IdCategorieType = 2"));
+    }
 }
 
 // A duplicate of a category type is a new type labelled like the source with " - copie", with

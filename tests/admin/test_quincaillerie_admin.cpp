@@ -6,6 +6,7 @@
 
 #include "admin/QuincaillerieCatalogue.h"
 #include "admin/TFicheAdministration.h"
+#include "startup/ImportConfiguration.h"
 #include "admin/TFicheParamMarge.h"
 #include "admin/TFicheQuincaillerie.h"
 #include "admin/TFicheQuincaillerieListe.h"
@@ -60,13 +61,13 @@ void articlesDeReference(CatalogueTemporaire &c)
         "(3, 'QUI-MOUSSE', 'Mousse expansive — « pistolet »', 'Prix en €', 1234.5, 0, 1, 0.2, "
         "0), "
         "(4, 'QUI-BANDE', 'Bande d''étanchéité 15 mm', '\"\"', 28, 15.4, 12, 1, 1), "
-        "(5, 'QUI-VIDE', '', '', 0, 0, 0, 0, 0)"));
+        "(5, 'QUI-VIDE', '', '', 0, 0, 1, 0, 0)"));
 }
 const QStringList reference = {
     QString::fromUtf8("QUI-BANDE|Bande d'étanchéité 15 mm|\"\"|28|15,4|12|1|1"),
     QString::fromUtf8("QUI-CHEV-6|Cheville nylon Ø 6|Sachet de 50|0,35|0,0125|50|4|1"),
     QString::fromUtf8("QUI-MOUSSE|Mousse expansive — « pistolet »|Prix en €|1234,5|0|1|0,2|0"),
-    QStringLiteral("QUI-VIDE|||0|0|0|0|0"),
+    QStringLiteral("QUI-VIDE|||0|0|1|0|0"),
     QString::fromUtf8("QUI-VIS-440|Vis à bois \"inox\" 4x40|Boîte de 100; tête fraisée|12,5|"
                       "7,25|100|2,5|0")};
 
@@ -175,11 +176,13 @@ private slots:
     void importQuestion_data();
     void importQuestion();
     void importRefuseParLUtilisateur();
+    void deuxImportsDansUneFenetre();
     void importFichierAbsent();
     void importErreurDuMoteur_data();
     void importErreurDuMoteur();
     void importInterrompu();
     void exportImporteALIdentique();
+    void importGardeLesIdentifiants();
     void fichierEnregistreParLibreOffice();
 
     void valeurMargeMini_data();
@@ -290,8 +293,8 @@ void TestQuincaillerieAdmin::decodageUtf8Invalide()
 // ---------------------------------------------------------------------------------------------
 // List and editor
 
-// The rows show the export code, both labels, the numbers as amounts and "O" for a divisible
-// article; they are ordered by export code as the user reads it, the first one selected.
+// The rows show the export code, both labels, the numbers with the decimals they have (two at
+// least, four at most) and "O" for a divisible article; they are ordered by export code as the user reads it, the first one selected.
 void TestQuincaillerieAdmin::liste()
 {
     CatalogueTemporaire catalogue;
@@ -310,7 +313,7 @@ void TestQuincaillerieAdmin::liste()
     QCOMPARE(LignesDeListe(*fiche.ui->lvListe),
              (QStringList{QStringLiteral("9|Cale|Cale|Sachet|0,00|0,00|0,00|0,00|O"),
                           QString::fromUtf8("8|écrou|Écrou||1234,50|1,00|10,00|0,00|"),
-                          QStringLiteral("7|vis-2|Vis|Boîte|12,50|0,01|100,00|2,50|O")}));
+                          QStringLiteral("7|vis-2|Vis|Boîte|12,50|0,0125|100,00|2,50|O")}));
     QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("Cale"));
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie : 3 enregistrements"));
     QCOMPARE(fiche.ui->lvListe->topLevelItem(0)->textAlignment(3),
@@ -370,8 +373,8 @@ void TestQuincaillerieAdmin::sansSelection()
     QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
 }
 
-// Deleting asks first, names the article by its export code, and says when the article was
-// already gone; the list is rebuilt in every case.
+// Deleting asks first, Non the default, names the article by its label and export code, and says
+// when the article was already gone; the list is rebuilt in every case.
 void TestQuincaillerieAdmin::suppression()
 {
     CatalogueTemporaire catalogue;
@@ -388,7 +391,8 @@ void TestQuincaillerieAdmin::suppression()
     QTest::mouseClick(fiche.ui->btnSupprimer, Qt::LeftButton);
     QCOMPARE(utilisateur.questionsPosees(),
              QStringList(2, QString::fromUtf8("Etes-vous sûr de vouloir supprimer cette "
-                                              "quincaillerie : ANC-2 ?")));
+                                              "quincaillerie : Autre ancien (ANC-2) ?")));
+    QCOMPARE(utilisateur.questionsNonParDefaut(), utilisateur.questionsPosees());
     QCOMPARE(articles(catalogue), QStringList{anciens.first()});
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie : 1 enregistrement"));
     QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("ANC-1"));
@@ -417,41 +421,55 @@ void TestQuincaillerieAdmin::editeurControles_data()
                            QString::fromUtf8(achat),   QString::fromUtf8(pieces),
                            QString::fromUtf8(ml),      QStringLiteral("O")};
     };
-    QTest::newRow("zéro partout") << article("0", "0", "0", "0") << QString() << QString()
-                                  << QStringLiteral("VIS-440|Vis 4x40|Boîte|0|0|0|0|1");
-    QTest::newRow("décimales à la virgule")
-        << article("12,5", " 7,25 ", "100", "0,0125") << QString() << QString()
+    const QString prix = QString::fromUtf8(
+        "Attendu : un nombre positif ou nul d'au plus quatre décimales (12,50 ou 0,0125).");
+    const QString pieces = QString::fromUtf8(
+        "Attendu : un nombre supérieur à zéro d'au plus quatre décimales (1 ou 2,5).");
+    QTest::newRow("prix nuls, une pièce") << article("0", "0", "1", "0") << QString() << QString()
+                                          << QStringLiteral("VIS-440|Vis 4x40|Boîte|0|0|1|0|1");
+    QTest::newRow("décimales à la virgule ou au point du pavé numérique")
+        << article("12,5", " 7.25 ", "100", "0,0125") << QString() << QString()
         << QStringLiteral("VIS-440|Vis 4x40|Boîte|12,5|7,25|100|0,0125|1");
     QStringList sansLibelle = article("-1", "x", "0", "0");
     sansLibelle[0].clear();
     QTest::newRow("libellé vide, signalé avant les nombres")
-        << sansLibelle << QString::fromUtf8("Veuillez renseinger le libellé.") << QString()
-        << QString();
+        << sansLibelle << QString::fromUtf8("Veuillez renseigner le libellé.")
+        << QStringLiteral("edtLibelle") << QString();
     QTest::newRow("tarif d'achat abc")
-        << article("0", "abc", "0", "0")
-        << QString::fromUtf8("Veuillez renseigner/corriger le tarif d'achat.")
+        << article("0", "abc", "1", "0")
+        << QString::fromUtf8("Veuillez renseigner/corriger le tarif d'achat.\n« abc » n'est pas un "
+                             "nombre. ") +
+               prix
         << QStringLiteral("edtTarifAchat") << QString();
     QTest::newRow("achat avant vente")
-        << article("-1", "-0,01", "0", "0")
-        << QString::fromUtf8("Veuillez renseigner/corriger le tarif d'achat.")
+        << article("-1", "-0,01", "1", "0")
+        << QString::fromUtf8("Veuillez renseigner/corriger le tarif d'achat.\n« -0,01 » est "
+                             "négatif. ") +
+               prix
         << QStringLiteral("edtTarifAchat") << QString();
-    QTest::newRow("tarif de vente négatif")
-        << article("-1", "0", "0", "0")
-        << QString::fromUtf8("Veuillez renseigner/corriger le tarif de vente.")
+    QTest::newRow("tarif de vente à cinq décimales")
+        << article("0,00125", "0", "1", "0")
+        << QString::fromUtf8("Veuillez renseigner/corriger le tarif de vente.\n« 0,00125 » a plus "
+                             "de quatre décimales. ") +
+               prix
         << QStringLiteral("edtTarifVente") << QString();
-    // The user's decimal separator is the comma.
-    QTest::newRow("pièces avec un point")
-        << article("0", "0", "1.5", "x")
-        << QString::fromUtf8("Veuillez renseigner/corriger le nombre de pièces.")
+    QTest::newRow("aucune pièce par boîte")
+        << article("0", "0", "0", "x")
+        << QString::fromUtf8("Veuillez renseigner/corriger le nombre de pièces.\n« 0 » est nul. ") +
+               pieces
         << QStringLiteral("edtNbPieces") << QString();
     QTest::newRow("pièces ML vide")
-        << article("0", "0", "0", "")
-        << QString::fromUtf8("Veuillez renseigner/corriger le nombre de pièces ML.")
+        << article("0", "0", "1", "")
+        << QString::fromUtf8("Veuillez renseigner/corriger le nombre de pièces ML.\nLa valeur est "
+                             "vide. Attendu : un nombre positif ou nul d'au plus quatre décimales "
+                             "(0 ou 2,5).")
         << QStringLiteral("edtNbPiecesML") << QString();
 }
 
 // "Valider" checks the label, then the purchase price, the sale price, the pieces and the pieces
-// per metre; a refusal keeps the editor open with what was typed and takes the focus to the edit.
+// per metre, each by the rule of its kind; a refusal says what is wrong and expected, keeps the
+// editor open with what was typed and takes the focus to the edit. A new article starts with one
+// piece per sale unit, which pricing can use.
 void TestQuincaillerieAdmin::editeurControles()
 {
     QFETCH(QStringList, valeurs);
@@ -484,7 +502,7 @@ void TestQuincaillerieAdmin::editeurControles()
     const int resultat = ExecuterModal(fiche);
     QCOMPARE(auDepart,
              (QStringList{QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("0"),
-                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("N")}));
+                          QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("N")}));
     if (message.isEmpty()) {
         QCOMPARE(resultat, int(QDialog::Accepted));
         QCOMPARE(messages, QStringList());
@@ -493,7 +511,7 @@ void TestQuincaillerieAdmin::editeurControles()
         QCOMPARE(resultat, int(QDialog::Rejected));
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(restees, valeurs);
-        QCOMPARE(focusVu, focus.isEmpty() ? QStringLiteral("edtCodeExport") : focus);
+        QCOMPARE(focusVu, focus);
         QCOMPARE(articles(catalogue), QStringList());
     }
 }
@@ -668,9 +686,12 @@ void TestQuincaillerieAdmin::exportEchoue()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().section(u'\n', 0, 0),
              QString::fromUtf8("Exportation - Une erreur est survenue pendant l'écriture du "
-                               "fichier : \"QUI-VIDE\";\"Ω\";\"\";\"0,00\";\"0,00\";\"0,00\";"
-                               "\"0,00\";\"N\";"));
-    QVERIFY2(messages.first().contains(QStringLiteral("U+03a9")), qPrintable(messages.first()));
+                               "fichier : \"QUI-VIDE\";\"Ω\";\"\";\"0,00\";\"0,00\";\"1,00\";"
+                               "\"0,00\";\"N\";\"5\";"));
+    // The character and its line in the file: the header, then QUI-VIDE fifth of the five.
+    QCOMPARE(messages.first().section(u'\n', 1),
+             QString::fromUtf8("Le caractère « Ω » (U+03a9) ne peut pas être écrit dans le jeu de "
+                               "caractères Windows-1252, ligne 5 du fichier."));
     QCOMPARE(lire(chemin), QByteArray("export de la veille"));
     QVERIFY(!fiche.ui->imgYes->isVisible());
 }
@@ -699,10 +720,10 @@ void TestQuincaillerieAdmin::importFichiers_data()
     // Imported whole.
     QTest::newRow("format de l'export")
         << enTete + cp1252("\"A1\";\"Vis\";\"Boîte\";\"2,50\";\"1,20\";\"100,00\";\"2,50\";\"O\";"
-                           "\r\n\"A2\";\"Clou\";\"\";\"0,00\";\"0,00\";\"0,00\";\"0,00\";\"N\";"
+                           "\r\n\"A2\";\"Clou\";\"\";\"0,00\";\"0,00\";\"1,00\";\"0,00\";\"N\";"
                            "\r\n")
         << QStringList{QString::fromUtf8("A1|Vis|Boîte|2,5|1,2|100|2,5|1"),
-                       QStringLiteral("A2|Clou||0|0|0|0|0")}
+                       QStringLiteral("A2|Clou||0|0|1|0|0")}
         << aucun;
     QTest::newRow("guillemets doublés et point-virgule entre guillemets")
         << enTete + QByteArray("\"A1\";\"Vis \"\"inox\"\"; A2\";\"lot \"\"10\"\"\";\"1\";\"2\";"
@@ -728,9 +749,9 @@ void TestQuincaillerieAdmin::importFichiers_data()
                       "Secable\r\nA1;\xC3\x89querre \xE2\x82\xAC ;;1;1;1;1;OUI\r\n")
         << QStringList{QString::fromUtf8("A1|Équerre € ||1|1|1|1|1")} << aucun;
     QTest::newRow("sécable en tous sens")
-        << QByteArray("A1;a;;0;0;0;0;o\nA2;b;;0;0;0;0;Oui\nA3;c;;0;0;0;0;nOn\nA4;d;;0;0;0;0; N \n")
-        << QStringList{QStringLiteral("A1|a||0|0|0|0|1"), QStringLiteral("A2|b||0|0|0|0|1"),
-                       QStringLiteral("A3|c||0|0|0|0|0"), QStringLiteral("A4|d||0|0|0|0|0")}
+        << QByteArray("A1;a;;0;0;1;0;o\nA2;b;;0;0;1;0;Oui\nA3;c;;0;0;1;0;nOn\nA4;d;;0;0;1;0; N \n")
+        << QStringList{QStringLiteral("A1|a||0|0|1|0|1"), QStringLiteral("A2|b||0|0|1|0|1"),
+                       QStringLiteral("A3|c||0|0|1|0|0"), QStringLiteral("A4|d||0|0|1|0|0")}
         << aucun;
     QTest::newRow("libellé sur deux lignes")
         << enTete + QByteArray("\"A1\";\"Vis\";\"rang\xE9"
@@ -743,11 +764,43 @@ void TestQuincaillerieAdmin::importFichiers_data()
         << QStringList{QStringLiteral("A1|") + QString(100, u'x') + QStringLiteral("||1|1|1|1|0")}
         << aucun;
 
+    QTest::newRow("prix avec le point du pavé numérique")
+        << enTete + QByteArray("\"A1\";\"Vis\";\"\";\"2.50\";\"1\";\"1\";\"1\";\"N\";\r\n")
+        << QStringList{QStringLiteral("A1|Vis||2,5|1|1|1|0")} << aucun;
+    QTest::newRow("identifiants : colonne d'en-tête et lignes sans")
+        << QByteArray("CodeExport;Libelle;Libelle2;TarifVente;TarifAchat;NbPieces;NbPiecesML;"
+                      "Secable;Identifiant\r\nA1;Vis;;1;1;1;1;N;2\r\nA2;Clou;;1;1;1;1;N;\r\n"
+                      "A3;Pointe;;1;1;1;1;N\r\n")
+        << QStringList{QStringLiteral("A1|Vis||1|1|1|1|0"), QStringLiteral("A2|Clou||1|1|1|1|0"),
+                       QStringLiteral("A3|Pointe||1|1|1|1|0")}
+        << aucun;
+
     // Refused, with the line as a spreadsheet numbers it and the column's name.
-    QTest::newRow("prix avec un point")
-        << enTete + QByteArray("\"A1\";\"Vis\";\"\";\"2.50\";\"1\";\"1\";\"1\";\"N\";\r\n") << aucun
-        << QStringList{refus1, QString::fromUtf8("Ligne 2, colonne TarifVente : « 2.50 » n'est "
-                                                 "pas un nombre.")};
+    const QString prixQuincaillerie = QString::fromUtf8(
+        "Attendu : un nombre positif ou nul d'au plus quatre décimales (12,50 ou 0,0125).");
+    QTest::newRow("prix à cinq décimales")
+        << QByteArray("A1;Vis;;0,01255;1;1;1;N\r\n") << aucun
+        << QStringList{refus1, QString::fromUtf8("Ligne 1, colonne TarifVente : « 0,01255 » a "
+                                                 "plus de quatre décimales. ") +
+                                   prixQuincaillerie};
+    QTest::newRow("pièces par boîte nulles ou vides")
+        << QByteArray("A1;Vis;;1;1;0;1;N\r\nA2;Vis;;1;1;;1;N\r\n") << aucun
+        << QStringList{QString::fromUtf8("Importation - Le fichier n'a pas été importé, il "
+                                         "contient 2 erreurs :"),
+                       QString::fromUtf8("Ligne 1, colonne NbPieces : « 0 » est nul. Attendu : "
+                                         "un nombre supérieur à zéro d'au plus quatre décimales "
+                                         "(1 ou 2,5)."),
+                       QString::fromUtf8("Ligne 2, colonne NbPieces : La valeur est vide. Attendu "
+                                         ": un nombre supérieur à zéro d'au plus quatre décimales "
+                                         "(1 ou 2,5).")};
+    QTest::newRow("identifiant qui n'en est pas un")
+        << QByteArray("A1;Vis;;1;1;1;1;N;x12\r\n") << aucun
+        << QStringList{refus1, QString::fromUtf8("Ligne 1, colonne Identifiant : « x12 » n'est "
+                                                 "pas un identifiant d'article.")};
+    QTest::newRow("identifiant donné deux fois")
+        << QByteArray("A1;Vis;;1;1;1;1;N;7\r\nA2;Clou;;1;1;1;1;N;7\r\n") << aucun
+        << QStringList{refus1, QString::fromUtf8("Ligne 2, colonne Identifiant : l'identifiant "
+                                                 "7 est déjà celui de la ligne 1.")};
     QTest::newRow("sécable ni O ni N")
         << QByteArray("A1;Vis;;1;1;1;1;X\r\n") << aucun
         << QStringList{refus1,
@@ -758,10 +811,16 @@ void TestQuincaillerieAdmin::importFichiers_data()
                        QStringLiteral("Ligne 1, colonne Secable : vide au lieu de O ou N.")};
     QTest::newRow("sept colonnes")
         << enTete + QByteArray("\"A1\";\"Vis\";\"\";\"1\";\"1\";\"1\";\"1\"\r\n") << aucun
-        << QStringList{refus1, QStringLiteral("Ligne 2 : 7 colonnes au lieu de 8.")};
+        << QStringList{refus1, QStringLiteral("Ligne 2 : 7 colonnes au lieu de 8, ou de 9 avec "
+                                              "l'identifiant.")};
+    QTest::newRow("une colonne")
+        << QByteArray("A1\r\n") << aucun
+        << QStringList{refus1, QStringLiteral("Ligne 1 : 1 colonne au lieu de 8, ou de 9 avec "
+                                              "l'identifiant.")};
     QTest::newRow("colonnes en trop")
         << QByteArray("A1;Vis;;1;1;1;1;N;;en trop;\r\n") << aucun
-        << QStringList{refus1, QStringLiteral("Ligne 1 : 10 colonnes au lieu de 8.")};
+        << QStringList{refus1, QStringLiteral("Ligne 1 : 10 colonnes au lieu de 8, ou de 9 avec "
+                                              "l'identifiant.")};
     QTest::newRow("libellé de 101 caractères")
         << enTete + QByteArray("A1;") + QByteArray(101, 'x') + QByteArray(";;1;1;1;1;N\r\n")
         << aucun
@@ -769,8 +828,9 @@ void TestQuincaillerieAdmin::importFichiers_data()
                                                  "caractères, 100 au plus.")};
     QTest::newRow("nombre négatif")
         << QByteArray("A1;Vis;;1;1;-1;1;N\r\n") << aucun
-        << QStringList{refus1,
-                       QString::fromUtf8("Ligne 1, colonne NbPieces : « -1 » est négatif.")};
+        << QStringList{refus1, QString::fromUtf8("Ligne 1, colonne NbPieces : « -1 » est "
+                                                 "négatif. Attendu : un nombre supérieur à zéro "
+                                                 "d'au plus quatre décimales (1 ou 2,5).")};
     QTest::newRow("guillemet jamais fermé")
         << enTete + QByteArray("\"A1\";\"Vis;1;1;1;1;N\r\nA2;Clou;;1;1;1;1;N\r\n") << aucun
         << QStringList{refus1, QString::fromUtf8("Ligne 2, colonne Libelle : le guillemet "
@@ -784,7 +844,8 @@ void TestQuincaillerieAdmin::importFichiers_data()
                                "A3;Clou;;1;abc;1;1;N\r\n")
         << aucun
         << QStringList{refus1, QString::fromUtf8("Ligne 5, colonne TarifAchat : « abc » n'est "
-                                                 "pas un nombre.")};
+                                                 "pas un nombre. ") +
+                                   prixQuincaillerie};
     QTest::newRow("en-tête dans le désordre")
         << QByteArray("CodeExport;Libelle2;Libelle;TarifVente;TarifAchat;NbPieces;NbPiecesML;"
                       "Secable\r\nA1;Vis;;1;1;1;1;N\r\n")
@@ -792,14 +853,16 @@ void TestQuincaillerieAdmin::importFichiers_data()
         << QStringList{refus1, QString::fromUtf8("Ligne 1 : l'en-tête doit nommer les colonnes "
                                                  "CodeExport;Libelle;Libelle2;TarifVente;"
                                                  "TarifAchat;NbPieces;NbPiecesML;Secable dans "
-                                                 "cet ordre.")};
+                                                 "cet ordre, puis Identifiant ou rien.")};
     QTest::newRow("plusieurs erreurs sur une ligne")
         << QByteArray("A1;Vis;;x;-2;1;1;Z\r\n") << aucun
         << QStringList{
                QString::fromUtf8(
                    "Importation - Le fichier n'a pas été importé, il contient 3 erreurs :"),
-               QString::fromUtf8("Ligne 1, colonne TarifVente : « x » n'est pas un nombre."),
-               QString::fromUtf8("Ligne 1, colonne TarifAchat : « -2 » est négatif."),
+               QString::fromUtf8("Ligne 1, colonne TarifVente : « x » n'est pas un nombre. ") +
+                   prixQuincaillerie,
+               QString::fromUtf8("Ligne 1, colonne TarifAchat : « -2 » est négatif. ") +
+                   prixQuincaillerie,
                QString::fromUtf8("Ligne 1, colonne Secable : « Z » n'est ni O ni N.")};
     QByteArray douze = enTete;
     QStringList dix = {QString::fromUtf8(
@@ -844,31 +907,54 @@ void TestQuincaillerieAdmin::importFichiers()
         QVERIFY(fiche.ui->imgYesImport->isVisible());
     }
     const ChoixFichier choix = utilisateur.fichiersDemandes().constLast();
-    QCOMPARE(choix.titre, QString::fromUtf8("Sélection du fichier à exporter"));
+    QCOMPARE(choix.titre, QString::fromUtf8("Sélection du fichier à importer"));
     QCOMPARE(choix.nomFichier, QStringLiteral("import_quincaillerie.csv"));
+    QCOMPARE(choix.filtre, QString::fromUtf8("Fichier à importer (*.csv)"));
 }
 
 void TestQuincaillerieAdmin::importQuestion_data()
 {
+    QTest::addColumn<bool>("avecIdentifiants");
     QTest::addColumn<int>("nouveaux");
-    QTest::addColumn<int>("actuels");
+    QTest::addColumn<QList<int>>("plan"); // updated, added, deleted
     QTest::addColumn<QString>("question");
-    QTest::newRow("plusieurs") << 3 << 6
-                               << QString::fromUtf8("Importer 3 articles ? Les 6 articles actuels "
-                                                    "de la quincaillerie seront remplacés.");
-    QTest::newRow("un article actuel")
-        << 2 << 1
-        << QString::fromUtf8(
-               "Importer 2 articles ? L'article actuel de la quincaillerie sera remplacé.");
-    QTest::newRow("catalogue vide") << 1 << 0 << QStringLiteral("Importer 1 article ?");
+    const QString sansIdentifiants =
+        QString::fromUtf8(" : le fichier n'a pas de colonne Identifiant, les devis existants ne "
+                          "retrouveront plus ces articles à l'actualisation des tarifs.");
+    QTest::newRow("identifiants")
+        << true << 120 << QList<int>{100, 20, 3}
+        << QString::fromUtf8("Importer 120 articles ? 100 seront mis à jour, 20 ajoutés, 3 "
+                             "supprimés.");
+    QTest::newRow("un seul, mis à jour")
+        << true << 1 << QList<int>{1, 0, 0}
+        << QString::fromUtf8("Importer 1 article ? 1 sera mis à jour.");
+    QTest::newRow("ajoutés et un supprimé")
+        << true << 2 << QList<int>{0, 2, 1}
+        << QString::fromUtf8("Importer 2 articles ? 2 seront ajoutés, 1 supprimé.");
+    QTest::newRow("sans identifiants, plusieurs")
+        << false << 3 << QList<int>{0, 3, 6}
+        << QString::fromUtf8("Importer 3 articles ? Les 6 articles actuels de la quincaillerie "
+                             "seront remplacés") +
+               sansIdentifiants;
+    QTest::newRow("sans identifiants, un article actuel")
+        << false << 2 << QList<int>{0, 2, 1}
+        << QString::fromUtf8("Importer 2 articles ? L'article actuel de la quincaillerie sera "
+                             "remplacé") +
+               sansIdentifiants;
+    QTest::newRow("catalogue vide") << false << 1 << QList<int>{0, 1, 0}
+                                    << QStringLiteral("Importer 1 article ?");
 }
 
 void TestQuincaillerieAdmin::importQuestion()
 {
+    QFETCH(bool, avecIdentifiants);
     QFETCH(int, nouveaux);
-    QFETCH(int, actuels);
+    QFETCH(QList<int>, plan);
     QFETCH(QString, question);
-    QCOMPARE(QuestionImportQuincaillerie(nouveaux, actuels), question);
+    TImportQuincaillerie import;
+    import.avecIdentifiants = avecIdentifiants;
+    import.articles.resize(nouveaux);
+    QCOMPARE(QuestionImportQuincaillerie(import, {plan.at(0), plan.at(1), plan.at(2)}), question);
 }
 
 // "Non" to the question changes nothing; "Oui" replaces the articles, moves the bar to its end,
@@ -879,13 +965,16 @@ void TestQuincaillerieAdmin::importRefuseParLUtilisateur()
     articlesAnciens(catalogue);
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
-    const QByteArray fichier = QByteArray("A1;a;;0;0;0;0;N\r\nA2;b;;0;0;0;0;N\r\n"
-                                          "A3;c;;0;0;0;0;N\r\n");
+    const QByteArray fichier = QByteArray("A1;a;;0;0;1;0;N\r\nA2;b;;0;0;1;0;N\r\n"
+                                          "A3;c;;0;0;1;0;N\r\n");
     utilisateur.repondre(false);
     importer(catalogue, fiche, fichier, false);
-    QCOMPARE(utilisateur.questionsPosees(),
-             QStringList{QString::fromUtf8("Importer 3 articles ? Les 2 articles actuels de la "
-                                           "quincaillerie seront remplacés.")});
+    const QString question = QString::fromUtf8(
+        "Importer 3 articles ? Les 2 articles actuels de la quincaillerie seront remplacés : le "
+        "fichier n'a pas de colonne Identifiant, les devis existants ne retrouveront plus ces "
+        "articles à l'actualisation des tarifs.");
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
     QCOMPARE(articles(catalogue), anciens);
     QVERIFY(!fiche.ui->imgYesImport->isVisible());
     QCOMPARE(fiche.ui->pbImporter->value(), 0);
@@ -899,6 +988,31 @@ void TestQuincaillerieAdmin::importRefuseParLUtilisateur()
     // Every article is new: none keeps the identifier of a former one.
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT min(IdQuincaillerie) FROM Quincaillerie")),
              QStringLiteral("3"));
+}
+
+// Each import of one window reaches the catalogue as another workstation reads it, the second as
+// well as the first, after a "Non" as well.
+void TestQuincaillerieAdmin::deuxImportsDansUneFenetre()
+{
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    catalogue.dm.RestructureBase();
+    ImporterPoseurs(catalogue.dm, CheminExemple(QStringLiteral("config.ini")));
+    TFicheAdministration hub(catalogue.dm);
+    hub.show();
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    const QString codes = QStringLiteral("SELECT CodeExport FROM Quincaillerie ORDER BY CodeExport");
+
+    importer(catalogue, fiche, "A1;a;;1;1;1;0;N\r\n", true);
+    QCOMPARE(catalogue.lignesAilleurs(codes), QStringList{QStringLiteral("A1")});
+    utilisateur.repondre(false);
+    importer(catalogue, fiche, "B1;b;;1;1;1;0;N\r\nB2;b;;1;1;1;0;N\r\n", false);
+    QCOMPARE(catalogue.lignesAilleurs(codes), QStringList{QStringLiteral("A1")});
+    importer(catalogue, fiche, "B1;b;;1;1;1;0;N\r\nB2;b;;1;1;1;0;N\r\n", true);
+    QCOMPARE(catalogue.lignesAilleurs(codes), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
+    importer(catalogue, fiche, "C1;c;;1;1;1;0;N\r\n", true);
+    QCOMPARE(catalogue.lignesAilleurs(codes), QStringList{QStringLiteral("C1")});
+    QCOMPARE(utilisateur.prendreMessages(), QStringList());
 }
 
 void TestQuincaillerieAdmin::importFichierAbsent()
@@ -944,8 +1058,8 @@ void TestQuincaillerieAdmin::importErreurDuMoteur()
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
     importer(catalogue, fiche,
-             QByteArray("A1;a;;0;0;0;0;N\r\nA2;b;;0;0;0;0;N\r\nBOUM;c;;0;0;0;0;N\r\n"
-                        "A4;d;;0;0;0;0;N\r\n"),
+             QByteArray("A1;a;;0;0;1;0;N\r\nA2;b;;0;0;1;0;N\r\nBOUM;c;;0;0;1;0;N\r\n"
+                        "A4;d;;0;0;1;0;N\r\n"),
              true);
     const QStringList erreurs = utilisateur.prendreErreurs();
     QCOMPARE(erreurs.size(), 1);
@@ -959,8 +1073,8 @@ void TestQuincaillerieAdmin::importErreurDuMoteur()
     QVERIFY(!fiche.ui->imgYesImport->isVisible());
     // The catalogue is usable at once: the transaction did not stay open.
     catalogue.accepter(QStringLiteral("Quincaillerie"));
-    importer(catalogue, fiche, QByteArray("A1;a;;0;0;0;0;N\r\n"), true);
-    QCOMPARE(articles(catalogue), QStringList{QStringLiteral("A1|a||0|0|0|0|0")});
+    importer(catalogue, fiche, QByteArray("A1;a;;0;0;1;0;N\r\n"), true);
+    QCOMPARE(articles(catalogue), QStringList{QStringLiteral("A1|a||0|0|1|0|0")});
 }
 
 // The program killed half way through the import, after 500 of 2,000 articles: the next user of
@@ -989,12 +1103,16 @@ void TestQuincaillerieAdmin::importInterrompu()
     QCOMPARE(articles(catalogue), QStringList{QStringLiteral("N1|Nouveau||1|2|3|4|1")});
 }
 
-// An exported file imported again gives the same articles, quotes and semicolons included.
+// An exported file imported again gives the same articles, quotes and semicolons included, each
+// under its own identifier, so that quotes keep finding them.
 void TestQuincaillerieAdmin::exportImporteALIdentique()
 {
     CatalogueTemporaire catalogue;
     articlesDeReference(catalogue);
     QCOMPARE(articles(catalogue), reference);
+    const QString sqlIdentifiants =
+        QStringLiteral("SELECT IdQuincaillerie, CodeExport FROM Quincaillerie ORDER BY 1");
+    const QStringList identifiants = catalogue.lignes(sqlIdentifiants);
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
     const QString chemin = catalogue.dossier() + QStringLiteral("aller-retour.csv");
@@ -1003,8 +1121,39 @@ void TestQuincaillerieAdmin::exportImporteALIdentique()
         QTest::mouseClick(fiche.ui->btnExporter, Qt::LeftButton);
         importer(catalogue, fiche, lire(chemin), true);
         QCOMPARE(articles(catalogue), reference);
+        QCOMPARE(catalogue.lignes(sqlIdentifiants), identifiants);
     }
+    QCOMPARE(utilisateur.questionsPosees().constLast(),
+             QString::fromUtf8("Importer 5 articles ? 5 seront mis à jour."));
     QCOMPARE(lire(chemin), lire(fixture(QStringLiteral("export.csv"))));
+}
+
+// A yearly price file: the export changed in a spreadsheet (a price raised, an article added
+// without identifier, one with an identifier this catalogue never had, one removed) updates in
+// place the articles it names, adds the others and deletes the one removed, after a question in
+// numbers whose default is Non. Another workstation sees it all.
+void TestQuincaillerieAdmin::importGardeLesIdentifiants()
+{
+    CatalogueTemporaire catalogue;
+    articlesAnciens(catalogue); // 1 ANC-1, 2 ANC-2
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    importer(catalogue, fiche,
+             QByteArray("CodeExport;Libelle;Libelle2;TarifVente;TarifAchat;NbPieces;NbPiecesML;"
+                        "Secable;Identifiant\r\n"
+                        "ANC-1;Ancien article;;1,10;1;1;0;N;1\r\n"
+                        "NEU-1;Nouveau;;5;4;1;0;N;\r\n"
+                        "NEU-2;Venu d'ailleurs;;6;4;1;0;N;99\r\n"),
+             true);
+    const QString question =
+        QString::fromUtf8("Importer 3 articles ? 1 sera mis à jour, 2 ajoutés, 1 supprimé.");
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
+    // ANC-1 keeps its identifier 1; the new ones take 3 and 4 (99 is not this catalogue's).
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral(
+                 "SELECT IdQuincaillerie, CodeExport, TarifVente FROM Quincaillerie ORDER BY 1")),
+             (QStringList{QStringLiteral("1|ANC-1|1,1"), QStringLiteral("3|NEU-1|5"),
+                          QStringLiteral("4|NEU-2|6")}));
 }
 
 // The export fixture opened by LibreOffice Calc and saved again as CSV (semicolon, Windows-1252;
@@ -1060,31 +1209,36 @@ void TestQuincaillerieAdmin::marge_data()
     QTest::addColumn<QString>("affiche");
     QTest::addColumn<QString>("saisie");
     QTest::addColumn<QByteArray>("apres"); // unchanged when the text is refused
+    QTest::addColumn<QString>("defaut");   // why it is refused
 
     const QByteArray autre = "[Divers]\r\nCle=valeur\r\n";
     QTest::newRow("sans fichier : 0, puis 15 crée la section")
         << QByteArray() << QStringLiteral("0") << QStringLiteral("15")
-        << QByteArray("[Marge]\r\nMini=15\r\n");
-    QTest::newRow("12,5 gardé tel que saisi, le reste du fichier aussi")
-        << autre + "[Marge]\r\nMini=10\r\n"
-        << QStringLiteral("10") << QStringLiteral("12,5") << autre + "[Marge]\r\nMini=12,5\r\n";
-    QTest::newRow("-5 enregistré") << autre << QStringLiteral("0") << QStringLiteral("-5")
-                                   << autre + "\r\n[Marge]\r\nMini=-5\r\n";
-    QTest::newRow("12.5 refusé") << QByteArray("[marge]\r\nmini=8\r\n") << QStringLiteral("8")
-                                 << QStringLiteral("12.5") << QByteArray("[marge]\r\nmini=8\r\n");
+        << QByteArray("[Marge]\r\nMini=15\r\n") << QString();
+    QTest::newRow("12,5 gardé, le reste du fichier aussi")
+        << autre + "[Marge]\r\nMini=10\r\n" << QStringLiteral("10") << QStringLiteral("12,5")
+        << autre + "[Marge]\r\nMini=12,5\r\n" << QString();
+    // Written in the user's form, which pricing reads back.
+    QTest::newRow("12.5 du pavé numérique écrit 12,5")
+        << QByteArray("[marge]\r\nmini=8\r\n") << QStringLiteral("8") << QStringLiteral("12.5")
+        << QByteArray("[marge]\r\nMini=12,5\r\n") << QString();
+    QTest::newRow("-5 refusé") << autre << QStringLiteral("0") << QStringLiteral("-5") << autre
+                               << QString::fromUtf8("« -5 » est négatif.");
     QTest::newRow("-1 refusé") << QByteArray() << QStringLiteral("0") << QStringLiteral("-1")
-                               << QByteArray();
-    QTest::newRow("vide refusé") << autre << QStringLiteral("0") << QString() << autre;
+                               << QByteArray() << QString::fromUtf8("« -1 » est négatif.");
+    QTest::newRow("vide refusé") << autre << QStringLiteral("0") << QString() << autre
+                                 << QStringLiteral("La valeur est vide.");
 }
 
-// The margin shows as stored ("0" without one); "Valider" stores the text as typed when it is a
-// number other than -1, and refuses it otherwise, writing nothing.
+// The margin shows as stored ("0" without one); "Valider" stores a percentage of zero or more in
+// the user's form, and refuses anything else with the reason, writing nothing.
 void TestQuincaillerieAdmin::marge()
 {
     QFETCH(QByteArray, avant);
     QFETCH(QString, affiche);
     QFETCH(QString, saisie);
     QFETCH(QByteArray, apres);
+    QFETCH(QString, defaut);
 
     CatalogueTemporaire catalogue;
     const QString ini = iniMarge(catalogue);
@@ -1107,13 +1261,12 @@ void TestQuincaillerieAdmin::marge()
     QCOMPARE(vu, affiche);
     const bool acceptee = apres != avant;
     QCOMPARE(resultat, int(acceptee ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(messages, acceptee ? QStringList()
-                                : QStringList{QString::fromUtf8("La marge mini est mal "
-                                                                "renseignée.")});
+    const QString refus = QString::fromUtf8("La marge mini est mal renseignée.\n") + defaut +
+                          QString::fromUtf8(" Attendu : un pourcentage positif ou nul d'au plus "
+                                            "deux décimales (15 ou 12,5).");
+    QCOMPARE(messages, acceptee ? QStringList() : QStringList{refus});
     QCOMPARE(QFile::exists(ini), !apres.isEmpty());
     QCOMPARE(lire(ini), apres);
-    if (acceptee)
-        QCOMPARE(LireTexteMargeMini(), saisie);
 }
 
 void TestQuincaillerieAdmin::margeAnnuleeNeChangeRien()

@@ -114,6 +114,13 @@ void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
     editeur->insert(texte);
 }
 
+const QStringList tarifsInitiaux = {
+    QStringLiteral("1|1|10|0|185"), QStringLiteral("2|1|10|5|130"), QStringLiteral("3|1|12|0|"),
+    QStringLiteral("4|1|14|0|99,5"), QStringLiteral("5|1|14|0|1234,5"),
+    QStringLiteral("6|2|10|0|160"),  QStringLiteral("7|1|13|0|50")};
+
+const QString questionEnregistrer = QStringLiteral("Enregistrer les modifications des tarifs ?");
+
 const QStringList grilleGeneralePose1 = {QStringLiteral("11|Fenêtre||"),
                                          QStringLiteral("10|Fenêtre PVC|1|185"),
                                          QStringLiteral("14|Volet roulant Bois|5|1234,5"),
@@ -222,11 +229,8 @@ void TestTarifs::ouvertureSurLeTarifGeneral()
         QVERIFY(!fiche.isVisible());
         QCOMPARE(NombreObjetsCode(), objetsAvant);
     }
-    // Closing saved the grid: the NULL price of tariff 3 went, nothing else changed.
-    QCOMPARE(catalogue.lignes(sqlTarifs),
-             (QStringList{QStringLiteral("1|1|10|0|185"), QStringLiteral("2|1|10|5|130"),
-                          QStringLiteral("4|1|14|0|99,5"), QStringLiteral("5|1|14|0|1234,5"),
-                          QStringLiteral("6|2|10|0|160"), QStringLiteral("7|1|13|0|50")}));
+    // Closing a grid left as loaded asks nothing and writes nothing.
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
 }
 
 // A click on a category's label moves to its price; labels cannot be edited.
@@ -245,88 +249,140 @@ void TestTarifs::seulsLesPrixSeSaisissent()
 }
 
 // "Sauvegarder": a typed price is inserted for the pair, an erased one deleted, a changed one
-// updated, a NULL one deleted; the grid then shows the catalogue again, new identifiers included.
-// The price still being typed counts.
+// updated (and the older tariff of its category deleted, so that it never shows again); the NULL
+// price left as it was is not touched. The grid then shows the catalogue again, new identifiers
+// included. The price still being typed counts; the keypad's point is a decimal mark.
 void TestTarifs::sauvegarde()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
     saisirPrix(fiche, 0, QStringLiteral("45"));
     saisirPrix(fiche, 1, QString());
-    saisirPrix(fiche, 2, QStringLiteral("1234,567"));
+    saisirPrix(fiche, 2, QStringLiteral("1234.56"));
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
 
     QCOMPARE(catalogue.lignes(sqlTarifs),
-             (QStringList{QStringLiteral("2|1|10|5|130"), QStringLiteral("4|1|14|0|99,5"),
-                          QStringLiteral("5|1|14|0|1234,567"), QStringLiteral("6|2|10|0|160"),
+             (QStringList{QStringLiteral("2|1|10|5|130"), QStringLiteral("3|1|12|0|"),
+                          QStringLiteral("5|1|14|0|1234,56"), QStringLiteral("6|2|10|0|160"),
                           QStringLiteral("7|1|13|0|50"), QStringLiteral("8|1|11|0|45")}));
     QCOMPARE(grille(fiche),
              (QStringList{QStringLiteral("11|Fenêtre|8|45"), QStringLiteral("10|Fenêtre PVC||"),
-                          QStringLiteral("14|Volet roulant Bois|5|1234,567"),
-                          QStringLiteral("12|Volet roulant alu \"premium\"||")}));
+                          QStringLiteral("14|Volet roulant Bois|5|1234,56"),
+                          QStringLiteral("12|Volet roulant alu \"premium\"|3|")}));
     QVERIFY(fiche.isVisible());
+
+    // Saved again without a change: nothing is written, nothing is asked.
+    const QStringList apres = catalogue.lignes(sqlTarifs);
+    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 999 WHERE IdTarif = 5"));
+    QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 5")),
+             QStringLiteral("999"));
+    QCOMPARE(utilisateur.questionsPosees(), QStringList());
 }
 
-// Two tariffs of one pair for one category: the higher IdTarif shows; a save updates, then
-// deletes, that one alone, and the other one shows after it.
+// Two tariffs of one pair for one category (an old catalogue): the higher IdTarif shows; a price
+// saved keeps that one alone, and an erased price takes both, never bringing the older one back.
 void TestTarifs::deuxTarifsPourUneCategorie()
 {
+    {
+        GrilleOuverte ouverte;
+        auto &[catalogue, fiche] = ouverte;
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|1234,5"));
+        saisirPrix(fiche, 2, QStringLiteral("12,5"));
+        QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+        QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")),
+                 QStringList{QStringLiteral("14|12,5")});
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|12,5"));
+
+        saisirPrix(fiche, 2, QString());
+        QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+        QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")), QStringList());
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois||"));
+    }
+    // Erased at once, both go.
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
-    saisirPrix(fiche, 2, QStringLiteral("12,5"));
-    QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
-    QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")),
-             (QStringList{QStringLiteral("14|12,5"), QStringLiteral("14|99,5")}));
-    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|12,5"));
-
     saisirPrix(fiche, 2, QString());
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT COUNT(*) FROM Tarif WHERE IdTarif = 5")),
-             QStringLiteral("0"));
-    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|4|99,5"));
+    QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")), QStringList());
+    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois||"));
 }
 
-// Another workstation changes the pair's tariffs while the grid is open: the save writes only the
-// prices typed here, so the other workstation's price stays; a price typed for a tariff it deleted
-// goes to the category's remaining tariff, and one typed for a category it priced meanwhile
-// replaces its price rather than making a second tariff.
+// Another workstation changes the pair's tariffs while the grid is open. The save writes only the
+// prices typed here, so the other workstation's other prices stay; a price changed on both is
+// never overwritten nor dropped silently: the user is asked, with the category and both prices,
+// and his choice is kept. Read from a second connection, as the other workstation does.
 void TestTarifs::autrePosteEntreDeuxSauvegardes()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
-    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 200 WHERE IdTarif = 1"));
-    catalogue.executer(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 5"));
-    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, "
-                                      "Prix) VALUES (10, 1, 11, 0, 70)"));
-    saisirPrix(fiche, 0, QStringLiteral("45"));   // category 11, without tariff at the load
-    saisirPrix(fiche, 2, QStringLiteral("12,5")); // category 14, its tariff 5 gone
+    TDMPose autre;
+    autre.Orvane.SetParametres(catalogue.parametres());
+    autre.Orvane.Open();
+    auto ailleurs = [&](const QString &sql) {
+        autre.qryExec.SetSQL(sql);
+        autre.qryExec.ExecSQL();
+    };
+    ailleurs(QStringLiteral("UPDATE Tarif SET Prix = 200 WHERE IdTarif = 1"));
+    ailleurs(QStringLiteral("DELETE FROM Tarif WHERE IdTarif = 5"));
+    ailleurs(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES (1, "
+                            "11, 0, 70)"));
+    saisirPrix(fiche, 0, QStringLiteral("45"));   // category 11: none at the load, 70 elsewhere
+    saisirPrix(fiche, 2, QStringLiteral("12,5")); // category 14: 1234,5 at the load, 99,5 now
+    utilisateur.repondre(true);                   // 11: the price typed here
+    utilisateur.repondre(false);                  // 14: the other workstation's
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+    QCOMPARE(utilisateur.questionsPosees(),
+             (QStringList{
+                 QStringLiteral("Le prix de la catégorie « Fenêtre » a été modifié sur un autre "
+                                "poste depuis l'affichage de la grille.\nPrix enregistré par "
+                                "l'autre poste : 70,00\nPrix saisi ici : 45,00\n\nEnregistrer le "
+                                "prix saisi ici ? (Non garde celui de l'autre poste)"),
+                 QStringLiteral("Le prix de la catégorie « Volet roulant Bois » a été modifié sur "
+                                "un autre poste depuis l'affichage de la grille.\nPrix enregistré "
+                                "par l'autre poste : 99,50\nPrix saisi ici : 12,50\n\nEnregistrer "
+                                "le prix saisi ici ? (Non garde celui de l'autre poste)")}));
+    // 10: the other workstation's 200, not typed here; 11: 45 chosen; 12 untouched; 14: 99,5
+    // chosen.
+    const QStringList attendus = {QStringLiteral("10|200"), QStringLiteral("11|45"),
+                                  QStringLiteral("12|"), QStringLiteral("13|50"),
+                                  QStringLiteral("14|99,5")};
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral(
+                 "SELECT IdCategorie, Prix FROM Tarif WHERE IdPose = 1 AND IdPoseur = 0 ORDER BY "
+                 "IdCategorie, Prix")),
+             attendus);
+    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|4|99,5"));
 
-    // 10: the other workstation's 200; 11: its tariff 10 now at 45; 12: its tariff without price
-    // gone, as at every save; 13 as it was; 14: tariff 4 (99,5 before) now at 12,5.
-    QCOMPARE(tarifsDe(catalogue, 1, 0),
-             (QStringList{QStringLiteral("10|200"), QStringLiteral("11|45"), QStringLiteral("13|50"),
-                          QStringLiteral("14|12,5")}));
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 10")),
-             QStringLiteral("45"));
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 4")),
-             QStringLiteral("12,5"));
+    // The same price typed on both workstations is no conflict.
+    ailleurs(QStringLiteral("UPDATE Tarif SET Prix = 300 WHERE IdTarif = 1"));
+    saisirPrix(fiche, 1, QStringLiteral("300"));
+    QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
+    QCOMPARE(tarifsDe(catalogue, 1, 0).first(), QStringLiteral("10|300"));
 
     // Closing a grid left as loaded writes nothing.
-    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 300 WHERE IdTarif = 1"));
+    ailleurs(QStringLiteral("UPDATE Tarif SET Prix = 400 WHERE IdTarif = 1"));
     QTest::mouseClick(fiche.ui->btnFermer, Qt::LeftButton);
     QVERIFY(!fiche.isVisible());
     QCOMPARE(catalogue.valeur(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 1")),
-             QStringLiteral("300"));
+             QStringLiteral("400"));
 }
 
-// Choosing another installer or installation type first saves the grid for the pair it showed,
-// then shows the new pair's prices.
+// Choosing another installer or installation type with prices typed asks first: Oui saves them
+// for the pair the grid showed, Non drops them, Annuler stays on that pair with what was typed.
 void TestTarifs::changementDeCoupleSauvegardeLePrecedent()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
     saisirPrix(fiche, 0, QStringLiteral("77"));
+    utilisateur.repondre(TReponse::Annuler);
+    choisir(fiche.ui->cmbPoseur, QStringLiteral("Lefèvre Pose"));
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{questionEnregistrer});
+    QCOMPARE(fiche.IdPoseur(), QStringLiteral("0"));
+    QCOMPARE(fiche.ui->cmbPoseur->currentText(), QStringLiteral("<Tarif général de vente>"));
+    QCOMPARE(grille(fiche).at(0), QStringLiteral("11|Fenêtre||77"));
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
+
+    utilisateur.repondre(TReponse::Oui);
     choisir(fiche.ui->cmbPoseur, QStringLiteral("Lefèvre Pose"));
     QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("11|")),
              QStringList{QStringLiteral("11|77")});
@@ -338,44 +394,58 @@ void TestTarifs::changementDeCoupleSauvegardeLePrecedent()
                           QStringLiteral("12|Volet roulant alu \"premium\"||")}));
 
     saisirPrix(fiche, 3, QStringLiteral("60"));
+    utilisateur.repondre(TReponse::Non);
     choisir(fiche.ui->cmbPose, QStringLiteral("Pose en neuf"));
-    QCOMPARE(tarifsDe(catalogue, 1, 5),
-             (QStringList{QStringLiteral("10|130"), QStringLiteral("12|60")}));
-    QCOMPARE(tarifsDe(catalogue, 2, 5), QStringList());
+    QCOMPARE(tarifsDe(catalogue, 1, 5), QStringList{QStringLiteral("10|130")});
     QCOMPARE(fiche.IdPose(), QStringLiteral("2"));
     QCOMPARE(grille(fiche),
              (QStringList{QStringLiteral("11|Fenêtre||"), QStringLiteral("10|Fenêtre PVC||"),
                           QStringLiteral("14|Volet roulant Bois||"),
                           QStringLiteral("12|Volet roulant alu \"premium\"||")}));
 
+    // Without a change nothing is asked.
     choisir(fiche.ui->cmbPoseur, QStringLiteral("<Tarif général de vente>"));
     QCOMPARE(grille(fiche).at(1), QStringLiteral("10|Fenêtre PVC|6|160"));
+    QCOMPARE(utilisateur.questionsPosees().size(), 3);
 }
 
 void TestTarifs::prixQuiNEstPasUnNombre_data()
 {
     QTest::addColumn<QString>("commande");
-    QTest::newRow("Sauvegarder") << QStringLiteral("Sauvegarder");
-    QTest::newRow("autre poseur") << QStringLiteral("poseur");
-    QTest::newRow("autre pose") << QStringLiteral("pose");
-    QTest::newRow("fermeture") << QStringLiteral("Fermer");
+    QTest::addColumn<QString>("prix");
+    QTest::addColumn<QString>("defaut");
+    const QString negatif = QStringLiteral("« -45 » est négatif");
+    QTest::newRow("Sauvegarder, négatif") << QStringLiteral("Sauvegarder") << "-45" << negatif;
+    QTest::newRow("Sauvegarder, exposant")
+        << QStringLiteral("Sauvegarder") << "1e3" << QStringLiteral("« 1e3 » n'est pas un nombre");
+    QTest::newRow("Sauvegarder, trois décimales")
+        << QStringLiteral("Sauvegarder") << "12,345"
+        << QStringLiteral("« 12,345 » a plus de deux décimales");
+    QTest::newRow("autre poseur") << QStringLiteral("poseur") << "-45" << negatif;
+    QTest::newRow("autre pose") << QStringLiteral("pose") << "-45" << negatif;
+    QTest::newRow("fermeture") << QStringLiteral("Fermer") << "-45" << negatif;
 }
 
-// A price that is not a number (a point is not the French decimal separator) stops every save
-// before the first write, names the category and the price, and selects it; the window, the pair
-// and what was typed stay. Once corrected, the same command goes through.
+// A price that breaks the price rule stops every save before the first write, names the category,
+// the price and the rule, and selects it; the window, the pair and what was typed stay. Once
+// corrected, the same command goes through. The window never traps the user: Non to the question
+// closes it without writing.
 void TestTarifs::prixQuiNEstPasUnNombre()
 {
     QFETCH(QString, commande);
+    QFETCH(QString, prix);
+    QFETCH(QString, defaut);
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
-    const QStringList avant = catalogue.lignes(sqlTarifs);
     saisirPrix(fiche, 0, QStringLiteral("45"));
     saisirPrix(fiche, 1, QString());
-    saisirPrix(fiche, 2, QStringLiteral("12.5"));
+    saisirPrix(fiche, 2, prix);
     fiche.ui->sgListe->setCurrentCell(0, 1);
 
+    const bool question = commande != QLatin1String("Sauvegarder");
     auto executer = [&] {
+        if (question)
+            utilisateur.repondre(TReponse::Oui);
         if (commande == QLatin1String("Sauvegarder"))
             QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         else if (commande == QLatin1String("poseur"))
@@ -387,10 +457,13 @@ void TestTarifs::prixQuiNEstPasUnNombre()
     };
     executer();
     QCOMPARE(utilisateur.prendreMessages(),
-             QStringList{QStringLiteral("Le prix « 12.5 » de la catégorie « Volet roulant Bois » "
-                                        "n'est pas un nombre : corrigez-le ou effacez-le avant "
-                                        "d'enregistrer.")});
-    QCOMPARE(catalogue.lignes(sqlTarifs), avant);
+             QStringList{QStringLiteral("Le prix de la catégorie « Volet roulant Bois » est "
+                                        "incorrect : ") +
+                         defaut +
+                         QStringLiteral(". Attendu : un nombre positif ou nul d'au plus deux "
+                                        "décimales (45 ou 12,50).\nCorrigez-le ou effacez-le "
+                                        "avant d'enregistrer.")});
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
     QVERIFY(fiche.isVisible());
     QCOMPARE(fiche.ui->sgListe->currentRow(), 2);
     QCOMPARE(fiche.ui->sgListe->currentColumn(), 1);
@@ -400,26 +473,26 @@ void TestTarifs::prixQuiNEstPasUnNombre()
     QCOMPARE(fiche.IdPoseur(), QStringLiteral("0"));
     QCOMPARE(grille(fiche),
              (QStringList{QStringLiteral("11|Fenêtre||45"), QStringLiteral("10|Fenêtre PVC|1|"),
-                          QStringLiteral("14|Volet roulant Bois|5|12.5"),
+                          QStringLiteral("14|Volet roulant Bois|5|") + prix,
                           QStringLiteral("12|Volet roulant alu \"premium\"|3|")}));
 
     saisirPrix(fiche, 2, QStringLiteral("12,5"));
     executer();
     QCOMPARE(tarifsDe(catalogue, 1, 0),
-             (QStringList{QStringLiteral("11|45"), QStringLiteral("13|50"),
-                          QStringLiteral("14|12,5"), QStringLiteral("14|99,5")}));
+             (QStringList{QStringLiteral("11|45"), QStringLiteral("12|"), QStringLiteral("13|50"),
+                          QStringLiteral("14|12,5")}));
     QCOMPARE(fiche.isVisible(), commande != QLatin1String("Fermer"));
 }
 
 // The save is one transaction: a statement that the engine refuses leaves every tariff as it
-// was, shows the engine's text, and the window does not close.
+// was and shows the engine's text. Closing then asks; Oui fails again and keeps the window with
+// what was typed; Non closes it, writing nothing.
 void TestTarifs::sauvegardeToutOuRien()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
     catalogue.refuser(QStringLiteral("UPDATE"), QStringLiteral("Tarif"),
                       QStringLiteral("NEW.Prix = 666"), QStringLiteral("panne du moteur"));
-    const QStringList avant = catalogue.lignes(sqlTarifs);
     saisirPrix(fiche, 0, QStringLiteral("45"));  // insert
     saisirPrix(fiche, 1, QString());             // delete
     saisirPrix(fiche, 2, QStringLiteral("666")); // refused update
@@ -428,13 +501,19 @@ void TestTarifs::sauvegardeToutOuRien()
     QCOMPARE(erreurs.size(), 1);
     QVERIFY2(erreurs.first().contains(QStringLiteral("panne du moteur")),
              qPrintable(erreurs.first()));
-    QCOMPARE(catalogue.lignes(sqlTarifs), avant);
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
 
+    utilisateur.repondre(TReponse::Oui);
     QTest::mouseClick(fiche.ui->btnFermer, Qt::LeftButton);
     QCOMPARE(utilisateur.prendreErreurs().size(), 1);
     QVERIFY(fiche.isVisible());
-    QCOMPARE(catalogue.lignes(sqlTarifs), avant);
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
     QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|666"));
+
+    utilisateur.repondre(TReponse::Non);
+    fiche.reject(); // Escape, or the close box
+    QVERIFY(!fiche.isVisible());
+    QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
 }
 
 // An empty catalogue: no installation type, only the general tariff, a grid without rows; the
@@ -458,17 +537,18 @@ void TestTarifs::sansPoseNiCategorie()
     catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle) VALUES (1, 'Pose')"));
     SortieLimitee sortie(1000);
     int lignes = -1;
-    QVERIFY(EcrireExportTarifs(
-        catalogue.dm,
-        {QStringLiteral("1"), QStringLiteral("Pose"), QStringLiteral("0"), QStringLiteral("x")},
-        sortie, [&](int n) { lignes = n; }, [] {}));
+    QCOMPARE(EcrireExportTarifs(catalogue.dm,
+                                {QStringLiteral("1"), QStringLiteral("Pose"), QStringLiteral("0"),
+                                 QStringLiteral("x")},
+                                sortie, [&](int, int total) { lignes = total; }),
+             QString());
     QCOMPARE(lignes, 0);
     QCOMPARE(sortie.data(), entete);
 }
 
-// "Exporter": the stored prices of the pair (not what is typed and unsaved), into the file the
-// user chose, replacing what it held; the bar reaches the number of categories and the tick
-// shows.
+// "Exporter" writes what the grid shows: with prices typed, the user saves them first (Oui) or
+// drops them (Non, the grid going back to the catalogue); the file the user chose is replaced, the
+// bar reaches the number of categories and the tick shows.
 void TestTarifs::exportation()
 {
     GrilleOuverte ouverte;
@@ -480,9 +560,12 @@ void TestTarifs::exportation()
     ancien.close();
 
     saisirPrix(fiche, 0, QStringLiteral("45"));
+    utilisateur.repondre(TReponse::Non);
     utilisateur.choisirFichier(chemin);
     QTest::mouseClick(fiche.ui->btnExporter, Qt::LeftButton);
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{questionEnregistrer});
     QCOMPARE(LireFichier(chemin), entete + ligne11 + ligne10 + ligne14 + ligne12);
+    QCOMPARE(grille(fiche), grilleGeneralePose1);
     QCOMPARE(fiche.ui->pbExportation->maximum(), 4);
     QCOMPARE(fiche.ui->pbExportation->value(), 4);
     QVERIFY(fiche.ui->imgYes->isVisible());
@@ -493,6 +576,15 @@ void TestTarifs::exportation()
     QCOMPARE(choix.nomFichier, QStringLiteral("export_tarifs.csv"));
     QCOMPARE(choix.filtre, QStringLiteral("Fichier export (.csv) (*.csv)"));
     QCOMPARE(choix.extensionParDefaut, QStringLiteral(".csv"));
+
+    saisirPrix(fiche, 0, QStringLiteral("45"));
+    utilisateur.repondre(TReponse::Oui);
+    utilisateur.choisirFichier(chemin);
+    QTest::mouseClick(fiche.ui->btnExporter, Qt::LeftButton);
+    QCOMPARE(LireFichier(chemin), entete + QByteArray(ligne11).replace("\"\";\r\n", "\"45,00\";\r\n") +
+                                      ligne10 + ligne14 + ligne12);
+    QCOMPARE(tarifsDe(catalogue, 1, 0).first(), QStringLiteral("10|185"));
+    QCOMPARE(tarifsDe(catalogue, 1, 0).at(1), QStringLiteral("11|45"));
 
     // A cancelled choice writes nothing, and the tick of the previous export goes.
     QFile::remove(chemin);
@@ -513,8 +605,8 @@ void TestTarifs::exportation()
                                       "\"130,00\";\r"));
 }
 
-// A file that cannot be created, and a label that Windows-1252 cannot hold: the message, no
-// tick; the lines written before the failure stay in the file.
+// A file that cannot be created, and a label that Windows-1252 cannot hold: the message names the
+// character and its line, no tick, and the previous export stays whole rather than cut.
 void TestTarifs::exportationEchouee()
 {
     GrilleOuverte ouverte;
@@ -526,20 +618,26 @@ void TestTarifs::exportationEchouee()
                  "Exportation - Une erreur est survenue pendant la création du fichier.")});
     QVERIFY(fiche.ui->imgYes->isHidden());
 
-    // Ω has no Windows-1252 byte: its line is not written rather than written wrong.
     catalogue.executer(QStringLiteral("UPDATE Categorie SET Libelle = 'Ω' WHERE IdCategorie = 14"));
     const QString chemin = catalogue.dossier() + QStringLiteral("tarifs.csv");
+    QFile veille(chemin);
+    QVERIFY(veille.open(QIODevice::WriteOnly));
+    veille.write("export de la veille");
+    veille.close();
     utilisateur.choisirFichier(chemin);
     QTest::mouseClick(fiche.ui->btnExporter, Qt::LeftButton);
+    // Ω sorts after every Latin letter: its line is the fifth of the file, after the header.
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList{QStringLiteral(
                  "Exportation - Une erreur est survenue pendant l'écriture du fichier : "
                  "\"1\";\"Dépose et pose\";\"0\";\"<Tarif général de vente>\";\"2\";"
-                 "\"Volet roulant\";\"14\";\"Ω\";\"Volet roulant Ω\";\"1234,50\";")});
+                 "\"Volet roulant\";\"14\";\"Ω\";\"Volet roulant Ω\";\"1234,50\";\n"
+                 "Le caractère « Ω » (U+03a9) ne peut pas être écrit dans le jeu de caractères "
+                 "Windows-1252, ligne 5 du fichier.")});
     QVERIFY(fiche.ui->imgYes->isHidden());
-    // Ω sorts after every Latin letter: its line is the last, the three others were written.
-    QCOMPARE(LireFichier(chemin), entete + ligne11 + ligne10 + ligne12);
-    QCOMPARE(fiche.ui->pbExportation->value(), 3);
+    QCOMPARE(LireFichier(chemin), QByteArray("export de la veille"));
+    QCOMPARE(QDir(catalogue.dossier()).entryList({QStringLiteral("tarifs.csv*")}, QDir::Files),
+             QStringList{QStringLiteral("tarifs.csv")});
 }
 
 void TestTarifs::ecritureRefusee_data()
@@ -557,7 +655,8 @@ void TestTarifs::ecritureRefusee_data()
         << 213;
 }
 
-// A write that fails (a full disk) shows the line that did not fit and stops there.
+// A write that fails (a full disk) gives the message with the line that did not fit and stops
+// there.
 void TestTarifs::ecritureRefusee()
 {
     QFETCH(int, limite);
@@ -566,24 +665,21 @@ void TestTarifs::ecritureRefusee()
     CatalogueTarifs catalogue;
     SortieLimitee sortie(limite);
     int ecrites = 0;
-    QVERIFY(!EcrireExportTarifs(
-        catalogue.dm,
-        {QStringLiteral("1"), QStringLiteral("Dépose et pose"), QStringLiteral("0"),
-         QStringLiteral("<Tarif général de vente>")},
-        sortie, [](int) {}, [&] { ++ecrites; }));
-    QCOMPARE(
-        utilisateur.prendreMessages(),
-        QStringList{QStringLiteral("Exportation - Une erreur est survenue pendant l'écriture du "
-                                   "fichier : ") +
-                    message});
+    QCOMPARE(EcrireExportTarifs(catalogue.dm,
+                                {QStringLiteral("1"), QStringLiteral("Dépose et pose"),
+                                 QStringLiteral("0"), QStringLiteral("<Tarif général de vente>")},
+                                sortie, [&](int fait, int) { ecrites = fait; }),
+             QStringLiteral("Exportation - Une erreur est survenue pendant l'écriture du "
+                            "fichier : ") +
+                 message);
     QCOMPARE(sortie.size(), qint64(octets));
     QCOMPARE(ecrites, octets == 0 ? 0 : 1);
 }
 
 // The general tariff of installation type 1 copied to installer 5 for the same type: his prices
-// equal the general ones category by category (identical rows once, different ones all), his
-// previous price is gone, the source and the other pairs are untouched; the dialog stays open and
-// says so.
+// equal those the general grid shows, one per category, his previous price is gone, the source
+// and the other pairs are untouched; the question says what is replaced by what, Non its default;
+// the dialog stays open and says so.
 void TestTarifs::copieDuTarifGeneralVersUnPoseur()
 {
     CatalogueTarifs catalogue;
@@ -607,30 +703,34 @@ void TestTarifs::copieDuTarifGeneralVersUnPoseur()
     choisir(copie.ui->cmbPoseur, QStringLiteral("Lefèvre Pose"));
     utilisateur.repondre(true);
     QTest::mouseClick(copie.ui->btnValider, Qt::LeftButton);
-    QCOMPARE(utilisateur.questionsPosees(),
-             QStringList{QStringLiteral("Voulez-vous vraiment copier les données du tarif ?\n"
-                                        "\tPose : Dépose et pose\n"
-                                        "\tPoseur : <Tarif général de vente>\n"
-                                        "vers \n"
-                                        "\tPose : Dépose et pose\n"
-                                        "\tPoseur : Lefèvre Pose\n")});
-    // Categories 10 (185, twice in the source), 12 (NULL), 13 (50), 14 (99,5 and 1234,5).
+    // The source prices categories 10 (185, twice), 13 (50) and 14 (1234,5 shown, 99,5 under it);
+    // 12's tariff has no price: 3 prices. The target had 1, category 10's 130.
+    const QString question = QStringLiteral("Voulez-vous vraiment copier les données du tarif ?\n"
+                                            "\tPose : Dépose et pose\n"
+                                            "\tPoseur : <Tarif général de vente>\n"
+                                            "vers \n"
+                                            "\tPose : Dépose et pose\n"
+                                            "\tPoseur : Lefèvre Pose\n"
+                                            "Le tarif de Lefèvre Pose pour Dépose et pose sera "
+                                            "remplacé par 3 tarifs.");
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
     QCOMPARE(tarifsDe(catalogue, 1, 5),
-             (QStringList{QStringLiteral("10|185"), QStringLiteral("12|"), QStringLiteral("13|50"),
-                          QStringLiteral("14|99,5"), QStringLiteral("14|1234,5")}));
+             (QStringList{QStringLiteral("10|185"), QStringLiteral("13|50"),
+                          QStringLiteral("14|1234,5")}));
     QCOMPARE(tarifsDe(catalogue, 1, 0), general);
     QCOMPARE(tarifsDe(catalogue, 1, 6), QStringList{QStringLiteral("11|40")});
     QCOMPARE(tarifsDe(catalogue, 2, 0), QStringList{QStringLiteral("10|160")});
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT MIN(IdTarif) FROM Tarif WHERE IdPoseur = 5")),
-             QStringLiteral("10"));
     QCOMPARE(copie.ui->lblSuccess->text(),
              QStringLiteral("Vos tarifs ont été correctement copiés."));
     QVERIFY(copie.isVisible());
 
-    // The next validation empties the success label first.
+    // To a pair without tariffs, and the next validation empties the success label first.
     choisir(copie.ui->cmbPose, QStringLiteral("Pose en neuf"));
     utilisateur.repondre(false);
     QTest::mouseClick(copie.ui->btnValider, Qt::LeftButton);
+    QVERIFY(utilisateur.questionsPosees().constLast().endsWith(
+        QStringLiteral("3 tarifs seront copiés vers Lefèvre Pose pour Pose en neuf.")));
     QCOMPARE(copie.ui->lblSuccess->text(), QString());
     QCOMPARE(tarifsDe(catalogue, 2, 5), QStringList());
 }
@@ -686,10 +786,13 @@ void TestTarifs::copieRefusee()
     QCOMPARE(catalogue.lignes(sqlTarifs), avant);
 }
 
-// A source without any tariff empties the target.
+// A source without any price is refused with a message: it would only empty the target.
 void TestTarifs::copieDUneSourceVide()
 {
     CatalogueTarifs catalogue;
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
+                                      "VALUES (1, 11, 5, 20)"));
+    const QStringList avant = catalogue.lignes(sqlTarifs);
     TFicheCopieTarifs copie(catalogue.dm, nullptr, QStringLiteral("6"), QStringLiteral("2"));
     copie.show();
     QCOMPARE(copie.ui->lblPose->text(), QStringLiteral("Pose en neuf"));
@@ -697,10 +800,12 @@ void TestTarifs::copieDUneSourceVide()
     QCOMPARE(copie.ui->cmbPose->currentText(), QStringLiteral("Pose en neuf"));
     choisir(copie.ui->cmbPose, QStringLiteral("Dépose et pose"));
     choisir(copie.ui->cmbPoseur, QStringLiteral("Lefèvre Pose"));
-    utilisateur.repondre(true);
     QTest::mouseClick(copie.ui->btnValider, Qt::LeftButton);
-    QCOMPARE(tarifsDe(catalogue, 1, 5), QStringList());
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT COUNT(*) FROM Tarif")), QStringLiteral("6"));
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral("Le tarif source (Pose en neuf, Atelier Garnier) n'a "
+                                        "aucun prix : il n'y a rien à copier.")});
+    QCOMPARE(utilisateur.questionsPosees(), QStringList());
+    QCOMPARE(catalogue.lignes(sqlTarifs), avant);
 }
 
 // The deletion and the insertion are one transaction: when the insertion fails, the target keeps
@@ -724,26 +829,38 @@ void TestTarifs::copieToutOuRien()
     QCOMPARE(copie.ui->lblSuccess->text(), QString());
 }
 
-// "Copie des tarifs" opens the copy on the pair the grid shows, modally, owned by the grid.
+// "Copie des tarifs" opens the copy on the pair the grid shows, modally, owned by the grid; the
+// prices typed are saved first when the user says so, so that the copy copies what he sees, and
+// Annuler opens nothing.
 void TestTarifs::copieOuverteSurLeCoupleDeLaGrille()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
     choisir(fiche.ui->cmbPoseur, QStringLiteral("Atelier Garnier"));
     choisir(fiche.ui->cmbPose, QStringLiteral("Pose en neuf"));
+    saisirPrix(fiche, 0, QStringLiteral("42"));
+    utilisateur.repondre(TReponse::Annuler);
+    QTest::mouseClick(fiche.ui->btnCopieTarif, Qt::LeftButton);
+    QCOMPARE(tarifsDe(catalogue, 2, 6), QStringList());
+
     QString source;
+    QStringList prixSource;
     QWidget *proprietaire = nullptr;
     utilisateur.piloterDialogue(QStringLiteral("TFicheCopieTarifs"), [&](QDialog &dialogue) {
         auto &copie = static_cast<TFicheCopieTarifs &>(dialogue);
         dialogue.show();
         source = copie.ui->lblPose->text() + u'/' + copie.ui->lblPoseur->text();
+        prixSource = tarifsDe(catalogue, 2, 6);
         proprietaire = dialogue.parentWidget();
         QTest::mouseClick(copie.ui->btnFermer, Qt::LeftButton);
         return dialogue.result();
     });
+    utilisateur.repondre(TReponse::Oui);
     QTest::mouseClick(fiche.ui->btnCopieTarif, Qt::LeftButton);
     QCOMPARE(source, QStringLiteral("Pose en neuf/Atelier Garnier"));
+    QCOMPARE(prixSource, QStringList{QStringLiteral("11|42")});
     QCOMPARE(proprietaire, &fiche);
+    QCOMPARE(utilisateur.questionsPosees(), (QStringList{questionEnregistrer, questionEnregistrer}));
 }
 
 // The hub's tariff button opens the grid modally.

@@ -127,22 +127,28 @@ void sauverGrille(TDMPose &dm, int numero, int tour)
     for (int i = 0; i < grille.size(); ++i) {
         // Every third price erased at odd rounds: deletions, then insertions at the next round.
         const bool efface = tour % 2 == 1 && i % 3 == 0;
-        prix.append({grille.at(i).idCategorie, grille.at(i).idTarif,
-                     efface ? QString() : FormatNombre(100 * tour + i), TextePrix(grille.at(i))});
+        prix.append({grille.at(i).idCategorie,
+                     efface ? QString() : FormatNombre(100 * tour + i), TextePrix(grille.at(i)),
+                     grille.at(i).prix});
     }
     SauvegarderGrille(dm, PoseSource, poseur, prix);
 
-    // Read, then written: a raise that another writer's save would lose without the lock.
-    QVector<TPrixSaisi> hausses;
-    const QVector<TLigneGrille> commune = ChargerGrille(dm, PoseCommune, QStringLiteral("0"));
-    for (int i = 0; i < commune.size(); ++i) {
-        if (i % ProprietairesDesCategories != numero % ProprietairesDesCategories)
-            continue;
-        const TLigneGrille &ligne = commune.at(i);
-        hausses.append({ligne.idCategorie, ligne.idTarif,
-                        FormatNombre(ligne.prix.value_or(0) + 1), TextePrix(ligne)});
+    // Read, then written: a raise that another writer's save would lose without the lock. A
+    // price another writer raised since it was read is a conflict: read again and raise again,
+    // as a user told of it would.
+    for (;;) {
+        QVector<TPrixSaisi> hausses;
+        const QVector<TLigneGrille> commune = ChargerGrille(dm, PoseCommune, QStringLiteral("0"));
+        for (int i = 0; i < commune.size(); ++i) {
+            if (i % ProprietairesDesCategories != numero % ProprietairesDesCategories)
+                continue;
+            const TLigneGrille &ligne = commune.at(i);
+            hausses.append({ligne.idCategorie, FormatNombre(ligne.prix.value_or(0) + 1),
+                            TextePrix(ligne), ligne.prix});
+        }
+        if (SauvegarderGrille(dm, PoseCommune, QStringLiteral("0"), hausses).isEmpty())
+            break;
     }
-    SauvegarderGrille(dm, PoseCommune, QStringLiteral("0"), hausses);
 }
 } // namespace
 

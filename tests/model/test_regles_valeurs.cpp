@@ -108,12 +108,15 @@ void TestReglesValeurs::message()
                                   TGenreValeur::ValeurContrainte),
              QString::fromUtf8("La valeur est vide.\nAttendu : un nombre entier positif ou nul, "
                                "en millimètres ou en vantaux (1200)."));
+    QCOMPARE(ExplicationRefus(QStringLiteral("0,01255"), TGenreValeur::PrixQuincaillerie),
+             QString::fromUtf8("« 0,01255 » a plus de quatre décimales. Attendu : un nombre "
+                               "positif ou nul d'au plus quatre décimales (12,50 ou 0,0125)."));
 }
 
 // A value read is stored in the user's form, with the decimals it has.
 void TestReglesValeurs::texteStocke()
 {
-    QCOMPARE(TexteValeur(*LireMargeMini(QStringLiteral("12.5")).valeur), QStringLiteral("12,5"));
+    QCOMPARE(TexteValeur(*LireTauxMargeMini(QStringLiteral("12.5")).valeur), QStringLiteral("12,5"));
     QCOMPARE(TexteValeur(*LireValeurContrainte(QStringLiteral("0012")).valeur),
              QStringLiteral("12"));
     QCOMPARE(TexteValeur(*LirePrixQuincaillerie(QStringLiteral("0.0125")).valeur),
