@@ -17,6 +17,34 @@ void executer(TRequete &q)
     q.ClearParams();
 }
 
+// What the catalogue holds now for each category of the pair: the tariff the grid shows (the
+// last one in IdTarif order) and how many there are.
+struct TTarifsCategorie {
+    QString idTarif;
+    std::optional<double> prix;
+    int nombre = 0;
+};
+
+QHash<QString, TTarifsCategorie> tarifsDuCouple(TDMPose &dm, const QString &idPose,
+                                               const QString &idPoseur)
+{
+    QHash<QString, TTarifsCategorie> tarifs;
+    TRequete &t = dm.qrySousSelect;
+    t.SetSQL(QStringLiteral("SELECT IdTarif, IdCategorie, Prix FROM Tarif WHERE IdPose = :IdPose "
+                            "AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
+    t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
+    t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
+    t.Open();
+    t.ClearParams();
+    for (; !t.Eof(); t.Next()) {
+        TTarifsCategorie &tarif = tarifs[t.FieldAsString(1)];
+        tarif.idTarif = t.FieldAsString(0);
+        tarif.prix = t.FieldIsNull(2) ? std::nullopt : std::optional<double>(t.FieldAsFloat(2));
+        ++tarif.nombre;
+    }
+    t.Close();
+    return tarifs;
+}
 } // namespace
 
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle)
@@ -30,27 +58,8 @@ QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QS
     if (idPose.isEmpty())
         return lignes;
 
-    // The pair's tariffs by category; in IdTarif order, so the last one of a category stays.
-    struct Tarif {
-        QString idTarif;
-        std::optional<double> prix;
-    };
-    QHash<QString, Tarif> tarifs;
-    TRequete &t = dm.qrySousSelect;
-    t.SetSQL(QStringLiteral("SELECT IdTarif, IdPose, IdCategorie, IdPoseur, Prix FROM Tarif WHERE "
-                            "IdPose = :IdPose AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
-    t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
-    t.Open();
-    t.ClearParams();
-    for (; !t.Eof(); t.Next()) {
-        const QString prix = QStringLiteral("Prix");
-        tarifs.insert(
-            t.FieldAsString(QStringLiteral("IdCategorie")),
-            {t.FieldAsString(QStringLiteral("IdTarif")),
-             t.FieldIsNull(prix) ? std::nullopt : std::optional<double>(t.FieldAsFloat(prix))});
-    }
-    t.Close();
+    // The tariff of each category, the last one in IdTarif order.
+    const QHash<QString, TTarifsCategorie> tarifs = tarifsDuCouple(dm, idPose, idPoseur);
 
     TRequete &c = dm.qrySelect;
     c.SetSQL(QStringLiteral(
@@ -93,34 +102,6 @@ std::optional<double> valeurSaisie(const TPrixSaisi &saisi)
     return lue.valeur;
 }
 
-// What the catalogue holds now for each category of the pair: the tariff the grid shows (the
-// last one in IdTarif order) and how many there are.
-struct TTarifsCategorie {
-    QString idTarif;
-    std::optional<double> prix;
-    int nombre = 0;
-};
-
-QHash<QString, TTarifsCategorie> tarifsDuCouple(TDMPose &dm, const QString &idPose,
-                                               const QString &idPoseur)
-{
-    QHash<QString, TTarifsCategorie> tarifs;
-    TRequete &t = dm.qrySousSelect;
-    t.SetSQL(QStringLiteral("SELECT IdTarif, IdCategorie, Prix FROM Tarif WHERE IdPose = :IdPose "
-                            "AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
-    t.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    t.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
-    t.Open();
-    t.ClearParams();
-    for (; !t.Eof(); t.Next()) {
-        TTarifsCategorie &tarif = tarifs[t.FieldAsString(1)];
-        tarif.idTarif = t.FieldAsString(0);
-        tarif.prix = t.FieldIsNull(2) ? std::nullopt : std::optional<double>(t.FieldAsFloat(2));
-        ++tarif.nombre;
-    }
-    t.Close();
-    return tarifs;
-}
 } // namespace
 
 QString MessagePrixRefuse(const QString &texte)

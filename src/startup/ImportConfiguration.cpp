@@ -1,5 +1,6 @@
 #include "startup/ImportConfiguration.h"
 
+#include "catalogue/ConfigurationHote.h"
 #include "catalogue/TDMPose.h"
 #include "platform/FichierIni.h"
 #include "platform/Nombres.h"
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <algorithm>
 
 namespace {
 // The installer keys, each bound as a parameter of the same name.
@@ -20,27 +20,6 @@ const QStringList &ClesPoseur()
         QStringLiteral("Mail"), QStringLiteral("Contact"), QStringLiteral("Siret"),
         QStringLiteral("RGE")};
     return cles;
-}
-
-// The numbers i below nb for which the file has a section prefixe + i (i in decimal, without
-// leading zeros), in increasing order: what a loop from 0 to nb - 1 testing each section finds,
-// without testing the numbers that have none (nb may be as large as 2147483647).
-QVector<int> SectionsNumerotees(const TIniFile &ini, const QString &prefixe, int nb)
-{
-    QVector<int> numeros;
-    for (const QString &section : ini.ReadSections()) {
-        if (!section.startsWith(prefixe, Qt::CaseInsensitive))
-            continue;
-        const QString chiffres = section.mid(prefixe.size());
-        int numero = 0;
-        if (!TryStrToInt(chiffres, numero) || QString::number(numero) != chiffres)
-            continue;
-        if (numero >= 0 && numero < nb)
-            numeros.append(numero);
-    }
-    std::sort(numeros.begin(), numeros.end());
-    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-    return numeros;
 }
 
 int NombreDePoseursDeCode(TDMPose &dm, const QString &code)
