@@ -3,13 +3,18 @@
 #include "ui_TFicheTarifListe.h"
 
 #include "admin/OutilsFiches.h"
+#include "admin/TFicheApercuTarifs.h"
 #include "admin/TFicheCopieTarifs.h"
+#include "admin/TFicheModificationPrix.h"
 #include "admin/TarifsCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
+#include "platform/Csv.h"
+#include "platform/Erreurs.h"
 #include "platform/Nombres.h"
+#include "platform/TexteWindows.h"
 
 #include <QCoreApplication>
 
@@ -54,6 +59,14 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheTarifListe::btnCopieTarifClick));
     connect(ui->btnFermer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheTarifListe::btnFermerClick));
+    connect(ui->btnExporterTout, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheTarifListe::btnExporterToutClick));
+    connect(ui->btnImporter, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheTarifListe::btnImporterClick));
+    connect(ui->btnModifierPrix, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheTarifListe::btnModifierPrixClick));
+    connect(ui->btnModifierTousPrix, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheTarifListe::btnModifierTousPrixClick));
     // A click on a category moves to its price.
     connect(ui->sgListe, &QTableWidget::currentCellChanged, this, [this](int rangee, int colonne) {
         if (rangee >= 0 && !sgListeSelectCell(colonne))
@@ -302,6 +315,122 @@ void TFicheTarifListe::btnCopieTarifClick()
     ChargerGrille();
     TFicheCopieTarifs copie(m_dm, this, idPoseur, idPose);
     ExecuterModal(copie);
+}
+
+void TFicheTarifListe::btnExporterToutClick()
+{
+    if (!EnregistrerSiModifiee())
+        return;
+    ChargerGrille();
+    QProgressBar *progression = ui->pbExportation;
+    ui->imgYes->hide();
+    progression->setRange(0, 1);
+    progression->setValue(0);
+    const QString chemin = ChoisirFichierEnregistrer(
+        this, {QStringLiteral("Sélection du fichier où exporter tous les tarifs"), QString(),
+               QStringLiteral("export_tous_tarifs.csv"),
+               QStringLiteral("Fichier export (.csv) (*.csv)"), QStringLiteral(".csv")});
+    if (chemin.isEmpty())
+        return;
+    const QString erreur = ExporterTousTarifs(m_dm, chemin, [progression](int fait, int total) {
+        progression->setMaximum(qMax(total, 1));
+        progression->setValue(fait);
+        if (fait % 500 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!erreur.isEmpty()) {
+        ShowMessage(erreur);
+        return;
+    }
+    progression->setValue(progression->maximum());
+    ui->imgYes->show();
+}
+
+void TFicheTarifListe::btnImporterClick()
+{
+    if (!EnregistrerSiModifiee())
+        return;
+    ChargerGrille();
+    ui->imgYes->hide();
+    const QString chemin = ChoisirFichierOuvrir(
+        this, {QStringLiteral("Sélection du fichier de tarifs à importer"), QString(),
+               QStringLiteral("export_tarifs.csv"), QStringLiteral("Fichier à importer (*.csv)"),
+               QStringLiteral(".csv")});
+    if (chemin.isEmpty())
+        return;
+    QString texte;
+    try {
+        texte = DecoderCsv(LireFichier(chemin));
+    } catch (const EPlatformError &erreur) {
+        ShowMessage(QStringLiteral("Importation - Le fichier ne peut pas être lu : ") +
+                    erreur.message());
+        return;
+    }
+    // Nothing is written unless every line of the file is sound.
+    const TImportTarifs import = LireImportTarifs(m_dm, texte);
+    if (import.nombreErreurs > 0) {
+        ShowMessage(MessageErreursImportTarifs(import));
+        return;
+    }
+    ProposerPlan(PlanImportTarifs(m_dm, import), [&] { return PlanImportTarifs(m_dm, import); },
+                 QStringLiteral("Importer"),
+                 QStringLiteral("Le fichier ne change aucun prix : les tarifs n'ont pas été "
+                                "modifiés."));
+}
+
+void TFicheTarifListe::btnModifierPrixClick()
+{
+    ModifierPrix(false);
+}
+
+void TFicheTarifListe::btnModifierTousPrixClick()
+{
+    ModifierPrix(true);
+}
+
+void TFicheTarifListe::ModifierPrix(bool tousLesCouples)
+{
+    if (!EnregistrerSiModifiee())
+        return;
+    ChargerGrille();
+    if (!tousLesCouples && idPose.isEmpty())
+        return;
+    TFicheModificationPrix dialogue(m_dm, this);
+    dialogue.SetPortee(tousLesCouples
+                           ? QStringLiteral("Les prix de toutes les poses, du tarif général et de "
+                                            "chaque poseur.")
+                           : QStringLiteral("Les prix de ") + libellePose + QStringLiteral(", ") +
+                                 nomPoseur + u'.');
+    if (ExecuterModal(dialogue) != QDialog::Accepted)
+        return;
+    const QVector<QPair<QString, QString>> couples =
+        tousLesCouples ? QVector<QPair<QString, QString>>() : QVector<QPair<QString, QString>>{{idPose, idPoseur}};
+    const double pourcentage = dialogue.Pourcentage();
+    const TArrondi arrondi = dialogue.Arrondi();
+    auto plan = [&] { return PlanModificationPrix(m_dm, couples, pourcentage, arrondi); };
+    ProposerPlan(plan(), plan, QStringLiteral("Appliquer"),
+                 QStringLiteral("Aucun prix ne change : les tarifs n'ont pas été modifiés."));
+}
+
+void TFicheTarifListe::ProposerPlan(TPlanTarifs plan, const std::function<TPlanTarifs()> &refaire,
+                                    const QString &validation, const QString &rien)
+{
+    for (;;) {
+        if (plan.changements.isEmpty()) {
+            ShowMessage(rien);
+            return;
+        }
+        TFicheApercuTarifs apercu(m_dm, plan, validation, this);
+        if (ExecuterModal(apercu) != QDialog::Accepted)
+            return;
+        if (AppliquerPlanTarifs(m_dm, plan))
+            break;
+        ShowMessage(QStringLiteral("Des tarifs ont été modifiés sur un autre poste depuis "
+                                   "l'aperçu : voici l'aperçu refait sur les tarifs actuels."));
+        plan = refaire();
+    }
+    ChargerGrille();
+    ui->imgYes->show();
 }
 
 void TFicheTarifListe::btnFermerClick()

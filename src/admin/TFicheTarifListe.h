@@ -1,11 +1,13 @@
 #pragma once
 
 #include "admin/TarifsCatalogue.h"
+#include "admin/TarifsTableur.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,11 @@ public:
     void btnValiderClick();
     void btnExporterClick();
     void btnCopieTarifClick();
+    void btnExporterToutClick();
+    void btnImporterClick();
+    // A percentage on the pair shown, or on every pair.
+    void btnModifierPrixClick();
+    void btnModifierTousPrixClick();
     void btnFermerClick();
     // Asks about changed prices, then empties the grid and the combo boxes; false, with nothing
     // emptied, when the user stays or the grid cannot be saved, and the window then stays open.
@@ -67,6 +74,12 @@ private:
     // user's Non), false to stay (Annuler, or a save that failed).
     bool EnregistrerSiModifiee();
     QVector<TPrixSaisi> PrixSaisis();
+    // Shows the plan and writes it when the user agrees; when another workstation changed a price
+    // meanwhile, refaire makes the plan again and it is shown again. rien is said when the plan
+    // changes nothing.
+    void ProposerPlan(TPlanTarifs plan, const std::function<TPlanTarifs()> &refaire,
+                      const QString &validation, const QString &rien);
+    void ModifierPrix(bool tousLesCouples);
     // Saves the pair shown, then shows the one chosen in the combo box; when the save fails the
     // combo box goes back to the pair shown.
     void ChangerCouple(bool pose);

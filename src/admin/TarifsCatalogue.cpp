@@ -8,6 +8,8 @@
 #include "platform/Nombres.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 // Runs the statement prepared on q and clears its parameters.
@@ -17,18 +19,12 @@ void executer(TRequete &q)
     q.ClearParams();
 }
 
-// What the catalogue holds now for each category of the pair: the tariff the grid shows (the
-// last one in IdTarif order) and how many there are.
-struct TTarifsCategorie {
-    QString idTarif;
-    std::optional<double> prix;
-    int nombre = 0;
-};
+} // namespace
 
-QHash<QString, TTarifsCategorie> tarifsDuCouple(TDMPose &dm, const QString &idPose,
-                                               const QString &idPoseur)
+QHash<QString, TTarifStocke> TarifsStockesDuCouple(TDMPose &dm, const QString &idPose,
+                                            const QString &idPoseur)
 {
-    QHash<QString, TTarifsCategorie> tarifs;
+    QHash<QString, TTarifStocke> tarifs;
     TRequete &t = dm.qrySousSelect;
     t.SetSQL(QStringLiteral("SELECT IdTarif, IdCategorie, Prix FROM Tarif WHERE IdPose = :IdPose "
                             "AND IdPoseur = :IdPoseur ORDER BY IdTarif"));
@@ -37,30 +33,121 @@ QHash<QString, TTarifsCategorie> tarifsDuCouple(TDMPose &dm, const QString &idPo
     t.Open();
     t.ClearParams();
     for (; !t.Eof(); t.Next()) {
-        TTarifsCategorie &tarif = tarifs[t.FieldAsString(1)];
-        tarif.idTarif = t.FieldAsString(0);
+        TTarifStocke &tarif = tarifs[t.FieldAsString(1)];
+        tarif.idTarif = t.FieldAsInteger(0);
         tarif.prix = t.FieldIsNull(2) ? std::nullopt : std::optional<double>(t.FieldAsFloat(2));
         ++tarif.nombre;
     }
     t.Close();
     return tarifs;
 }
+
+size_t qHash(const TCleTarif &cle, size_t graine) noexcept
+{
+    return qHashMulti(graine, cle.pose, cle.poseur, cle.categorie);
+}
+
+TCleTarif CleTarif(const QString &idPose, const QString &idPoseur, const QString &idCategorie)
+{
+    return {idPose.toLongLong(), idPoseur.toLongLong(), idCategorie.toLongLong()};
+}
+
+QHash<TCleTarif, TTarifStocke> TousLesTarifs(TDMPose &dm)
+{
+    // Read forward from the engine, without the shared query's copy of the whole result: an
+    // import or a change of every price reads tens of thousands of tariffs, twice.
+    QSqlQuery t(dm.Orvane.base());
+    t.setForwardOnly(true);
+    if (!t.exec(QStringLiteral(
+            "SELECT IdTarif, IdPose, IdPoseur, IdCategorie, Prix FROM Tarif ORDER BY IdTarif")))
+        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    QHash<TCleTarif, TTarifStocke> tarifs;
+    while (t.next()) {
+        TTarifStocke &tarif = tarifs[{t.value(1).toLongLong(), t.value(2).toLongLong(),
+                                      t.value(3).toLongLong()}];
+        tarif.idTarif = t.value(0).toLongLong();
+        const QVariant prix = t.value(4);
+        tarif.prix = prix.isNull() ? std::nullopt : std::optional<double>(prix.toDouble());
+        ++tarif.nombre;
+    }
+    if (t.lastError().isValid())
+        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    return tarifs;
+}
+
+namespace {
+// A statement of the writer, prepared once for all its rows: thousands of prices are written at
+// once by an import or a change of every price.
+class TInstructionPrix {
+public:
+    TInstructionPrix(TConnexion &connexion, const char *sql)
+        : m_requete(connexion.base())
+        , m_sql(QString::fromLatin1(sql))
+    {
+        m_requete.setForwardOnly(true);
+    }
+
+    template <typename... Valeurs> void Executer(const Valeurs &...valeurs)
+    {
+        if (!m_preparee) {
+            if (!m_requete.prepare(m_sql))
+                echec();
+            m_preparee = true;
+        }
+        int i = 0;
+        (m_requete.bindValue(i++, valeurs), ...);
+        if (!m_requete.exec())
+            echec();
+    }
+
+private:
+    [[noreturn]] void echec() const
+    {
+        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
+    }
+
+    QSqlQuery m_requete;
+    QString m_sql;
+    bool m_preparee = false;
+};
 } // namespace
+
+void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
+{
+    TInstructionPrix effacer(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
+                                        "IdCategorie = ?");
+    TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
+                                        "IdCategorie = ? AND IdTarif <> ?");
+    TInstructionPrix mettreAJour(dm.Orvane, "UPDATE Tarif SET Prix = ? WHERE IdTarif = ?");
+    TInstructionPrix inserer(dm.Orvane, "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
+                                        "VALUES (?, ?, ?, ?)");
+    for (const TEcriturePrix &e : ecritures) {
+        const TCleTarif &c = e.cle;
+        if (!e.nouveau) {
+            // Erased, the category loses every tariff of the pair.
+            if (e.stocke.nombre > 0)
+                effacer.Executer(c.pose, c.poseur, c.categorie);
+            continue;
+        }
+        if (e.stocke.nombre == 0) {
+            inserer.Executer(c.pose, c.categorie, c.poseur, *e.nouveau);
+            continue;
+        }
+        // Priced, it keeps one: the one the grid shows.
+        if (e.stocke.nombre > 1)
+            anciens.Executer(c.pose, c.poseur, c.categorie, e.stocke.idTarif);
+        mettreAJour.Executer(*e.nouveau, e.stocke.idTarif);
+    }
+}
 
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle)
 {
     return libelle.isEmpty() ? libelleType : LibelleCategorieAffiche(libelleType, libelle);
 }
 
-QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur)
+QVector<TLigneGrille> CategoriesGrille(TDMPose &dm)
 {
     QVector<TLigneGrille> lignes;
-    if (idPose.isEmpty())
-        return lignes;
-
-    // The tariff of each category, the last one in IdTarif order.
-    const QHash<QString, TTarifsCategorie> tarifs = tarifsDuCouple(dm, idPose, idPoseur);
-
     TRequete &c = dm.qrySelect;
     c.SetSQL(QStringLiteral(
         "SELECT c.IdCategorie as IdCategorie, c.IdCategorieType as IdCategorieType, ct.Libelle as "
@@ -74,14 +161,25 @@ QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QS
         ligne.idCategorieType = c.FieldAsString(QStringLiteral("IdCategorieType"));
         ligne.libelleType = c.FieldAsString(QStringLiteral("CategorieTypeLibelle"));
         ligne.libelle = c.FieldAsString(QStringLiteral("CategorieLibelle"));
-        const auto tarif = tarifs.constFind(ligne.idCategorie);
-        if (tarif != tarifs.constEnd()) {
-            ligne.idTarif = tarif->idTarif;
-            ligne.prix = tarif->prix;
-        }
         lignes.append(ligne);
     }
     c.Close();
+    return lignes;
+}
+
+QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur)
+{
+    if (idPose.isEmpty())
+        return {};
+    const QHash<QString, TTarifStocke> tarifs = TarifsStockesDuCouple(dm, idPose, idPoseur);
+    QVector<TLigneGrille> lignes = CategoriesGrille(dm);
+    for (TLigneGrille &ligne : lignes) {
+        const auto tarif = tarifs.constFind(ligne.idCategorie);
+        if (tarif != tarifs.constEnd()) {
+            ligne.idTarif = QString::number(tarif->idTarif);
+            ligne.prix = tarif->prix;
+        }
+    }
     return lignes;
 }
 
@@ -148,10 +246,10 @@ QVector<TConflitPrix> SauvegarderGrille(TDMPose &dm, const QString &idPose,
         return conflits;
 
     TTransaction transaction(dm.Orvane);
-    const QHash<QString, TTarifsCategorie> stockes = tarifsDuCouple(dm, idPose, idPoseur);
+    const QHash<QString, TTarifStocke> stockes = TarifsStockesDuCouple(dm, idPose, idPoseur);
     for (const int i : std::as_const(modifies)) {
         const TPrixSaisi &saisi = prix.at(i);
-        const TTarifsCategorie stocke = stockes.value(saisi.idCategorie);
+        const TTarifStocke stocke = stockes.value(saisi.idCategorie);
         if (stocke.prix != saisi.valeurChargee && stocke.prix != valeurs.at(i))
             conflits.append({i, stocke.prix});
     }
@@ -159,41 +257,12 @@ QVector<TConflitPrix> SauvegarderGrille(TDMPose &dm, const QString &idPose,
     if (!conflits.isEmpty())
         return conflits;
 
-    TRequete &q = dm.qryExec;
-    auto lierCategorie = [&](const QString &idCategorie) {
-        q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-        q.SetParamIdentifiant(QStringLiteral("IdPoseur"), idPoseur);
-        q.SetParamIdentifiant(QStringLiteral("IdCategorie"), idCategorie);
-    };
-    for (const int i : std::as_const(modifies)) {
-        const TPrixSaisi &saisi = prix.at(i);
-        const TTarifsCategorie stocke = stockes.value(saisi.idCategorie);
-        const std::optional<double> &valeur = valeurs.at(i);
-        if (!valeur || stocke.nombre > 1) {
-            // Erased, the category loses every tariff of the pair; priced, it keeps one.
-            q.SetSQL(valeur ? QStringLiteral("DELETE FROM Tarif WHERE IdPose = :IdPose AND "
-                                             "IdPoseur = :IdPoseur AND IdCategorie = :IdCategorie "
-                                             "AND IdTarif <> :IdTarif")
-                            : QStringLiteral("DELETE FROM Tarif WHERE IdPose = :IdPose AND "
-                                             "IdPoseur = :IdPoseur AND IdCategorie = "
-                                             ":IdCategorie"));
-            lierCategorie(saisi.idCategorie);
-            q.SetParamIdentifiant(QStringLiteral("IdTarif"), stocke.idTarif);
-            executer(q);
-        }
-        if (!valeur)
-            continue;
-        if (stocke.nombre > 0) {
-            q.SetSQL(QStringLiteral("UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif"));
-            q.SetParamIdentifiant(QStringLiteral("IdTarif"), stocke.idTarif);
-        } else {
-            q.SetSQL(QStringLiteral("INSERT into Tarif ( IdPose, IdCategorie, IdPoseur, Prix) "
-                                    "VALUES ( :IdPose, :IdCategorie, :IdPoseur, :Prix )"));
-            lierCategorie(saisi.idCategorie);
-        }
-        q.SetParamFloat(QStringLiteral("Prix"), *valeur);
-        executer(q);
-    }
+    QVector<TEcriturePrix> ecritures;
+    ecritures.reserve(modifies.size());
+    for (const int i : std::as_const(modifies))
+        ecritures.append({CleTarif(idPose, idPoseur, prix.at(i).idCategorie),
+                          stockes.value(prix.at(i).idCategorie), valeurs.at(i)});
+    EcrirePrix(dm, ecritures);
     transaction.Commit();
     return conflits;
 }
@@ -201,7 +270,7 @@ QVector<TConflitPrix> SauvegarderGrille(TDMPose &dm, const QString &idPose,
 int NombreTarifs(TDMPose &dm, const QString &idPose, const QString &idPoseur)
 {
     int nombre = 0;
-    for (const TTarifsCategorie &tarif : tarifsDuCouple(dm, idPose, idPoseur))
+    for (const TTarifStocke &tarif : TarifsStockesDuCouple(dm, idPose, idPoseur))
         nombre += tarif.prix ? 1 : 0;
     return nombre;
 }
@@ -245,8 +314,8 @@ int CopierTarifs(TDMPose &dm, const QString &idPoseSource, const QString &idPose
     // The target is never left without its tariffs when the copy fails.
     TTransaction transaction(dm.Orvane);
     // Under the lock: the prices as they are when they are copied.
-    const QHash<QString, TTarifsCategorie> source =
-        tarifsDuCouple(dm, QString::number(poseSource), QString::number(poseurSource));
+    const QHash<QString, TTarifStocke> source =
+        TarifsStockesDuCouple(dm, QString::number(poseSource), QString::number(poseurSource));
     q.SetSQL(QStringLiteral("DELETE FROM Tarif WHERE idPose = :idPose AND idPoseur = :idPoseur"));
     q.SetParamInteger(QStringLiteral("idPose"), poseCible);
     q.SetParamInteger(QStringLiteral("idPoseur"), poseurCible);

@@ -3,6 +3,7 @@
 #include "admin/ExportCsv.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,9 +41,50 @@ struct TLigneGrille {
 // type's label alone when the category has no label of its own.
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle);
 
+// Every category that has an existing type, ordered by type label then label, without tariff.
+// Uses qrySelect.
+QVector<TLigneGrille> CategoriesGrille(TDMPose &dm);
+
 // Every category that has an existing type, ordered by type label then label, each with the
 // pair's tariff of the highest IdTarif. Without an installation type there is no row.
 QVector<TLigneGrille> ChargerGrille(TDMPose &dm, const QString &idPose, const QString &idPoseur);
+
+// What the catalogue holds for a category of a pair: the tariff the grid shows (the last one in
+// IdTarif order), its price, and how many tariffs the pair has for the category.
+struct TTarifStocke {
+    qint64 idTarif = 0;
+    std::optional<double> prix;
+    int nombre = 0;
+};
+// The pair's tariffs by category. Uses qrySousSelect.
+QHash<QString, TTarifStocke> TarifsStockesDuCouple(TDMPose &dm, const QString &idPose,
+                                            const QString &idPoseur);
+// A pair and a category, as numbers.
+struct TCleTarif {
+    qint64 pose = 0;
+    qint64 poseur = 0;
+    qint64 categorie = 0;
+    friend bool operator==(const TCleTarif &a, const TCleTarif &b)
+    {
+        return a.pose == b.pose && a.poseur == b.poseur && a.categorie == b.categorie;
+    }
+};
+size_t qHash(const TCleTarif &cle, size_t graine = 0) noexcept;
+TCleTarif CleTarif(const QString &idPose, const QString &idPoseur, const QString &idCategorie);
+// Every tariff of the catalogue. Uses qrySousSelect.
+QHash<TCleTarif, TTarifStocke> TousLesTarifs(TDMPose &dm);
+
+// One price to write: its pair and category, what the catalogue holds for them, the new price
+// (none: the category loses the pair's tariffs).
+struct TEcriturePrix {
+    TCleTarif cle;
+    TTarifStocke stocke;
+    std::optional<double> nouveau;
+};
+// Writes the prices in the transaction the caller holds: a price updates the tariff the grid
+// shows and deletes the pair's older ones of the category, or is inserted; an erased price
+// deletes them all. Raises EDatabaseError with the engine's text.
+void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures);
 
 // A row's price as the grid shows it: empty without a tariff or a price.
 QString TextePrix(const TLigneGrille &ligne);

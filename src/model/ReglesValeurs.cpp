@@ -2,9 +2,10 @@
 
 #include "platform/Nombres.h"
 
-#include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 struct TRegle {
@@ -12,6 +13,7 @@ struct TRegle {
     bool zeroAccepte;    // false: strictly positive
     int chiffresMax;     // digits before the decimal mark, at most
     const char *enMots;  // the rule, for messages
+    double minimum = 0;  // below 0: negative values down to it, excluded, are accepted
 };
 
 // Prices up to ten million euros and dimensions up to the constraint column's width: beyond,
@@ -35,6 +37,9 @@ TRegle regle(TGenreValeur genre)
         return {2, true, 3, "un pourcentage positif ou nul d'au plus deux décimales (15 ou 12,5)"};
     case TGenreValeur::Quantite:
         return {2, true, 8, "un nombre positif ou nul d'au plus deux décimales (2 ou 2,5)"};
+    case TGenreValeur::Pourcentage:
+        return {2, true, 4,
+                "un pourcentage de plus de -100 d'au plus deux décimales (3 ou -2,5)", -100};
     }
     return {0, true, 0, ""};
 }
@@ -55,24 +60,26 @@ TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
 {
     const TRegle r = regle(genre);
     TValeurLue lue;
-    const QString t = texte.trimmed();
+    const QStringView t = QStringView(texte).trimmed();
     if (t.isEmpty()) {
         lue.defaut = QStringLiteral("est vide");
         return lue;
     }
 
     // Sign, whole digits, one decimal mark, decimal digits; anything else is not a number here.
-    int i = 0;
+    // The digits are gathered as C writes them (short texts, held without allocation): imports
+    // read thousands of these.
+    qsizetype i = 0;
     const bool negatif = t.at(0) == u'-';
     if (negatif)
         ++i;
-    QString entiers;
-    QString decimales;
+    std::string entiers;
+    std::string decimales;
     bool marque = false;
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (estChiffre(c)) {
-            (marque ? decimales : entiers) += c;
+            (marque ? decimales : entiers) += char(c.unicode());
         } else if ((c == u',' || c == u'.') && !marque) {
             marque = true;
         } else {
@@ -80,30 +87,30 @@ TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
             return lue;
         }
     }
-    if (entiers.isEmpty() && decimales.isEmpty()) {
+    if (entiers.empty() && decimales.empty()) {
         lue.defaut = QStringLiteral("n'est pas un nombre");
         return lue;
     }
-    while (decimales.endsWith(u'0'))
-        decimales.chop(1);
-    while (entiers.size() > 1 && entiers.startsWith(u'0'))
-        entiers.remove(0, 1);
+    while (!decimales.empty() && decimales.back() == '0')
+        decimales.pop_back();
+    while (entiers.size() > 1 && entiers.front() == '0')
+        entiers.erase(0, 1);
 
-    const bool nul = (entiers.isEmpty() || entiers == QStringLiteral("0")) && decimales.isEmpty();
-    if (negatif && !nul) {
+    const bool nul = (entiers.empty() || entiers == "0") && decimales.empty();
+    if (negatif && !nul && r.minimum >= 0) {
         lue.defaut = QStringLiteral("est négatif");
         return lue;
     }
-    if (r.decimalesMax == 0 && !decimales.isEmpty()) {
+    if (r.decimalesMax == 0 && !decimales.empty()) {
         lue.defaut = QStringLiteral("n'est pas un nombre entier");
         return lue;
     }
-    if (decimales.size() > r.decimalesMax) {
+    if (int(decimales.size()) > r.decimalesMax) {
         lue.defaut = QStringLiteral("a plus de ") + nombreDeDecimales(r.decimalesMax) +
                      (r.decimalesMax > 1 ? QStringLiteral(" décimales") : QStringLiteral(" décimale"));
         return lue;
     }
-    if (entiers.size() > r.chiffresMax) {
+    if (int(entiers.size()) > r.chiffresMax) {
         lue.defaut = QStringLiteral("est trop grand");
         return lue;
     }
@@ -111,16 +118,21 @@ TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
         lue.defaut = QStringLiteral("est nul");
         return lue;
     }
-    bool ok = false;
-    const double valeur = QLocale::c().toDouble(
-        (entiers.isEmpty() ? QStringLiteral("0") : entiers) + u'.' +
-            (decimales.isEmpty() ? QStringLiteral("0") : decimales),
-        &ok);
-    if (!ok || !std::isfinite(valeur)) {
+    // Converted without any locale.
+    std::string c = entiers.empty() ? std::string("0") : entiers;
+    if (!decimales.empty())
+        c += '.' + decimales;
+    double valeur = 0;
+    const auto [fin, erreur] = std::from_chars(c.data(), c.data() + c.size(), valeur);
+    if (erreur != std::errc() || fin != c.data() + c.size() || !std::isfinite(valeur)) {
         lue.defaut = QStringLiteral("n'est pas un nombre");
         return lue;
     }
-    lue.valeur = valeur;
+    if (negatif && !nul && -valeur <= r.minimum) {
+        lue.defaut = QStringLiteral("est trop petit");
+        return lue;
+    }
+    lue.valeur = negatif && !nul ? -valeur : valeur;
     return lue;
 }
 

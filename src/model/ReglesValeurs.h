@@ -22,6 +22,7 @@ enum class TGenreValeur {
     ValeurContrainte,      // a dimension in millimetres or a number of leaves: a whole number >= 0
     MargeMini,             // the minimum margin, a percentage: >= 0, at most two decimals
     Quantite,              // a quantity of hardware: >= 0, at most two decimals, as the file holds it
+    Pourcentage,           // a change of prices in percent: above -100, at most two decimals
 };
 
 // A typed value as its rule reads it: the number, or why it is refused.
@@ -64,6 +65,10 @@ inline TValeurLue LireTauxMargeMini(const QString &texte)
 inline TValeurLue LireQuantite(const QString &texte)
 {
     return LireValeur(TGenreValeur::Quantite, texte);
+}
+inline TValeurLue LirePourcentage(const QString &texte)
+{
+    return LireValeur(TGenreValeur::Pourcentage, texte);
 }
 
 // The rule in words, for a message: "un nombre positif ou nul d'au plus deux décimales (12,5)".

@@ -107,7 +107,11 @@ bool TLecteurCsv::Suivant()
                     signaler(QStringLiteral("le guillemet ouvrant n'est jamais fermé"));
                     break;
                 }
-                champ += texte.mid(i, guillemet - i);
+                // Most fields hold no doubled quote: their text is taken in one piece.
+                if (champ.isEmpty())
+                    champ = texte.mid(i, guillemet - i).toString();
+                else
+                    champ += texte.mid(i, guillemet - i);
                 i = guillemet + 1;
                 if (i < n && texte[i] == u'"') {
                     champ += u'"';

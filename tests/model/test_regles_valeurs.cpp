@@ -80,6 +80,12 @@ void TestReglesValeurs::lecture_data()
     QTest::newRow("marge -5") << marge << "-5" << -1.0 << QStringLiteral("est négatif");
     QTest::newRow("quantité point") << quantite << "2.5" << 2.5 << ok;
     QTest::newRow("quantité milliers") << quantite << "1 000" << -1.0 << pasNombre;
+    const auto pourcent = TGenreValeur::Pourcentage;
+    QTest::newRow("hausse") << pourcent << "3" << 3.0 << ok;
+    QTest::newRow("baisse") << pourcent << "-2,5" << -2.5 << ok;
+    QTest::newRow("baisse de 100 %") << pourcent << "-100" << -1.0 << QStringLiteral("est trop petit");
+    QTest::newRow("pourcentage à trois décimales") << pourcent << "1,125" << -1.0
+                                                   << QStringLiteral("a plus de deux décimales");
 }
 
 void TestReglesValeurs::lecture()
@@ -90,7 +96,7 @@ void TestReglesValeurs::lecture()
     QFETCH(QString, defaut);
     const TValeurLue lue = LireValeur(genre, texte);
     QCOMPARE(lue.defaut, defaut);
-    if (attendu < 0) {
+    if (!defaut.isEmpty()) {
         QVERIFY(!lue.Acceptee());
     } else {
         QVERIFY(lue.Acceptee());
