@@ -117,7 +117,7 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur,
     // What the user waits for after the import: the list rebuilt with every article.
     Mesurer("list of the hardware window, 100,000 rows", 1, [&] {
         TFicheQuincaillerieListe fiche(dm);
-        if (fiche.ui->lvListe->topLevelItemCount() != nbArticles)
+        if (fiche.ui->lvListe->model()->rowCount() != nbArticles)
             std::abort();
     });
 }

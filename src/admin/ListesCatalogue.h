@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ModeleListe.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,12 +12,9 @@ class TRequete;
 
 // What the administration's list screens show and delete, without widgets.
 
-// One row of a list screen: the identifier of its catalogue row (carried by the list item) and
-// the texts of its columns, the caption first.
-struct TLigneListe {
-    QString code;
-    QStringList cellules;
-};
+// One row of a list screen: the identifier of its catalogue row and the texts of its columns,
+// the caption first.
+using TLigneListe = TRangee;
 
 // The name under which a category is listed: its type's label, a blank and its own label; its
 // own label alone when the type has no label (no type, or a type that is gone).

@@ -244,14 +244,15 @@ QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
     return lignes;
 }
 
-QString TitreListeQuincaillerie(int nombre)
+QString TitreListeQuincaillerie(int nombre, int montres)
 {
     const QString titre = QStringLiteral("Liste de la quincaillerie");
     if (nombre == 0)
         return titre;
+    const QString compte = nombreAccorde(nombre, QStringLiteral("enregistrement"),
+                                         QStringLiteral("enregistrements"));
     return titre + QStringLiteral(" : ") +
-           nombreAccorde(nombre, QStringLiteral("enregistrement"),
-                         QStringLiteral("enregistrements"));
+           (montres >= 0 ? QString::number(montres) + QStringLiteral(" sur ") + compte : compte);
 }
 
 TSuppression SuppressionQuincaillerie()

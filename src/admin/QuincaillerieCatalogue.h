@@ -22,8 +22,9 @@ using TQuincaillerieSaisie = TArticleQuincaillerie;
 // The rows of the list, in the order of their labels: the export code, both labels, the four
 // numbers as amounts ("2,50") and "O" for a divisible article. Uses qrySelect.
 QVector<TLigneListe> LignesQuincailleries(TDMPose &dm);
-// "Liste de la quincaillerie", then ": 1 enregistrement" or ": n enregistrements".
-QString TitreListeQuincaillerie(int nombre);
+// "Liste de la quincaillerie", then ": 1 enregistrement" or ": n enregistrements"; with the rows a
+// search keeps (montres >= 0), ": 3 sur 120 enregistrements".
+QString TitreListeQuincaillerie(int nombre, int montres = -1);
 TSuppression SuppressionQuincaillerie();
 int NombreQuincailleries(TDMPose &dm);
 

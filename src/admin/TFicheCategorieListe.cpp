@@ -10,12 +10,13 @@ TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
     , ui(std::make_unique<Ui::TFicheCategorieListe>())
 {
     ui->setupUi(this);
-    Brancher(ui->lvListe,
+    Brancher({ui->lvListe, ui->edtRecherche, ui->lblCompte},
              {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
              {TDesignation::Feminin(QStringLiteral("catégorie")),
               SuppressionCategorie(),
               /* premiereSelectionnee */ true,
-              /* triee */ true,
+              {{QStringLiteral("Libellé")}},
+              0,
               {500}});
 }
 
@@ -26,10 +27,10 @@ QVector<TLigneListe> TFicheCategorieListe::LireLignes()
     return LignesCategories(m_dm);
 }
 
-void TFicheCategorieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+int TFicheCategorieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
 {
     TFicheCategorie editeur(m_dm, this);
     editeur.SetIdCategorie(identifiant);
     editeur.SetDuplication(duplication);
-    ExecuterModal(editeur);
+    return ExecuterModal(editeur);
 }

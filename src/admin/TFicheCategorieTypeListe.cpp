@@ -10,12 +10,13 @@ TFicheCategorieTypeListe::TFicheCategorieTypeListe(TDMPose &dm, QWidget *parent)
     , ui(std::make_unique<Ui::TFicheCategorieTypeListe>())
 {
     ui->setupUi(this);
-    Brancher(ui->lvListe,
+    Brancher({ui->lvListe, ui->edtRecherche, ui->lblCompte},
              {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
              {TDesignation::Masculin(QStringLiteral("type de catégorie")),
               SuppressionCategorieType(),
               /* premiereSelectionnee */ false,
-              /* triee */ false,
+              {{QStringLiteral("Libellé")}, {QStringLiteral("Code Kestrova")}},
+              0,
               {300, 220}});
 }
 
@@ -26,10 +27,10 @@ QVector<TLigneListe> TFicheCategorieTypeListe::LireLignes()
     return LignesCategorieTypes(m_dm);
 }
 
-void TFicheCategorieTypeListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+int TFicheCategorieTypeListe::OuvrirEditeur(const QString &identifiant, bool duplication)
 {
     TFicheCategorieType editeur(m_dm, this);
     editeur.SetIdCategorieType(identifiant);
     editeur.SetDuplication(duplication);
-    ExecuterModal(editeur);
+    return ExecuterModal(editeur);
 }

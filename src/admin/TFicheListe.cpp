@@ -1,14 +1,15 @@
 #include "admin/TFicheListe.h"
 
-#include "admin/OutilsFiches.h"
-#include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 #include "platform/Vues.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QKeyEvent>
+#include <QTableView>
 
 TFicheListe::TFicheListe(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
@@ -17,14 +18,16 @@ TFicheListe::TFicheListe(TDMPose &dm, QWidget *parent)
 
 TFicheListe::~TFicheListe() = default;
 
-void TFicheListe::Brancher(QTreeWidget *liste, const TBoutons &boutons, TComportement comportement)
+void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComportement comportement)
 {
-    m_liste = liste;
+    m_vue = vue;
     m_comportement = std::move(comportement);
-    for (int colonne = 0; colonne < m_comportement.largeurs.size(); ++colonne)
-        m_liste->setColumnWidth(colonne, m_comportement.largeurs.at(colonne));
-    m_liste->header()->setSectionsMovable(false);
-    GarderSelectionVisible(m_liste);
+    m_modele = new TModeleListe(m_comportement.colonnes, this);
+    m_filtre = new TFiltreListe(m_modele, this);
+    QTableView *liste = m_vue.liste;
+    PreparerVueListe(liste);
+    liste->setModel(m_filtre);
+    liste->sortByColumn(m_comportement.colonneTri, Qt::AscendingOrder);
 
     const QList<QPair<QPushButton *, void (TFicheListe::*)()>> commandes = {
         {boutons.ajouter, &TFicheListe::btnAjouterClick},
@@ -37,44 +40,152 @@ void TFicheListe::Brancher(QTreeWidget *liste, const TBoutons &boutons, TComport
     }
     if (boutons.fermer)
         connect(boutons.fermer, &QPushButton::clicked, this, &QDialog::reject);
+    // The keyboard does what the buttons do, where the screen has them (and shows them).
+    m_boutons = boutons;
+    liste->installEventFilter(this);
+    if (QPushButton *modifier = boutons.modifier) {
+        connect(liste, &QAbstractItemView::activated, this, [this, modifier] {
+            if (modifier->isVisible() && modifier->isEnabled())
+                ExecuterGestionnaire([this] { btnModifierClick(); });
+        });
+    }
+    connect(m_vue.recherche, &QLineEdit::textChanged, this, [this](const QString &texte) {
+        m_filtre->SetRecherche(texte);
+        MettreAJourCompte();
+    });
+
     ChargerListe();
+    // Wide enough for what the columns hold at the opening; the user's widths are kept after.
+    liste->resizeColumnsToContents();
+    for (int colonne = 0; colonne < m_comportement.largeurs.size(); ++colonne)
+        liste->setColumnWidth(colonne,
+                              qMax(liste->columnWidth(colonne), m_comportement.largeurs.at(colonne)));
+    if (m_comportement.premiereSelectionnee && m_filtre->rowCount() > 0)
+        liste->selectRow(0);
+}
+
+bool TFicheListe::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == m_vue.liste && evenement->type() == QEvent::KeyPress) {
+        const auto *touche = static_cast<QKeyEvent *>(evenement);
+        auto utilisable = [](const QPushButton *b) { return b && b->isVisible() && b->isEnabled(); };
+        if (touche->key() == Qt::Key_Insert && touche->modifiers() == Qt::NoModifier &&
+            utilisable(m_boutons.ajouter)) {
+            ExecuterGestionnaire([this] { btnAjouterClick(); });
+            return true;
+        }
+        if (touche->matches(QKeySequence::Delete) && utilisable(m_boutons.supprimer)) {
+            ExecuterGestionnaire([this] { btnSupprimerClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+QSet<QString> TFicheListe::Codes() const
+{
+    QSet<QString> codes;
+    for (const TRangee &rangee : m_modele->Rangees())
+        codes.insert(rangee.code);
+    return codes;
 }
 
 void TFicheListe::ChargerListe()
 {
-    ViderListe(m_liste);
-    const QVector<TLigneListe> lignes = LireLignes();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(lignes.size());
-    for (const TLigneListe &ligne : lignes) {
-        QTreeWidgetItem *item = CreerLigne(m_liste, ligne.cellules);
-        AttacherCode(item, ligne.code);
-        items.append(item);
-    }
-    m_liste->addTopLevelItems(items);
-    if (m_comportement.triee)
-        TrierListe(m_liste);
-    m_liste->setCurrentItem(nullptr);
-    m_liste->clearSelection();
-    if (m_comportement.premiereSelectionnee && m_liste->topLevelItemCount() > 0)
-        m_liste->setCurrentItem(m_liste->topLevelItem(0));
+    m_modele->Remplacer(LireLignes());
+    MettreAJourCompte();
 }
 
-void TFicheListe::OuvrirEditeur(const QString &, bool) {}
+void TFicheListe::MettreAJourCompte()
+{
+    AfficherCompte(m_filtre->rowCount(), m_modele->rowCount());
+}
+
+void TFicheListe::AfficherCompte(int montrees, int total)
+{
+    m_vue.compte->setText(m_filtre->Filtree() ? QString::number(montrees) +
+                                                    QStringLiteral(" sur ") +
+                                                    QString::number(total)
+                                              : QString());
+}
+
+QString TFicheListe::CodeSelectionne() const
+{
+    const QModelIndexList choisies = m_vue.liste->selectionModel()->selectedRows();
+    return choisies.isEmpty() ? QString() : choisies.first().data(TModeleListe::RoleCode).toString();
+}
+
+void TFicheListe::SelectionnerCode(const QString &code)
+{
+    const int rangee = m_modele->RangeeDeCode(code);
+    if (rangee < 0)
+        return;
+    const QModelIndex index = m_filtre->mapFromSource(m_modele->index(rangee, 0));
+    if (!index.isValid())
+        return;
+    m_vue.liste->selectRow(index.row());
+    m_vue.liste->scrollTo(index);
+}
+
+const TLigneListe *TFicheListe::LigneSelectionnee(const QString &action)
+{
+    const int rangee = m_modele->RangeeDeCode(CodeSelectionne());
+    if (rangee < 0) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner ") + m_comportement.designation.un +
+                    QStringLiteral(" pour effectuer une ") + action + u'.');
+        return nullptr;
+    }
+    return &m_modele->Rangees().at(rangee);
+}
+
+int TFicheListe::OuvrirEditeur(const QString &, bool)
+{
+    return QDialog::Rejected;
+}
+
+QString TFicheListe::LibelleSuppression(const TLigneListe &ligne) const
+{
+    return ligne.cellules.value(0);
+}
+
+QString TFicheListe::ComplementSuppression(const TLigneListe &) const
+{
+    return QString();
+}
+
+void TFicheListe::Recharger(int resultat, bool nouvelle, const QSet<QString> &avant,
+                            const QString &garder)
+{
+    ChargerListe();
+    QString choisie = garder;
+    if (resultat == QDialog::Accepted && nouvelle) {
+        // The row the editor inserted: the newest of those that were not there before.
+        qint64 plusGrand = -1;
+        for (const TRangee &rangee : m_modele->Rangees()) {
+            if (!avant.contains(rangee.code) && rangee.code.toLongLong() > plusGrand) {
+                plusGrand = rangee.code.toLongLong();
+                choisie = rangee.code;
+            }
+        }
+    }
+    SelectionnerCode(choisie);
+}
 
 void TFicheListe::Editer(const QString &action, bool duplication)
 {
-    const QTreeWidgetItem *ligne = LigneSelectionnee(m_liste, m_comportement.designation, action);
+    const TLigneListe *ligne = LigneSelectionnee(action);
     if (!ligne)
         return;
-    OuvrirEditeur(CodeDe(ObjetDe(ligne)), duplication);
-    ChargerListe();
+    const QString code = ligne->code;
+    const QSet<QString> avant = Codes();
+    Recharger(OuvrirEditeur(code, duplication), duplication, avant, code);
 }
 
 void TFicheListe::btnAjouterClick()
 {
-    OuvrirEditeur(QString(), false);
-    ChargerListe();
+    const QString selection = CodeSelectionne();
+    const QSet<QString> avant = Codes();
+    Recharger(OuvrirEditeur(QString(), false), true, avant, selection);
 }
 
 void TFicheListe::btnDupliquerClick()
@@ -87,25 +198,15 @@ void TFicheListe::btnModifierClick()
     Editer(QStringLiteral("modification"), false);
 }
 
-QString TFicheListe::LibelleSuppression(const QTreeWidgetItem &ligne) const
-{
-    return ligne.text(0);
-}
-
-QString TFicheListe::ComplementSuppression(const QTreeWidgetItem &) const
-{
-    return QString();
-}
-
 void TFicheListe::btnSupprimerClick()
 {
-    const QTreeWidgetItem *ligne =
-        LigneSelectionnee(m_liste, m_comportement.designation, QStringLiteral("suppression"));
+    const TLigneListe *ligne = LigneSelectionnee(QStringLiteral("suppression"));
     if (!ligne)
         return;
-    const QString identifiant = CodeDe(ObjetDe(ligne));
+    const QString identifiant = ligne->code;
     const TSuppression &suppression = m_comportement.suppression;
     const QString libelle = LibelleSuppression(*ligne);
+    const int position = m_vue.liste->selectionModel()->selectedRows().first().row();
     auto refuser = [&](const TBilanSuppression &bilan) {
         ShowMessage(QStringLiteral("Impossible de supprimer ") + m_comportement.designation.ce +
                     QStringLiteral(" : ") + libelle + QStringLiteral(".\n") +
@@ -129,15 +230,16 @@ void TFicheListe::btnSupprimerClick()
         ShowMessage(QStringLiteral("La suppression ") + m_comportement.designation.du +
                     QStringLiteral(" (") + identifiant + QStringLiteral(") n'a pas réussi."));
     ChargerListe();
-}
-
-void TFicheListe::FormClose()
-{
-    ViderListe(m_liste);
+    // On the row that came after the one deleted (the one before, at the end).
+    const int rangees = m_filtre->rowCount();
+    if (rangees > 0) {
+        const int suivante = qMin(position, rangees - 1);
+        m_vue.liste->selectRow(suivante);
+        m_vue.liste->scrollTo(m_filtre->index(suivante, 0));
+    }
 }
 
 void TFicheListe::done(int resultat)
 {
-    FormClose();
     QDialog::done(resultat);
 }

@@ -7,8 +7,14 @@ TFicheOperandeListe::TFicheOperandeListe(TDMPose &dm, QWidget *parent)
     , ui(std::make_unique<Ui::TFicheOperandeListe>())
 {
     ui->setupUi(this);
-    Brancher(ui->lvListe, {nullptr, nullptr, nullptr, nullptr, ui->btnFermer},
-             {{}, {}, /* premiereSelectionnee */ false, /* triee */ false, {250, 150}});
+    Brancher({ui->lvListe, ui->edtRecherche, ui->lblCompte},
+             {nullptr, nullptr, nullptr, nullptr, ui->btnFermer},
+             {{},
+              {},
+              /* premiereSelectionnee */ false,
+              {{QStringLiteral("Libellé")}, {QStringLiteral("Code")}},
+              0,
+              {250, 150}});
 }
 
 TFicheOperandeListe::~TFicheOperandeListe() = default;

@@ -35,13 +35,17 @@ TFichePoseListe::TFichePoseListe(TDMPose &dm, QWidget *parent)
     , ui(std::make_unique<Ui::TFichePoseListe>())
 {
     ui->setupUi(this);
-    Brancher(ui->lvListe,
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    Brancher({ui->lvListe, ui->edtRecherche, ui->lblCompte},
              {ui->btnCategorieAjouter, nullptr, ui->btnCategorieModifier, ui->btnCategorieSupprimer,
               ui->btnFermer},
              {TDesignation::Feminin(QStringLiteral("pose")),
               SuppressionPose(),
               /* premiereSelectionnee */ true,
-              /* triee */ false,
+              {{QStringLiteral("Libellé")},
+               {QStringLiteral("TVA"), TColonne::Nombre, droite},
+               {QStringLiteral("Code export")}},
+              0,
               {300, 80, 180}});
     // A child of the window created after the list, so freed after it.
     auto *style = new TStyleMargeDroite(QStyleFactory::create(QApplication::style()->name()));
@@ -57,9 +61,9 @@ QVector<TLigneListe> TFichePoseListe::LireLignes()
 }
 
 // The list has no "Dupliquer": an installation type is never duplicated.
-void TFichePoseListe::OuvrirEditeur(const QString &identifiant, bool)
+int TFichePoseListe::OuvrirEditeur(const QString &identifiant, bool)
 {
     TFichePose editeur(m_dm, this);
     editeur.SetIdPose(identifiant);
-    ExecuterModal(editeur);
+    return ExecuterModal(editeur);
 }

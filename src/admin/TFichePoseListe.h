@@ -20,5 +20,5 @@ public:
 
 protected:
     QVector<TLigneListe> LireLignes() override;
-    void OuvrirEditeur(const QString &identifiant, bool duplication) override;
+    int OuvrirEditeur(const QString &identifiant, bool duplication) override;
 };

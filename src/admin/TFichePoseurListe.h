@@ -24,7 +24,7 @@ public:
 
 protected:
     QVector<TLigneListe> LireLignes() override;
-    QString ComplementSuppression(const QTreeWidgetItem &ligne) const override;
+    QString ComplementSuppression(const TLigneListe &ligne) const override;
 
 private:
     QString fichierConfiguration;

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -49,36 +48,49 @@ TFicheQuincaillerieListe::TFicheQuincaillerieListe(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheQuincaillerieListe::btnExporterClick));
     connect(ui->btnImporter, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheQuincaillerieListe::btnImporterClick));
-    Brancher(ui->lvListe,
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    Brancher({ui->lvListe, ui->edtRecherche, ui->lblCompte},
              {ui->btnAjouter, ui->btnDupliquer, ui->btnModifier, ui->btnSupprimer, ui->btnFermer},
              {TDesignation::Feminin(QStringLiteral("quincaillerie")),
               SuppressionQuincaillerie(),
               /* premiereSelectionnee */ true,
-              /* triee */ true,
-              {80, 380, 180, 70, 70, 75, 75, 30}});
+              {{QStringLiteral("Code Export")},
+               {QStringLiteral("Libellé")},
+               {QStringLiteral("Libellé 2")},
+               {QStringLiteral("P.V."), TColonne::Nombre, droite},
+               {QStringLiteral("P.A."), TColonne::Nombre, droite},
+               {QStringLiteral("NbPieces"), TColonne::Nombre, droite},
+               {QStringLiteral("NbPiecesML"), TColonne::Nombre, droite},
+               {QStringLiteral("S.")}},
+              0,
+              {}});
 }
 
 TFicheQuincaillerieListe::~TFicheQuincaillerieListe() = default;
 
 QVector<TLigneListe> TFicheQuincaillerieListe::LireLignes()
 {
-    QVector<TLigneListe> lignes = LignesQuincailleries(m_dm);
-    setWindowTitle(TitreListeQuincaillerie(int(lignes.size())));
-    return lignes;
+    return LignesQuincailleries(m_dm);
 }
 
-void TFicheQuincaillerieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
+int TFicheQuincaillerieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
 {
     TFicheQuincaillerie editeur(m_dm, this);
     editeur.SetIdQuincaillerie(identifiant);
     editeur.SetDuplication(duplication);
-    ExecuterModal(editeur);
+    return ExecuterModal(editeur);
 }
 
-QString TFicheQuincaillerieListe::LibelleSuppression(const QTreeWidgetItem &ligne) const
+void TFicheQuincaillerieListe::AfficherCompte(int montrees, int total)
+{
+    TFicheListe::AfficherCompte(montrees, total);
+    setWindowTitle(TitreListeQuincaillerie(total, Filtre().Filtree() ? montrees : -1));
+}
+
+QString TFicheQuincaillerieListe::LibelleSuppression(const TLigneListe &ligne) const
 {
     // Columns: export code, label.
-    return ligne.text(1) + QStringLiteral(" (") + ligne.text(0) + u')';
+    return ligne.cellules.value(1) + QStringLiteral(" (") + ligne.cellules.value(0) + u')';
 }
 
 TProgression TFicheQuincaillerieListe::Progression(QProgressBar *barre)

@@ -29,9 +29,12 @@ public:
 protected:
     // The rows, and the caption that counts them.
     QVector<TLigneListe> LireLignes() override;
-    void OuvrirEditeur(const QString &identifiant, bool duplication) override;
+    int OuvrirEditeur(const QString &identifiant, bool duplication) override;
     // The article by its label and its export code.
-    QString LibelleSuppression(const QTreeWidgetItem &ligne) const override;
+    QString LibelleSuppression(const TLigneListe &ligne) const override;
+    // The count in the caption: "Liste de la quincaillerie : 3 sur 120 enregistrements" while a
+    // search is typed.
+    void AfficherCompte(int montrees, int total) override;
 
 private:
     // Moves the bar with the records; the window is repainted now and then, user input waiting

@@ -29,7 +29,9 @@
 #include "ui_TFichePose.h"
 #include "ui_TFichePoseListe.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
 #include <QPainter>
 
 #include <functional>
@@ -121,9 +123,9 @@ void cliquer(QWidget &fiche, const QString &nom)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-QTreeWidget &liste(QWidget &fiche)
+QTableView &liste(QWidget &fiche)
 {
-    return *fiche.findChild<QTreeWidget *>(QStringLiteral("lvListe"));
+    return *fiche.findChild<QTableView *>(QStringLiteral("lvListe"));
 }
 
 // A list screen by its class name, built (and so filled) on the catalogue.
@@ -344,8 +346,7 @@ void TestAdmin::listes()
         }
         QCOMPARE(visibles, boutons);
         if (classe == QLatin1String("TFichePoseListe"))
-            QCOMPARE(liste(*fiche).topLevelItem(1)->textAlignment(1) & Qt::AlignRight,
-                     int(Qt::AlignRight));
+            QCOMPARE(AlignementCellule(liste(*fiche), 1, 1) & Qt::AlignRight, int(Qt::AlignRight));
         // Closing frees the rows' code objects.
         QTest::mouseClick(bouton(*fiche, QStringLiteral("btnFermer")), Qt::LeftButton);
         QVERIFY(!fiche->isVisible());
@@ -405,7 +406,7 @@ void TestAdmin::listesVides()
     CatalogueTemporaire catalogue;
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
-    QCOMPARE(liste(*fiche).topLevelItemCount(), 0);
+    QCOMPARE(NombreDeLignes(liste(*fiche)), 0);
     QCOMPARE(SelectionDeListe(liste(*fiche)), QString());
     for (const QString &nom : boutons)
         cliquer(*fiche, nom);
@@ -421,7 +422,7 @@ void TestAdmin::suppression_data()
     QTest::addColumn<bool>("oui");
     QTest::addColumn<QString>("question"); // "": refused without a question
     QTest::addColumn<QString>("refus");
-    QTest::addColumn<QString>("choisie"); // after the rebuild
+    QTest::addColumn<QString>("choisie"); // after the rebuild: the row that followed the deleted one
     // What remains: identifiers of categories, of constraints, of tariffs, of the screen's table.
     QTest::addColumn<QStringList>("restes");
 
@@ -436,7 +437,7 @@ void TestAdmin::suppression_data()
     QTest::newRow("une catégorie, ses contraintes et tous ses tarifs")
         << QStringLiteral("TFicheCategorieListe") << QStringLiteral("btnSupprimer")
         << QStringLiteral("Fenêtre PVC") << true << questionCategorie << QString()
-        << QStringLiteral("Fenêtre ")
+        << QStringLiteral("orpheline")
         << QStringList{QStringLiteral("11,12,13,14"), QStringLiteral("103"), QStringLiteral("4"),
                        QStringLiteral("11,12,13,14")};
     QTest::newRow("la réponse Non ne supprime rien")
@@ -449,13 +450,13 @@ void TestAdmin::suppression_data()
         << QStringLiteral("Pose en rénovation") << true
         << QStringLiteral("Etes-vous sûr de vouloir supprimer cette pose : Pose en rénovation ?\n\n"
                           "Ses 3 tarifs seront supprimés avec elle.")
-        << QString() << QStringLiteral("Dépose totale")
+        << QString() << QStringLiteral("Pose en neuf")
         << QStringList{categories, contraintes, QStringLiteral("3"), QStringLiteral("2,3")};
     QTest::newRow("un type sans catégorie")
         << QStringLiteral("TFicheCategorieTypeListe") << QStringLiteral("btnSupprimer")
         << QStringLiteral("Porte") << true
         << QStringLiteral("Etes-vous sûr de vouloir supprimer ce type de catégorie : Porte ?")
-        << QString() << QString()
+        << QString() << QStringLiteral("Volet roulant")
         << QStringList{categories, contraintes, tarifs, QStringLiteral("1,2")};
     // Categories 10 and 14 are of type 1: deleting it would leave them unreachable.
     QTest::newRow("un type qui a des catégories est gardé")
@@ -472,7 +473,7 @@ void TestAdmin::suppression_data()
         << QStringLiteral("P001") << true
         << QStringLiteral("Etes-vous sûr de vouloir supprimer ce poseur : P001 ?\n\nSon tarif "
                           "sera supprimé avec lui.")
-        << QString() << QString()
+        << QString() << QStringLiteral("P002")
         << QStringList{categories, contraintes, QStringLiteral("1,3,4"), QStringLiteral("6")};
 }
 
@@ -526,8 +527,8 @@ void TestAdmin::suppression()
     QCOMPARE(vus, restes);
     // The list is built again from the catalogue.
     bool presente = false;
-    for (int i = 0; i < liste(*fiche).topLevelItemCount(); ++i)
-        presente = presente || liste(*fiche).topLevelItem(i)->text(0) == ligne;
+    for (int i = 0; i < NombreDeLignes(liste(*fiche)); ++i)
+        presente = presente || TexteCellule(liste(*fiche), i, 0) == ligne;
     QCOMPARE(presente, !oui || !refus.isEmpty());
     QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
 }
@@ -576,7 +577,7 @@ void TestAdmin::suppressionDUneCategorieDejaPartie()
              QStringList());
     QCOMPARE(catalogue.lignes(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdCategorie = 10")),
              QStringList());
-    QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 4);
+    QCOMPARE(NombreDeLignes(*fiche.ui->lvListe), 4);
 }
 
 void TestAdmin::editeurAnnuleReconstruitLaListe_data()
@@ -589,24 +590,26 @@ void TestAdmin::editeurAnnuleReconstruitLaListe_data()
     QTest::addColumn<QString>("nouvelle");
     QTest::addColumn<QString>("choisie");
 
-    QTest::newRow("catégories : retour à la première")
+    QTest::newRow("catégories")
         << QStringLiteral("TFicheCategorieListe") << QStringLiteral("btnModifier")
         << QStringLiteral("TFicheCategorie") << QStringLiteral("sans type")
         << QStringLiteral("INSERT INTO Categorie (Libelle, IdCategorieType) VALUES ('ajoutée', 2)")
-        << QStringLiteral("Volet roulant ajoutée") << QStringLiteral("Fenêtre ");
-    QTest::newRow("poses : retour à la première")
+        << QStringLiteral("Volet roulant ajoutée") << QStringLiteral("sans type");
+    QTest::newRow("poses")
         << QStringLiteral("TFichePoseListe") << QStringLiteral("btnCategorieModifier")
         << QStringLiteral("TFichePose") << QStringLiteral("Pose en neuf")
         << QStringLiteral("INSERT INTO Pose (Libelle, TypeTva) VALUES ('Ajoutée', 1)")
-        << QStringLiteral("Ajoutée") << QStringLiteral("Ajoutée");
-    QTest::newRow("types : plus de sélection")
+        << QStringLiteral("Ajoutée") << QStringLiteral("Pose en neuf");
+    // A copy cancelled: the other workstation's new row is not taken for it.
+    QTest::newRow("types, copie annulée")
         << QStringLiteral("TFicheCategorieTypeListe") << QStringLiteral("btnDupliquer")
         << QStringLiteral("TFicheCategorieType") << QStringLiteral("Porte")
         << QStringLiteral("INSERT INTO CategorieType (Libelle) VALUES ('Ajouté')")
-        << QStringLiteral("Ajouté") << QString();
+        << QStringLiteral("Ajouté") << QStringLiteral("Porte");
 }
 
-// Whatever the editor's result, the list is built again from the catalogue when it closes.
+// Whatever the editor's result, the list is built again from the catalogue when it closes, and
+// the selection stays on the row the editor was opened on.
 void TestAdmin::editeurAnnuleReconstruitLaListe()
 {
     QFETCH(QString, classe);
@@ -621,7 +624,7 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
     remplirCatalogue(catalogue);
     const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
     fiche->show();
-    const int rangees = liste(*fiche).topLevelItemCount();
+    const int rangees = NombreDeLignes(liste(*fiche));
     CliquerLigne(liste(*fiche), ligne);
     utilisateur.piloterDialogue(editeur, [&](QDialog &dialogue) {
         dialogue.show();
@@ -630,7 +633,7 @@ void TestAdmin::editeurAnnuleReconstruitLaListe()
         return dialogue.result();
     });
     cliquer(*fiche, bouton);
-    QCOMPARE(liste(*fiche).topLevelItemCount(), rangees + 1);
+    QCOMPARE(NombreDeLignes(liste(*fiche)), rangees + 1);
     QVERIFY(LignesDeListe(liste(*fiche)).join(u';').contains(u'|' + nouvelle));
     QCOMPARE(SelectionDeListe(liste(*fiche)), choisie);
 }
@@ -1656,7 +1659,8 @@ void TestAdmin::duplicationDUnTypeDeCategorie()
              categoriesAvant);
     QVERIFY(
         LignesDeListe(*liste.ui->lvListe).contains(QStringLiteral("4|Fenêtre - copie|Sans V.R.")));
-    QCOMPARE(SelectionDeListe(*liste.ui->lvListe), QString());
+    // The selection lands on the copy.
+    QCOMPARE(SelectionDeListe(*liste.ui->lvListe), QStringLiteral("Fenêtre - copie"));
 }
 
 // The right-aligned VAT rate and the export code after it are drawn apart, not run together
@@ -1667,11 +1671,10 @@ void TestAdmin::poseListeTvaEcarteeDuCodeExport()
     remplirCatalogue(catalogue);
     TFichePoseListe fiche(catalogue.dm);
     fiche.show();
-    QTreeWidget &l = *fiche.ui->lvListe;
-    const QTreeWidgetItem *ligne = l.topLevelItem(1);
-    QCOMPARE(ligne->text(1) + u'|' + ligne->text(2), QStringLiteral("20,00|POSE-NEUF"));
+    QTableView &l = *fiche.ui->lvListe;
+    QCOMPARE(TexteCellule(l, 1, 1) + u'|' + TexteCellule(l, 1, 2), QStringLiteral("20,00|POSE-NEUF"));
     const QImage image = l.viewport()->grab().toImage();
-    const QRect rangee = l.visualItemRect(ligne);
+    const QRect rangee = l.visualRect(l.model()->index(1, 0));
     // The text's pixels are the dark ones; the row is not selected.
     auto encre = [&](int x) {
         for (int y = rangee.top(); y <= rangee.bottom(); ++y)
@@ -1679,9 +1682,9 @@ void TestAdmin::poseListeTvaEcarteeDuCodeExport()
                 return true;
         return false;
     };
-    const int debutCode = l.header()->sectionViewportPosition(2);
+    const int debutCode = l.horizontalHeader()->sectionViewportPosition(2);
     int finTva = debutCode - 1;
-    while (finTva > l.header()->sectionViewportPosition(1) && !encre(finTva))
+    while (finTva > l.horizontalHeader()->sectionViewportPosition(1) && !encre(finTva))
         --finTva;
     int code = debutCode;
     while (code < debutCode + l.columnWidth(2) && !encre(code))
@@ -1731,7 +1734,7 @@ void TestAdmin::hubOuvreSesEcrans()
     utilisateur.piloterDialogue(classe, [&](QDialog &dialogue) {
         dialogue.show();
         titreVu = dialogue.windowTitle();
-        rangees = liste(dialogue).topLevelItemCount();
+        rangees = NombreDeLignes(liste(dialogue));
         proprietaire = dialogue.parentWidget();
         cliquer(dialogue, QStringLiteral("btnFermer"));
         return dialogue.result();
@@ -1793,7 +1796,7 @@ void TestAdmin::captures()
         QStringLiteral("TFicheOperandeListe")};
     for (const QString &classe : listes) {
         const std::unique_ptr<QDialog> fiche = creerListe(classe, catalogue.dm);
-        QVERIFY(liste(*fiche).topLevelItemCount() > 0);
+        QVERIFY(NombreDeLignes(liste(*fiche)) > 0);
         QVERIFY(!CapturerFenetre(*fiche, classe).isEmpty());
     }
 

@@ -316,8 +316,7 @@ void TestQuincaillerieAdmin::liste()
                           QStringLiteral("7|vis-2|Vis|Boîte|12,50|0,0125|100,00|2,50|O")}));
     QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("Cale"));
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie : 3 enregistrements"));
-    QCOMPARE(fiche.ui->lvListe->topLevelItem(0)->textAlignment(3),
-             int(Qt::AlignTrailing | Qt::AlignVCenter));
+    QCOMPARE(AlignementCellule(*fiche.ui->lvListe, 0, 3), int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(!fiche.ui->imgYes->isVisibleTo(&fiche));
     QVERIFY(!fiche.ui->imgYesImport->isVisibleTo(&fiche));
 }
@@ -368,7 +367,7 @@ void TestQuincaillerieAdmin::sansSelection()
     CatalogueTemporaire catalogue;
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
-    QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 0);
+    QCOMPARE(NombreDeLignes(*fiche.ui->lvListe), 0);
     QTest::mouseClick(fiche.findChild<QPushButton *>(bouton), Qt::LeftButton);
     QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
 }
@@ -404,7 +403,7 @@ void TestQuincaillerieAdmin::suppression()
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList{QString::fromUtf8("La suppression de la quincaillerie (1) n'a pas "
                                            "réussi.")});
-    QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 0);
+    QCOMPARE(NombreDeLignes(*fiche.ui->lvListe), 0);
     QCOMPARE(fiche.windowTitle(), QStringLiteral("Liste de la quincaillerie"));
 }
 
@@ -554,8 +553,8 @@ void TestQuincaillerieAdmin::modificationEtDuplication()
              (QStringList{QStringLiteral("4|Vis 4x40"), QStringLiteral("5|Vis 4x40 - copie")}));
     QCOMPARE(liste.windowTitle(), QStringLiteral("Liste de la quincaillerie : 2 enregistrements"));
 
-    liste.ui->lvListe->setCurrentItem(liste.ui->lvListe->topLevelItem(1));
-    const QString modifie = CodeDe(ObjetDe(liste.ui->lvListe->currentItem()));
+    liste.ui->lvListe->selectRow(1);
+    const QString modifie = liste.CodeSelectionne();
     piloter({QStringLiteral("Vis 5x50"), QStringLiteral("Vrac"), QStringLiteral("VIS-550"),
              QStringLiteral("0,5"), QStringLiteral("0,25"), QStringLiteral("1"),
              QStringLiteral("3"), QStringLiteral("N")},
@@ -903,7 +902,7 @@ void TestQuincaillerieAdmin::importFichiers()
     } else {
         QCOMPARE(utilisateur.prendreMessages(), QStringList());
         QCOMPARE(articles(catalogue), attendus);
-        QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), attendus.size());
+        QCOMPARE(NombreDeLignes(*fiche.ui->lvListe), attendus.size());
         QVERIFY(fiche.ui->imgYesImport->isVisible());
     }
     const ChoixFichier choix = utilisateur.fichiersDemandes().constLast();

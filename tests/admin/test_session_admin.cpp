@@ -164,13 +164,13 @@ void TestSessionAdmin::chaqueEcritureAtteintLeCatalogue()
                 QTest::mouseClick(editeur.ui->btnValider, Qt::LeftButton);
                 return de.result();
             });
-            liste.ui->lvListe->setCurrentItem(liste.ui->lvListe->topLevelItem(0));
+            liste.ui->lvListe->selectRow(0);
             QTest::mouseClick(liste.ui->btnModifier, Qt::LeftButton);
             verifier(ailleurs(sqlCategories).filter(libelle), QStringList{libelle},
                      QStringLiteral("éditeur"));
         }
         for (int i = 0; i < 2; ++i) {
-            liste.ui->lvListe->setCurrentItem(liste.ui->lvListe->topLevelItem(0));
+            liste.ui->lvListe->selectRow(0);
             utilisateur.repondre(true);
             QTest::mouseClick(liste.ui->btnSupprimer, Qt::LeftButton);
             verifier({QString::number(ailleurs(sqlCategories).size())},

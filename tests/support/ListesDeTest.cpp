@@ -2,6 +2,10 @@
 
 #include "catalogue/TObjectCode.h"
 
+#include "platform/ModeleListe.h"
+
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -52,4 +56,62 @@ void CliquerLigne(QTreeWidget &liste, const QString &libelle)
         }
     }
     QFAIL(qPrintable(QStringLiteral("pas de ligne ") + libelle));
+}
+
+QStringList LignesDeListe(const QTableView &liste)
+{
+    const QAbstractItemModel *modele = liste.model();
+    QStringList resultat;
+    for (int r = 0; r < modele->rowCount(); ++r) {
+        QStringList cellules{modele->index(r, 0).data(TModeleListe::RoleCode).toString()};
+        for (int c = 0; c < modele->columnCount(); ++c)
+            cellules << modele->index(r, c).data().toString();
+        resultat << cellules.join(u'|');
+    }
+    return resultat;
+}
+
+QStringList EntetesDeListe(const QTableView &liste)
+{
+    const QAbstractItemModel *modele = liste.model();
+    QStringList resultat;
+    for (int c = 0; c < modele->columnCount(); ++c)
+        resultat << modele->headerData(c, Qt::Horizontal).toString();
+    return resultat;
+}
+
+QString SelectionDeListe(const QTableView &liste)
+{
+    const QModelIndexList choisies = liste.selectionModel()->selectedRows();
+    return choisies.isEmpty() ? QString() : choisies.first().data().toString();
+}
+
+void CliquerLigne(QTableView &liste, const QString &libelle)
+{
+    const QAbstractItemModel *modele = liste.model();
+    for (int r = 0; r < modele->rowCount(); ++r) {
+        const QModelIndex index = modele->index(r, 0);
+        if (index.data().toString() == libelle) {
+            liste.scrollTo(index);
+            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, liste.visualRect(index).center());
+            QCOMPARE(SelectionDeListe(liste), libelle);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("pas de ligne ") + libelle));
+}
+
+int NombreDeLignes(const QTableView &liste)
+{
+    return liste.model()->rowCount();
+}
+
+QString TexteCellule(const QTableView &liste, int rangee, int colonne)
+{
+    return liste.model()->index(rangee, colonne).data().toString();
+}
+
+int AlignementCellule(const QTableView &liste, int rangee, int colonne)
+{
+    return liste.model()->index(rangee, colonne).data(Qt::TextAlignmentRole).toInt();
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+#include <vector>
+
+// The lists of the module as Qt models: rows read once from the catalogue, shown by a view through
+// a proxy that searches and sorts them.
+
+// One row: the identifier of what it shows (a catalogue row) and the texts of its columns.
+struct TRangee {
+    QString code;
+    QStringList cellules;
+};
+
+// A column: its title, how its texts sort (labels in French order, numbers as numbers) and how
+// they are aligned.
+struct TColonne {
+    enum Genre { Texte, Nombre };
+    QString titre;
+    Genre genre = Texte;
+    Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// Rows and columns, read only. The row's code is given under RoleCode.
+class TModeleListe : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int RoleCode = Qt::UserRole;
+
+    explicit TModeleListe(QVector<TColonne> colonnes, QObject *parent = nullptr);
+
+    // All the rows at once, in place of the previous ones.
+    void Remplacer(QVector<TRangee> rangees);
+    const QVector<TRangee> &Rangees() const { return m_rangees; }
+    // The row with this code, -1 when none.
+    int RangeeDeCode(const QString &code) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // For the proxy: whether a row holds the searched text (already made by TexteRecherche) in one
+    // of its columns, and the order of two rows by a column. The normalised texts and the sort
+    // keys are made once for all the rows, the first time they are needed.
+    bool Contient(int rangee, const QString &recherche) const;
+    bool Avant(int colonne, int a, int b) const;
+
+private:
+    QVector<TColonne> m_colonnes;
+    QVector<TRangee> m_rangees;
+    mutable QStringList m_recherche; // a row's columns, normalised and joined
+    QCollator m_collateur;
+    mutable std::vector<std::vector<QCollatorSortKey>> m_cles; // by column, made on demand
+    mutable std::vector<std::vector<double>> m_nombres;        // by column, made on demand
+};
+
+// A text as the search compares it: without accents, case folded ("Équerre" gives "equerre").
+QString TexteRecherche(const QString &texte);
+
+// The search and the sort of a TModeleListe: the rows where any column contains what is typed,
+// ignoring case and accents, in the order of the column chosen.
+class TFiltreListe : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TFiltreListe(TModeleListe *source, QObject *parent = nullptr);
+
+    void SetRecherche(const QString &texte);
+    bool Filtree() const { return !m_recherche.isEmpty(); }
+
+protected:
+    bool filterAcceptsRow(int rangee, const QModelIndex &parent) const override;
+    bool lessThan(const QModelIndex &gauche, const QModelIndex &droite) const override;
+
+private:
+    TModeleListe *m_source;
+    QString m_recherche;
+};
