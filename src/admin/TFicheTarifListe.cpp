@@ -15,11 +15,14 @@
 #include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
+#include "platform/Vues.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
 #include <QSignalBlocker>
 
 namespace {
@@ -34,12 +37,33 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
     , m_dm(dm)
 {
     ui->setupUi(this);
-    QHeaderView *entete = ui->sgListe->horizontalHeader();
-    ui->sgListe->setColumnWidth(ColonneCategorie, 755);
-    ui->sgListe->setColumnWidth(ColonnePrix, 64);
+    m_modele = new TModeleListe(
+        {{QStringLiteral("Catégorie")},
+         {QStringLiteral("Prix"), TColonne::Nombre, Qt::AlignRight | Qt::AlignVCenter, true}},
+        this);
+    m_filtre = new TFiltreListe(m_modele, this);
+    // A price typed does not move its row away from under the user.
+    m_filtre->setDynamicSortFilter(false);
+    QTableView *grille = ui->sgListe;
+    grille->setModel(m_filtre);
+    grille->setSortingEnabled(true);
+    grille->sortByColumn(ColonneCategorie, Qt::AscendingOrder);
+    grille->setWordWrap(false);
+    grille->verticalHeader()->hide();
+    grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 8);
+    QHeaderView *entete = grille->horizontalHeader();
     entete->setSectionsMovable(false);
-    entete->setSectionResizeMode(QHeaderView::Fixed);
-    ui->sgListe->verticalHeader()->setDefaultSectionSize(ui->sgListe->fontMetrics().height() + 8);
+    entete->setSectionResizeMode(ColonneCategorie, QHeaderView::Stretch);
+    grille->setColumnWidth(ColonnePrix, 90);
+    GarderSelectionVisible(grille);
+    connect(ui->edtRecherche, &QLineEdit::textChanged, this, [this](const QString &texte) {
+        ValiderSaisie();
+        m_filtre->SetRecherche(texte);
+        ui->lblCompte->setText(m_filtre->Filtree() ? QString::number(m_filtre->rowCount()) +
+                                                         QStringLiteral(" sur ") +
+                                                         QString::number(m_modele->rowCount())
+                                                   : QString());
+    });
     ui->imgYes->setPixmap(Coche());
     ui->imgYes->hide();
 
@@ -68,10 +92,11 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
     connect(ui->btnModifierTousPrix, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheTarifListe::btnModifierTousPrixClick));
     // A click on a category moves to its price.
-    connect(ui->sgListe, &QTableWidget::currentCellChanged, this, [this](int rangee, int colonne) {
-        if (rangee >= 0 && !sgListeSelectCell(colonne))
-            ui->sgListe->setCurrentCell(rangee, ColonnePrix);
-    });
+    connect(grille->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &courant) {
+                if (courant.isValid() && !sgListeSelectCell(courant.column()))
+                    ui->sgListe->setCurrentIndex(courant.siblingAtColumn(ColonnePrix));
+            });
 }
 
 TFicheTarifListe::~TFicheTarifListe() = default;
@@ -100,40 +125,48 @@ void TFicheTarifListe::ChargerPoseurs()
     nomPoseur = ui->cmbPoseur->currentText();
 }
 
+int TFicheTarifListe::RangeeCourante() const
+{
+    const QModelIndex courant = ui->sgListe->currentIndex();
+    return courant.isValid() ? m_filtre->mapToSource(courant).row() : -1;
+}
+
+void TFicheTarifListe::AllerA(int rangee)
+{
+    const QModelIndex index = m_filtre->mapFromSource(m_modele->index(rangee, ColonnePrix));
+    if (!index.isValid())
+        return;
+    ui->sgListe->setCurrentIndex(index);
+    ui->sgListe->scrollTo(index);
+}
+
 void TFicheTarifListe::ChargerGrille()
 {
-    QTableWidget *grille = ui->sgListe;
-    const int rangeeCourante = grille->currentRow();
-    grille->clearContents(); // the cells go, and their objects with them
-    grille->setRowCount(0);
+    QTableView *grille = ui->sgListe;
+    const int positionCourante = grille->currentIndex().row();
     prixCharges.clear();
     valeursChargees.clear();
     const QVector<TLigneGrille> lignes = ::ChargerGrille(m_dm, idPose, idPoseur);
-    grille->setRowCount(int(lignes.size()));
-    for (int rangee = 0; rangee < lignes.size(); ++rangee) {
-        const TLigneGrille &ligne = lignes.at(rangee);
-        auto *categorie =
-            new QTableWidgetItem(LibelleCategorieTarif(ligne.libelleType, ligne.libelle));
-        categorie->setFlags(Qt::ItemIsEnabled);
-        AttacherCode(categorie, ligne.idCategorie);
-        grille->setItem(rangee, ColonneCategorie, categorie);
-
+    QVector<TRangee> rangees;
+    rangees.reserve(lignes.size());
+    for (const TLigneGrille &ligne : lignes) {
         prixCharges.append(TextePrix(ligne));
         valeursChargees.append(ligne.prix);
-        auto *prix = new QTableWidgetItem(prixCharges.last());
-        prix->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        prix->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!ligne.idTarif.isEmpty())
-            AttacherCode(prix, ligne.idTarif);
-        grille->setItem(rangee, ColonnePrix, prix);
+        rangees.append({ligne.idCategorie,
+                        {LibelleCategorieTarif(ligne.libelleType, ligne.libelle),
+                         prixCharges.last()}});
     }
-    if (grille->rowCount() > 0)
-        grille->setCurrentCell(qBound(0, rangeeCourante, grille->rowCount() - 1), ColonnePrix);
+    m_modele->Remplacer(std::move(rangees));
+    m_filtre->sort(grille->horizontalHeader()->sortIndicatorSection(),
+                   grille->horizontalHeader()->sortIndicatorOrder());
+    if (m_filtre->rowCount() > 0)
+        grille->setCurrentIndex(m_filtre->index(qBound(0, positionCourante, m_filtre->rowCount() - 1),
+                                                ColonnePrix));
 }
 
 void TFicheTarifListe::ValiderSaisie()
 {
-    QTableWidget *grille = ui->sgListe;
+    QTableView *grille = ui->sgListe;
     if (QWidget *editeur = grille->indexWidget(grille->currentIndex())) {
         emit grille->itemDelegate()->commitData(editeur);
         emit grille->itemDelegate()->closeEditor(editeur, QAbstractItemDelegate::NoHint);
@@ -143,15 +176,12 @@ void TFicheTarifListe::ValiderSaisie()
 QVector<TPrixSaisi> TFicheTarifListe::PrixSaisis()
 {
     ValiderSaisie();
-    const QTableWidget *grille = ui->sgListe;
     QVector<TPrixSaisi> prix;
-    prix.reserve(grille->rowCount());
-    for (int rangee = 0; rangee < grille->rowCount(); ++rangee) {
-        const QTableWidgetItem *cellule = grille->item(rangee, ColonnePrix);
-        prix.append({CodeDe(ObjetDe(grille->item(rangee, ColonneCategorie))),
-                     cellule ? cellule->text() : QString(), prixCharges.value(rangee),
-                     valeursChargees.value(rangee)});
-    }
+    const QVector<TRangee> &rangees = m_modele->Rangees();
+    prix.reserve(rangees.size());
+    for (int rangee = 0; rangee < rangees.size(); ++rangee)
+        prix.append({rangees.at(rangee).code, rangees.at(rangee).cellules.value(ColonnePrix),
+                     prixCharges.value(rangee), valeursChargees.value(rangee)});
     return prix;
 }
 
@@ -164,10 +194,9 @@ bool TFicheTarifListe::GrilleModifiee()
 bool TFicheTarifListe::SauvegarderGrille()
 {
     QVector<TPrixSaisi> prix = PrixSaisis();
-    QTableWidget *grille = ui->sgListe;
-    auto categorie = [grille](int rangee) {
-        const QTableWidgetItem *cellule = grille->item(rangee, ColonneCategorie);
-        return cellule ? cellule->text() : QString();
+    QTableView *grille = ui->sgListe;
+    auto categorie = [this](int rangee) {
+        return m_modele->Rangees().at(rangee).cellules.value(ColonneCategorie);
     };
     const int invalide = PrixInvalide(prix);
     if (invalide >= 0) {
@@ -175,7 +204,10 @@ bool TFicheTarifListe::SauvegarderGrille()
                     QStringLiteral(" » est incorrect : ") +
                     MessagePrixRefuse(prix.at(invalide).prix) +
                     QStringLiteral("\nCorrigez-le ou effacez-le avant d'enregistrer."));
-        grille->setCurrentCell(invalide, ColonnePrix);
+        // Shown even when the search had hidden it.
+        if (!m_filtre->mapFromSource(m_modele->index(invalide, ColonnePrix)).isValid())
+            ui->edtRecherche->clear();
+        AllerA(invalide);
         grille->setFocus();
         return false;
     }
@@ -192,7 +224,7 @@ bool TFicheTarifListe::SauvegarderGrille()
             const QString ici = saisi.prix.trimmed().isEmpty()
                                     ? QStringLiteral("aucun prix")
                                     : FormatMontant(*LirePrixPose(saisi.prix).valeur);
-            grille->setCurrentCell(conflit.index, ColonnePrix);
+            AllerA(conflit.index);
             const bool garder = QuestionOuiNon(
                 QStringLiteral("Le prix de la catégorie « ") + categorie(conflit.index) +
                 QStringLiteral(" » a été modifié sur un autre poste depuis l'affichage de la "
@@ -206,7 +238,7 @@ bool TFicheTarifListe::SauvegarderGrille()
                                                         : QString();
                 saisi.prix = texte;
                 saisi.prixCharge = texte;
-                grille->item(conflit.index, ColonnePrix)->setText(texte);
+                m_modele->setData(m_modele->index(conflit.index, ColonnePrix), texte);
                 prixCharges[conflit.index] = texte;
             }
             valeursChargees[conflit.index] = conflit.catalogue;
@@ -442,8 +474,7 @@ bool TFicheTarifListe::FormClose()
 {
     if (!EnregistrerSiModifiee())
         return false;
-    ui->sgListe->clearContents();
-    ui->sgListe->setRowCount(0);
+    m_modele->Remplacer({});
     for (QComboBox *combo : {ui->cmbPose, ui->cmbPoseur}) {
         const QSignalBlocker blocage(combo);
         ViderCombo(combo);

@@ -2,6 +2,7 @@
 
 #include "admin/TarifsCatalogue.h"
 #include "admin/TarifsTableur.h"
+#include "platform/ModeleListe.h"
 
 #include <QDialog>
 #include <QString>
@@ -64,6 +65,9 @@ public:
 
     std::unique_ptr<Ui::TFicheTarifListe> ui;
 
+    // The grid as the user sees it, through the search and the sort.
+    const TModeleListe &Modele() const { return *m_modele; }
+
 protected:
     void done(int resultat) override;
 
@@ -90,8 +94,14 @@ private:
     QString libellePose;
     QString idPoseur;
     QString nomPoseur;
-    // Each row's price as the last load showed it, as text and as stored: a price left as it was
-    // is not written again, and one changed elsewhere meanwhile is noticed.
+    // The categories with their prices, searched and sorted by the view.
+    TModeleListe *m_modele = nullptr;
+    TFiltreListe *m_filtre = nullptr;
+    // Each row's price as the last load showed it, as text and as stored (by the model's rows): a
+    // price left as it was is not written again, and one changed elsewhere meanwhile is noticed.
     QVector<QString> prixCharges;
     QVector<std::optional<double>> valeursChargees;
+    // The model's row of the current cell, -1 for none.
+    int RangeeCourante() const;
+    void AllerA(int rangee);
 };

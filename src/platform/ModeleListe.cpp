@@ -63,6 +63,7 @@ QVariant TModeleListe::data(const QModelIndex &index, int role) const
     const TRangee &rangee = m_rangees.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return rangee.cellules.value(index.column());
     case Qt::TextAlignmentRole:
@@ -83,6 +84,45 @@ QVariant TModeleListe::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::TextAlignmentRole)
         return int(m_colonnes.at(section).alignement);
     return QVariant();
+}
+
+Qt::ItemFlags TModeleListe::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.column() >= m_colonnes.size())
+        return Qt::NoItemFlags;
+    if (m_colonnes.at(index.column()).modifiable)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    // In a list with a column to type in, the others are only read.
+    for (const TColonne &colonne : m_colonnes)
+        if (colonne.modifiable)
+            return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool TModeleListe::setData(const QModelIndex &index, const QVariant &valeur, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    QStringList &cellules = m_rangees[index.row()].cellules;
+    while (cellules.size() <= index.column())
+        cellules << QString();
+    if (cellules.at(index.column()) == valeur.toString())
+        return true;
+    cellules[index.column()] = valeur.toString();
+    Oublier(index.row(), index.column());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+void TModeleListe::Oublier(int rangee, int colonne)
+{
+    if (m_recherche.size() == m_rangees.size())
+        m_recherche[rangee] = TexteRecherche(m_rangees.at(rangee).cellules.join(QChar(0x1F)));
+    if (size_t(colonne) < m_cles.size() && m_cles[colonne].size() == size_t(m_rangees.size()))
+        m_cles[colonne][rangee] = m_collateur.sortKey(m_rangees.at(rangee).cellules.value(colonne));
+    if (size_t(colonne) < m_nombres.size() && m_nombres[colonne].size() == size_t(m_rangees.size()))
+        m_nombres[colonne][rangee] = StrToFloatDef(m_rangees.at(rangee).cellules.value(colonne),
+                                                   -std::numeric_limits<double>::max());
 }
 
 bool TModeleListe::Contient(int rangee, const QString &recherche) const

@@ -27,9 +27,11 @@ struct TColonne {
     QString titre;
     Genre genre = Texte;
     Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignVCenter;
+    bool modifiable = false; // its cells are typed in (and only they can be selected)
 };
 
-// Rows and columns, read only. The row's code is given under RoleCode.
+// Rows and columns; the cells of a column marked modifiable are typed in. The row's code is given
+// under RoleCode.
 class TModeleListe : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &valeur, int role = Qt::EditRole) override;
 
     // For the proxy: whether a row holds the searched text (already made by TexteRecherche) in one
     // of its columns, and the order of two rows by a column. The normalised texts and the sort
@@ -58,6 +62,9 @@ public:
 private:
     QVector<TColonne> m_colonnes;
     QVector<TRangee> m_rangees;
+    // Forgets what was made from a row's texts.
+    void Oublier(int rangee, int colonne);
+
     mutable QStringList m_recherche; // a row's columns, normalised and joined
     QCollator m_collateur;
     mutable std::vector<std::vector<QCollatorSortKey>> m_cles; // by column, made on demand

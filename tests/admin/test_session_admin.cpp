@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace {
 void choisir(QComboBox *combo, const QString &texte)
@@ -32,10 +33,11 @@ void choisir(QComboBox *combo, const QString &texte)
 
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
-    QTableWidget *g = fiche.ui->sgListe;
-    g->setCurrentCell(rangee, 1);
-    g->editItem(g->item(rangee, 1));
-    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(rangee, 1)));
+    QTableView *g = fiche.ui->sgListe;
+    const QModelIndex cellule = g->model()->index(rangee, 1);
+    g->setCurrentIndex(cellule);
+    g->edit(cellule);
+    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(cellule));
     QVERIFY(editeur);
     editeur->selectAll();
     editeur->del();
@@ -110,7 +112,7 @@ void TestSessionAdmin::chaqueEcritureAtteintLeCatalogue()
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifListe"), [&](QDialog &d) {
         auto &grille = static_cast<TFicheTarifListe &>(d);
         d.show();
-        const QString idCategorie = CodeDe(ObjetDe(grille.ui->sgListe->item(0, 0)));
+        const QString idCategorie = TexteCellule(*grille.ui->sgListe, 0, 0).isEmpty() ? QString() : grille.Modele().Rangees().at(0).code;
         const QString prix = QStringLiteral("SELECT Prix FROM Tarif WHERE IdPoseur = 0 AND "
                                             "IdPose = ") +
                              idPose + QStringLiteral(" AND IdCategorie = ") + idCategorie;

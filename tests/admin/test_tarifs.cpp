@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -17,11 +18,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
 // Types: 1 "Fenêtre", 2 "Volet roulant". Categories: 10 "PVC" and 11 "" of type 1, 12
-// 'alu "premium"' and 14 "Bois" of type 2, 13 "orpheline" of a type that is gone (never listed).
+// 'Zinc "premium"' and 14 "Bois" of type 2, 13 "orpheline" of a type that is gone (never listed).
 // Installation types: 1 "Dépose et pose", 2 "Pose en neuf". Installers: 5 "Lefèvre Pose",
 // 6 "Atelier Garnier".
 // Tariffs of the general tariff of installation type 1: 1 (category 10, 185), 3 (12, NULL),
@@ -33,7 +35,7 @@ void remplirCatalogue(CatalogueTemporaire &c)
         "INSERT INTO CategorieType (IdCategorieType, Libelle, KestrovaLibelle, MotsClefs) VALUES "
         "(1, 'Fenêtre', '10101', ''), (2, 'Volet roulant', '10300', '')",
         "INSERT INTO Categorie (IdCategorie, Libelle, IdCategorieType) VALUES (10, 'PVC', 1), "
-        "(11, '', 1), (12, 'alu \"premium\"', 2), (13, 'orpheline', 99), (14, 'Bois', 2)",
+        "(11, '', 1), (12, 'Zinc \"premium\"', 2), (13, 'orpheline', 99), (14, 'Bois', 2)",
         "INSERT INTO Pose (IdPose, Libelle, CodeExport, Livraison, LivraisonCompliquee, "
         "Autorisation, Manutention, TypeTva) VALUES (1, 'Dépose et pose', 'DEP', 0, 0, 0, 0, 1), "
         "(2, 'Pose en neuf', 'NEUF', 0, 0, 0, 0, 1)",
@@ -72,16 +74,10 @@ QStringList tarifsDe(CatalogueTemporaire &c, int idPose, int idPoseur)
                         .arg(idPoseur));
 }
 
-// The grid as a test reads it: "IdCategorie|label|IdTarif|price" a row.
+// The grid as a test reads it, in the order shown: "IdCategorie|label|price" a row.
 QStringList grille(const TFicheTarifListe &fiche)
 {
-    const QTableWidget *g = fiche.ui->sgListe;
-    QStringList lignes;
-    for (int r = 0; r < g->rowCount(); ++r)
-        lignes << QStringList{CodeDe(ObjetDe(g->item(r, 0))), g->item(r, 0)->text(),
-                              CodeDe(ObjetDe(g->item(r, 1))), g->item(r, 1)->text()}
-                      .join(u'|');
-    return lignes;
+    return LignesDeListe(*fiche.ui->sgListe);
 }
 
 // Each entry of a combo box as "code|text".
@@ -104,10 +100,11 @@ void choisir(QComboBox *combo, const QString &texte)
 // open until another cell or a command takes what was typed.
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
-    QTableWidget *g = fiche.ui->sgListe;
-    g->setCurrentCell(rangee, 1);
-    g->editItem(g->item(rangee, 1));
-    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(rangee, 1)));
+    QTableView *g = fiche.ui->sgListe;
+    const QModelIndex cellule = g->model()->index(rangee, 1);
+    g->setCurrentIndex(cellule);
+    g->edit(cellule);
+    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(cellule));
     QVERIFY(editeur);
     editeur->selectAll();
     editeur->del();
@@ -121,10 +118,10 @@ const QStringList tarifsInitiaux = {
 
 const QString questionEnregistrer = QStringLiteral("Enregistrer les modifications des tarifs ?");
 
-const QStringList grilleGeneralePose1 = {QStringLiteral("11|Fenêtre||"),
-                                         QStringLiteral("10|Fenêtre PVC|1|185"),
-                                         QStringLiteral("14|Volet roulant Bois|5|1234,5"),
-                                         QStringLiteral("12|Volet roulant alu \"premium\"|3|")};
+const QStringList grilleGeneralePose1 = {QStringLiteral("11|Fenêtre|"),
+                                         QStringLiteral("10|Fenêtre PVC|185"),
+                                         QStringLiteral("14|Volet roulant Bois|1234,5"),
+                                         QStringLiteral("12|Volet roulant Zinc \"premium\"|")};
 
 // A device that takes limite bytes, then refuses every write (a full disk).
 class SortieLimitee : public QBuffer {
@@ -159,8 +156,8 @@ const QByteArray ligne10 =
     couple + "\"1\";\"Fen\xEAtre\";\"10\";\"PVC\";\"Fen\xEAtre PVC\";\"185,00\";\r\n";
 const QByteArray ligne14 =
     couple + "\"2\";\"Volet roulant\";\"14\";\"Bois\";\"Volet roulant Bois\";\"1234,50\";\r\n";
-const QByteArray ligne12 = couple + "\"2\";\"Volet roulant\";\"12\";\"alu \"\"premium\"\"\";"
-                                    "\"Volet roulant alu \"\"premium\"\"\";\"\";\r\n";
+const QByteArray ligne12 = couple + "\"2\";\"Volet roulant\";\"12\";\"Zinc \"\"premium\"\"\";"
+                                    "\"Volet roulant Zinc \"\"premium\"\"\";\"\";\r\n";
 } // namespace
 
 class TestTarifs : public QObject {
@@ -218,10 +215,8 @@ void TestTarifs::ouvertureSurLeTarifGeneral()
         QCOMPARE(fiche.IdPose(), QStringLiteral("1"));
         QCOMPARE(fiche.IdPoseur(), QStringLiteral("0"));
         QCOMPARE(grille(fiche), grilleGeneralePose1);
-        QCOMPARE(fiche.ui->sgListe->horizontalHeaderItem(0)->text(), QStringLiteral("Catégorie"));
-        QCOMPARE(fiche.ui->sgListe->horizontalHeaderItem(1)->text(), QStringLiteral("Prix"));
-        QCOMPARE(fiche.ui->sgListe->columnWidth(0), 755);
-        QCOMPARE(fiche.ui->sgListe->columnWidth(1), 64);
+        QCOMPARE(EntetesDeListe(*fiche.ui->sgListe),
+                 (QStringList{QStringLiteral("Catégorie"), QStringLiteral("Prix")}));
         QVERIFY(fiche.ui->imgYes->isHidden());
 
         fiche.show();
@@ -238,12 +233,13 @@ void TestTarifs::seulsLesPrixSeSaisissent()
 {
     GrilleOuverte ouverte;
     auto &[catalogue, fiche] = ouverte;
-    QTableWidget *g = fiche.ui->sgListe;
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(2, 0)).center());
-    QCOMPARE(g->currentRow(), 2);
-    QCOMPARE(g->currentColumn(), 1);
-    QVERIFY(!(g->item(2, 0)->flags() & Qt::ItemIsEditable));
-    QVERIFY(g->item(2, 1)->flags() & Qt::ItemIsEditable);
+    QTableView *g = fiche.ui->sgListe;
+    const QModelIndex categorie = g->model()->index(2, 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(categorie).center());
+    QCOMPARE(g->currentIndex().row(), 2);
+    QCOMPARE(g->currentIndex().column(), 1);
+    QVERIFY(!(categorie.flags() & Qt::ItemIsEditable));
+    QVERIFY(g->model()->index(2, 1).flags() & Qt::ItemIsEditable);
     QVERIFY(!fiche.sgListeSelectCell(0));
     QVERIFY(fiche.sgListeSelectCell(1));
 }
@@ -266,9 +262,9 @@ void TestTarifs::sauvegarde()
                           QStringLiteral("5|1|14|0|1234,56"), QStringLiteral("6|2|10|0|160"),
                           QStringLiteral("7|1|13|0|50"), QStringLiteral("8|1|11|0|45")}));
     QCOMPARE(grille(fiche),
-             (QStringList{QStringLiteral("11|Fenêtre|8|45"), QStringLiteral("10|Fenêtre PVC||"),
-                          QStringLiteral("14|Volet roulant Bois|5|1234,56"),
-                          QStringLiteral("12|Volet roulant alu \"premium\"|3|")}));
+             (QStringList{QStringLiteral("11|Fenêtre|45"), QStringLiteral("10|Fenêtre PVC|"),
+                          QStringLiteral("14|Volet roulant Bois|1234,56"),
+                          QStringLiteral("12|Volet roulant Zinc \"premium\"|")}));
     QVERIFY(fiche.isVisible());
 
     // Saved again without a change: nothing is written, nothing is asked.
@@ -287,17 +283,17 @@ void TestTarifs::deuxTarifsPourUneCategorie()
     {
         GrilleOuverte ouverte;
         auto &[catalogue, fiche] = ouverte;
-        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|1234,5"));
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|1234,5"));
         saisirPrix(fiche, 2, QStringLiteral("12,5"));
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")),
                  QStringList{QStringLiteral("14|12,5")});
-        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|12,5"));
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|12,5"));
 
         saisirPrix(fiche, 2, QString());
         QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
         QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")), QStringList());
-        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois||"));
+        QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|"));
     }
     // Erased at once, both go.
     GrilleOuverte ouverte;
@@ -305,7 +301,7 @@ void TestTarifs::deuxTarifsPourUneCategorie()
     saisirPrix(fiche, 2, QString());
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
     QCOMPARE(tarifsDe(catalogue, 1, 0).filter(QStringLiteral("14|")), QStringList());
-    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois||"));
+    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|"));
 }
 
 // Another workstation changes the pair's tariffs while the grid is open. The save writes only the
@@ -351,7 +347,7 @@ void TestTarifs::autrePosteEntreDeuxSauvegardes()
                  "SELECT IdCategorie, Prix FROM Tarif WHERE IdPose = 1 AND IdPoseur = 0 ORDER BY "
                  "IdCategorie, Prix")),
              attendus);
-    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|4|99,5"));
+    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|99,5"));
 
     // The same price typed on both workstations is no conflict.
     ailleurs(QStringLiteral("UPDATE Tarif SET Prix = 300 WHERE IdTarif = 1"));
@@ -379,7 +375,7 @@ void TestTarifs::changementDeCoupleSauvegardeLePrecedent()
     QCOMPARE(utilisateur.questionsPosees(), QStringList{questionEnregistrer});
     QCOMPARE(fiche.IdPoseur(), QStringLiteral("0"));
     QCOMPARE(fiche.ui->cmbPoseur->currentText(), QStringLiteral("<Tarif général de vente>"));
-    QCOMPARE(grille(fiche).at(0), QStringLiteral("11|Fenêtre||77"));
+    QCOMPARE(grille(fiche).at(0), QStringLiteral("11|Fenêtre|77"));
     QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
 
     utilisateur.repondre(TReponse::Oui);
@@ -389,9 +385,9 @@ void TestTarifs::changementDeCoupleSauvegardeLePrecedent()
     QCOMPARE(tarifsDe(catalogue, 1, 5), QStringList{QStringLiteral("10|130")});
     QCOMPARE(fiche.IdPoseur(), QStringLiteral("5"));
     QCOMPARE(grille(fiche),
-             (QStringList{QStringLiteral("11|Fenêtre||"), QStringLiteral("10|Fenêtre PVC|2|130"),
-                          QStringLiteral("14|Volet roulant Bois||"),
-                          QStringLiteral("12|Volet roulant alu \"premium\"||")}));
+             (QStringList{QStringLiteral("11|Fenêtre|"), QStringLiteral("10|Fenêtre PVC|130"),
+                          QStringLiteral("14|Volet roulant Bois|"),
+                          QStringLiteral("12|Volet roulant Zinc \"premium\"|")}));
 
     saisirPrix(fiche, 3, QStringLiteral("60"));
     utilisateur.repondre(TReponse::Non);
@@ -399,13 +395,13 @@ void TestTarifs::changementDeCoupleSauvegardeLePrecedent()
     QCOMPARE(tarifsDe(catalogue, 1, 5), QStringList{QStringLiteral("10|130")});
     QCOMPARE(fiche.IdPose(), QStringLiteral("2"));
     QCOMPARE(grille(fiche),
-             (QStringList{QStringLiteral("11|Fenêtre||"), QStringLiteral("10|Fenêtre PVC||"),
-                          QStringLiteral("14|Volet roulant Bois||"),
-                          QStringLiteral("12|Volet roulant alu \"premium\"||")}));
+             (QStringList{QStringLiteral("11|Fenêtre|"), QStringLiteral("10|Fenêtre PVC|"),
+                          QStringLiteral("14|Volet roulant Bois|"),
+                          QStringLiteral("12|Volet roulant Zinc \"premium\"|")}));
 
     // Without a change nothing is asked.
     choisir(fiche.ui->cmbPoseur, QStringLiteral("<Tarif général de vente>"));
-    QCOMPARE(grille(fiche).at(1), QStringLiteral("10|Fenêtre PVC|6|160"));
+    QCOMPARE(grille(fiche).at(1), QStringLiteral("10|Fenêtre PVC|160"));
     QCOMPARE(utilisateur.questionsPosees().size(), 3);
 }
 
@@ -440,7 +436,7 @@ void TestTarifs::prixQuiNEstPasUnNombre()
     saisirPrix(fiche, 0, QStringLiteral("45"));
     saisirPrix(fiche, 1, QString());
     saisirPrix(fiche, 2, prix);
-    fiche.ui->sgListe->setCurrentCell(0, 1);
+    fiche.ui->sgListe->setCurrentIndex(fiche.ui->sgListe->model()->index(0, 1));
 
     const bool question = commande != QLatin1String("Sauvegarder");
     auto executer = [&] {
@@ -465,16 +461,16 @@ void TestTarifs::prixQuiNEstPasUnNombre()
                                         "avant d'enregistrer.")});
     QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
     QVERIFY(fiche.isVisible());
-    QCOMPARE(fiche.ui->sgListe->currentRow(), 2);
-    QCOMPARE(fiche.ui->sgListe->currentColumn(), 1);
+    QCOMPARE(fiche.ui->sgListe->currentIndex().row(), 2);
+    QCOMPARE(fiche.ui->sgListe->currentIndex().column(), 1);
     QCOMPARE(fiche.ui->cmbPose->currentText(), QStringLiteral("Dépose et pose"));
     QCOMPARE(fiche.ui->cmbPoseur->currentText(), QStringLiteral("<Tarif général de vente>"));
     QCOMPARE(fiche.IdPose(), QStringLiteral("1"));
     QCOMPARE(fiche.IdPoseur(), QStringLiteral("0"));
     QCOMPARE(grille(fiche),
-             (QStringList{QStringLiteral("11|Fenêtre||45"), QStringLiteral("10|Fenêtre PVC|1|"),
-                          QStringLiteral("14|Volet roulant Bois|5|") + prix,
-                          QStringLiteral("12|Volet roulant alu \"premium\"|3|")}));
+             (QStringList{QStringLiteral("11|Fenêtre|45"), QStringLiteral("10|Fenêtre PVC|"),
+                          QStringLiteral("14|Volet roulant Bois|") + prix,
+                          QStringLiteral("12|Volet roulant Zinc \"premium\"|")}));
 
     saisirPrix(fiche, 2, QStringLiteral("12,5"));
     executer();
@@ -508,7 +504,7 @@ void TestTarifs::sauvegardeToutOuRien()
     QCOMPARE(utilisateur.prendreErreurs().size(), 1);
     QVERIFY(fiche.isVisible());
     QCOMPARE(catalogue.lignes(sqlTarifs), tarifsInitiaux);
-    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|5|666"));
+    QCOMPARE(grille(fiche).at(2), QStringLiteral("14|Volet roulant Bois|666"));
 
     utilisateur.repondre(TReponse::Non);
     fiche.reject(); // Escape, or the close box
@@ -527,7 +523,7 @@ void TestTarifs::sansPoseNiCategorie()
     QCOMPARE(fiche.IdPose(), QString());
     QCOMPARE(entrees(fiche.ui->cmbPoseur),
              QStringList{QStringLiteral("0|<Tarif général de vente>")});
-    QCOMPARE(fiche.ui->sgListe->rowCount(), 0);
+    QCOMPARE(NombreDeLignes(*fiche.ui->sgListe), 0);
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
     QTest::mouseClick(fiche.ui->btnFermer, Qt::LeftButton);
     QVERIFY(!fiche.isVisible());
@@ -878,7 +874,7 @@ void TestTarifs::hubOuvreLesTarifs()
         dialogue.show();
         titre = dialogue.windowTitle();
         proprietaire = dialogue.parentWidget();
-        rangees = fiche.ui->sgListe->rowCount();
+        rangees = NombreDeLignes(*fiche.ui->sgListe);
         QTest::mouseClick(fiche.ui->btnFermer, Qt::LeftButton);
         return dialogue.result();
     });
@@ -896,7 +892,7 @@ void TestTarifs::captures()
     fiche.show();
     fiche.ui->imgYes->show();
     fiche.ui->pbExportation->setValue(1);
-    QVERIFY(fiche.ui->sgListe->rowCount() > 0);
+    QVERIFY(NombreDeLignes(*fiche.ui->sgListe) > 0);
     QVERIFY(!CapturerFenetre(fiche, QStringLiteral("TFicheTarifListe")).isEmpty());
 
     TFicheCopieTarifs copie(catalogue.dm, &fiche, QStringLiteral("0"), fiche.IdPose());

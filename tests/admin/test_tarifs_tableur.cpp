@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 
 Q_DECLARE_METATYPE(TArrondi)
 
@@ -223,7 +225,7 @@ void TestTarifsTableur::tableurAllerRetour()
                           QStringLiteral("1|5|10|40"), QStringLiteral("1|5|12|80"),
                           QStringLiteral("2|0|10|55")}));
     // The grid shows the catalogue as it now is.
-    QCOMPARE(fiche.ui->sgListe->item(0, 1)->text(), QStringLiteral("13"));
+    QCOMPARE(TexteCellule(*fiche.ui->sgListe, 0, 1), QStringLiteral("13"));
     QVERIFY(fiche.ui->imgYes->isVisible());
 }
 
