@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/EchapperXml.h"
+
 #include <QString>
 
-// One hardware line: a catalogue article counted in sale units (pieces or linear metres).
+// One hardware line: a catalogue article counted in sale units (pieces or linear metres). Its
+// prices, packaging and quantity are kept with the two decimals the exchange file holds.
 class TQuincaillerie {
 public:
     TQuincaillerie() = default;
@@ -16,15 +19,15 @@ public:
     const QString &libelle2() const { return m_libelle2; }
     void setLibelle2(const QString &valeur) { m_libelle2 = valeur; }
     double tarif_achat() const { return m_tarif_achat; }
-    void setTarif_achat(double valeur) { m_tarif_achat = valeur; }
+    void setTarif_achat(double valeur) { m_tarif_achat = MontantEcrit(valeur); }
     double tarif_vente() const { return m_tarif_vente; }
-    void setTarif_vente(double valeur) { m_tarif_vente = valeur; }
+    void setTarif_vente(double valeur) { m_tarif_vente = MontantEcrit(valeur); }
     double nb_pieces() const { return m_nb_pieces; }
-    void setNb_pieces(double valeur) { m_nb_pieces = valeur; }
+    void setNb_pieces(double valeur) { m_nb_pieces = MontantEcrit(valeur); }
     double nb_pieces_ml() const { return m_nb_pieces_ml; }
-    void setNb_pieces_ml(double valeur) { m_nb_pieces_ml = valeur; }
+    void setNb_pieces_ml(double valeur) { m_nb_pieces_ml = MontantEcrit(valeur); }
     double quantite() const { return m_quantite; }
-    void setQuantite(double valeur) { m_quantite = valeur; }
+    void setQuantite(double valeur) { m_quantite = MontantEcrit(valeur); }
     int secable() const { return m_secable; }
     void setSecable(int valeur) { m_secable = valeur; }
     const QString &code_export() const { return m_code_export; }
