@@ -37,10 +37,15 @@ public:
     void Copier(const TQuincaillerie &source);
 
     // Sets quantite from the sides counted: nbHauteurs heights of totalHauteur mm and nbLargeurs
-    // widths of totalLargeur mm, through the price of a linear metre; rounded up to whole sale
-    // units unless the article may be cut. When the price or the number of pieces is 0 the
-    // computation cannot be made and quantite stays as it was.
+    // widths of totalLargeur mm make a length; nb_pieces_ml pieces a metre, nb_pieces pieces a
+    // sale unit. The price plays no part: an article given free is counted all the same. When
+    // the number of pieces is 0 the computation cannot be made and quantite stays as it was.
     void CalculerQuantite(int nbHauteurs, int totalHauteur, int nbLargeurs, int totalLargeur);
+
+    // The quantity sold for a quantity needed: whole sale units unless the article may be cut,
+    // rounded up beyond a whole number (3.0000000000000004, the noise of binary arithmetic, is
+    // 3); with the two decimals the exchange file holds.
+    double QuantiteVendue(double quantite) const;
 
     // The line's quincaillerie element of the exchange file.
     QString GetXml() const;

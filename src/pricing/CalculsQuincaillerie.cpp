@@ -1,6 +1,7 @@
 #include "pricing/CalculsQuincaillerie.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/ReglesValeurs.h"
 #include "model/TMenuiseries.h"
 #include "model/TQuincailleries.h"
 #include "platform/Nombres.h"
@@ -174,10 +175,17 @@ void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteu
         ligne.CalculerQuantite(nbHauteurs, totalHauteur, nbLargeurs, totalLargeur);
 }
 
-void SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
+QString SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
 {
-    if (!texte.isEmpty())
-        ligne.setQuantite(StrToFloatDef(texte, 1));
+    if (texte.trimmed().isEmpty())
+        return QString();
+    const TValeurLue lue = LireQuantite(texte);
+    if (!lue.Acceptee())
+        return MessageValeurRefusee(QStringLiteral("La quantité de « %1 »").arg(ligne.libelle()),
+                                    texte, TGenreValeur::Quantite) +
+               QStringLiteral("\nElle reste à %1.").arg(FormatMontant(ligne.quantite()));
+    ligne.setQuantite(ligne.QuantiteVendue(*lue.valeur));
+    return QString();
 }
 
 TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids)

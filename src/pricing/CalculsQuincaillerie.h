@@ -57,9 +57,11 @@ TQuincaillerie *AjouterQuincaillerie(TDMPose &dm, const QString &id, int nbHaute
 void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteur, int nbLargeurs,
                          int totalLargeur);
 
-// A quantity typed by the user: an empty text leaves the line as it was; a text that is not a
-// number in the user's format gives 1.
-void SaisirQuantite(TQuincaillerie &ligne, const QString &texte);
+// A quantity typed by the user, read by the quantity rule (a comma or a point as decimal mark,
+// at most two decimals, not negative); a fractional quantity of an article sold whole is rounded
+// up. An empty text leaves the line as it was. Returns the message refusing the text, naming
+// the article, or the empty text when the line took it (or was left alone).
+QString SaisirQuantite(TQuincaillerie &ligne, const QString &texte);
 
 // The four values of an article that its lines copy from the catalogue.
 struct TValeursCatalogue {

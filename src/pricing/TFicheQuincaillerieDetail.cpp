@@ -201,13 +201,21 @@ void TFicheQuincaillerieDetail::EnregistrerQuantites()
     if (!Quincailleries)
         return;
     const int n = qMin(ui->sgListe->rowCount(), Quincailleries->Count());
+    QStringList refus;
     for (int rangee = 0; rangee < n; ++rangee) {
         TQuincaillerie &ligne = Quincailleries->Items(rangee);
-        // The grid shows two decimals: a cell left as shown keeps the line's exact quantity.
-        const QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite);
-        if (quantite && quantite->text() != FormatMontant(ligne.quantite()))
-            SaisirQuantite(ligne, quantite->text());
+        // A cell left as shown is not typed again.
+        QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite);
+        if (!quantite || quantite->text() == FormatMontant(ligne.quantite()))
+            continue;
+        const QString message = SaisirQuantite(ligne, quantite->text());
+        if (!message.isEmpty())
+            refus << message;
+        // The cell shows what the line holds now: the quantity rounded up, or kept.
+        quantite->setText(FormatMontant(ligne.quantite()));
     }
+    if (!refus.isEmpty())
+        ShowMessage(refus.join(QStringLiteral("\n\n")));
 }
 
 void TFicheQuincaillerieDetail::btnRecalculerClick()

@@ -201,6 +201,9 @@ private slots:
 
     void calculerQuantite_data();
     void calculerQuantite();
+    void quantitesDesTaillesCourantes();
+    void saisieDeQuantite_data();
+    void saisieDeQuantite();
     void recherche_data();
     void recherche();
     void listeDesArticles();
@@ -256,10 +259,20 @@ void TestQuincaillerie::calculerQuantite_data()
     QTest::newRow("déjà entier") << 2 << 1000 << 2 << 1000 << 25.0 << 10.0 << 5.0 << 0 << 0.0
                                  << 2.0;
     QTest::newRow("aucun côté") << 0 << 1200 << 0 << 800 << 25.0 << 10.0 << 3.0 << 0 << 4.0 << 0.0;
-    QTest::newRow("prix 0 : quantité gardée")
-        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 4.5 << 4.5;
-    QTest::newRow("prix 0 : nouvelle ligne à 0")
-        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 0.0 << 0.0;
+    // An article given free is counted all the same: 4 m x 3 / 10 = 1.2, so 2 whole or 1.2.
+    QTest::newRow("prix 0, entier : compté quand même")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 4.5 << 2.0;
+    QTest::newRow("prix 0, sécable : compté quand même")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 1 << 0.0 << 1.2;
+    // 2 x 1 + 2 x 0.5 = 3 m at one piece a metre: 3 units (23,70 at 7,90), not 4 (31,60).
+    QTest::newRow("1000 x 500, une pièce par mètre : 3 et non 4")
+        << 2 << 1000 << 2 << 500 << 7.9 << 1.0 << 1.0 << 0 << 0.0 << 3.0;
+    // 0.3 m x 1 / 1 = 0.3 (0.30000000000000004 in binary before rounding), 1 unit when whole.
+    QTest::newRow("0,3 m : 1 unité entière")
+        << 1 << 300 << 0 << 0 << 10.0 << 1.0 << 1.0 << 0 << 0.0 << 1.0;
+    // 1.53 m x 0.4 / 1 = 0.612: kept as the file holds it, 0.61.
+    QTest::newRow("sécable : deux décimales")
+        << 1 << 1530 << 0 << 0 << 40.0 << 1.0 << 0.4 << 1 << 0.0 << 0.61;
     QTest::newRow("0 pièce : quantité gardée")
         << 2 << 1200 << 2 << 800 << 25.0 << 0.0 << 3.0 << 1 << 4.5 << 4.5;
     // 25 / 1e-310 overflows: the computation fails as a division by zero does.
@@ -288,6 +301,91 @@ void TestQuincaillerie::calculerQuantite()
     ligne.setQuantite(avant);
     ligne.CalculerQuantite(nbHauteurs, hauteur, nbLargeurs, largeur);
     QCOMPARE(ligne.quantite(), apres);
+}
+
+// Every window of 300 to 3000 mm by 300 to 3000 mm, every 10 mm, in perimeter mode: the units of
+// an article sold whole are the length's, rounded up, worked out in whole numbers (the
+// perimeter 2H + 2W in mm, times the pieces a metre, over 1000 x the pieces a unit).
+void TestQuincaillerie::quantitesDesTaillesCourantes()
+{
+    const struct {
+        int piecesParMetre;
+        int piecesParUnite;
+        double prix;
+    } articles[] = {{1, 1, 7.9}, {3, 10, 25}, {4, 200, 19.9}, {1, 3, 21.6}};
+    int faux = 0;
+    QString premier;
+    for (const auto &article : articles) {
+        TQuincaillerie ligne;
+        ligne.setTarif_vente(article.prix);
+        ligne.setNb_pieces(article.piecesParUnite);
+        ligne.setNb_pieces_ml(article.piecesParMetre);
+        for (int h = 300; h <= 3000; h += 10) {
+            for (int l = 300; l <= 3000; l += 10) {
+                const qint64 pieces = qint64(2 * h + 2 * l) * article.piecesParMetre;
+                const qint64 diviseur = 1000LL * article.piecesParUnite;
+                const qint64 unites = (pieces + diviseur - 1) / diviseur;
+                ligne.CalculerQuantite(2, h, 2, l);
+                if (ligne.quantite() != double(unites) && faux++ == 0)
+                    premier = QStringLiteral("%1 x %2 mm, %3 / %4 : %5 au lieu de %6")
+                                  .arg(h)
+                                  .arg(l)
+                                  .arg(article.piecesParMetre)
+                                  .arg(article.piecesParUnite)
+                                  .arg(ligne.quantite(), 0, 'g', 17)
+                                  .arg(unites);
+            }
+        }
+    }
+    QVERIFY2(faux == 0,
+             qPrintable(QString::number(faux) + QStringLiteral(" faux, dont ") + premier));
+}
+
+void TestQuincaillerie::saisieDeQuantite_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("secable");
+    QTest::addColumn<double>("quantite"); // the line held 4 before
+    QTest::addColumn<QString>("defaut");  // what the refusal says; empty when taken
+
+    QTest::newRow("virgule") << "2,5" << 1 << 2.5 << QString();
+    QTest::newRow("point décimal") << "2.5" << 1 << 2.5 << QString();
+    QTest::newRow("entier") << "7" << 0 << 7.0 << QString();
+    QTest::newRow("zéro") << "0" << 0 << 0.0 << QString();
+    // 2,5 units of an article sold whole: 3.
+    QTest::newRow("fraction d'un article entier arrondie") << "2,5" << 0 << 3.0 << QString();
+    QTest::newRow("2,01 d'un article entier") << "2,01" << 0 << 3.0 << QString();
+    QTest::newRow("vide : gardée") << "" << 1 << 4.0 << QString();
+    QTest::newRow("séparateur de milliers")
+        << "1 000" << 1 << 4.0 << QStringLiteral("n'est pas un nombre");
+    QTest::newRow("lettres") << "abc" << 0 << 4.0 << QStringLiteral("n'est pas un nombre");
+    QTest::newRow("négative") << "-1" << 1 << 4.0 << QStringLiteral("est négatif");
+    QTest::newRow("trois décimales")
+        << "2,555" << 1 << 4.0 << QStringLiteral("a plus de deux décimales");
+}
+
+// A typed quantity is read by the quantity rule; what it refuses never becomes 1 and is said,
+// naming the article and the quantity kept.
+void TestQuincaillerie::saisieDeQuantite()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, secable);
+    QFETCH(double, quantite);
+    QFETCH(QString, defaut);
+    TQuincaillerie ligne;
+    ligne.setLibelle(QStringLiteral("Vis inox"));
+    ligne.setSecable(secable);
+    ligne.setQuantite(4);
+    const QString message = SaisirQuantite(ligne, texte);
+    QCOMPARE(ligne.quantite(), quantite);
+    if (defaut.isEmpty()) {
+        QCOMPARE(message, QString());
+    } else {
+        QVERIFY2(message.startsWith(QStringLiteral("La quantité de « Vis inox » : « ") + texte +
+                                    QStringLiteral(" » ") + defaut),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("Elle reste à 4,00.")), qPrintable(message));
+    }
 }
 
 void TestQuincaillerie::recherche_data()
@@ -603,10 +701,11 @@ void TestQuincaillerie::ajout_data()
         // 0.36 x 15 = 5.4; 0.36 x 25 = 9; 1.8; 10.8
         << QStringList{QStringLiteral("5,40"), QStringLiteral("9,00"), QStringLiteral("1,80"),
                        QStringLiteral("10,80")};
-    QTest::newRow("prix 0 : quantité 0")
+    // Given free, counted all the same: 4 m x 0.2 / 1 = 0.8, so 1 unit bought 5,00.
+    QTest::newRow("prix 0 : quantité comptée")
         << QStringLiteral("4") << QStringLiteral("P")
-        << QStringLiteral("Mousse expansive|Cartouche|0,00|0,00")
-        << QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+        << QStringLiteral("Mousse expansive|Cartouche|0,00|1,00")
+        << QStringList{QStringLiteral("5,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
                        QStringLiteral("0,00")};
 }
 
@@ -683,18 +782,18 @@ void TestQuincaillerie::recalcul_data()
     QTest::addColumn<QStringList>("vue");
 
     // Items 1200 x 800 and 1000 x 500 count 2200 and 1300 mm. Lines: article 1 (whole units),
-    // article 5 (cut), article 4 (no price: kept).
-    // Perimeter: (4.4 + 2.6) m = 7 m x 3 / 10 = 2.1 -> 3 and 2.1.
+    // article 5 (cut), article 4 (given free, 0.2 a metre, 1 a unit, whole units).
+    // Perimeter: (4.4 + 2.6) m = 7 m x 3 / 10 = 2.1 -> 3 and 2.1; x 0.2 = 1.4 -> 2.
     QTest::newRow("périmètre") << QStringLiteral("P")
                                << QStringList{QStringLiteral("Article 1||25,00|3,00"),
                                               QStringLiteral("Article 5||25,00|2,10"),
-                                              QStringLiteral("Article 4||0,00|6,00")};
-    // One height and one width: 3.5 m x 0.3 = 1.05 -> 2 and 1.05.
+                                              QStringLiteral("Article 4||0,00|2,00")};
+    // One height and one width: 3.5 m x 0.3 = 1.05 -> 2 and 1.05; x 0.2 = 0.7 -> 1.
     QTest::newRow("une hauteur, une largeur")
         << QStringLiteral("H2 L1")
         << QStringList{QStringLiteral("Article 1||25,00|2,00"),
                        QStringLiteral("Article 5||25,00|1,05"),
-                       QStringLiteral("Article 4||0,00|6,00")};
+                       QStringLiteral("Article 4||0,00|1,00")};
 }
 
 // "Recalculer la quantité" replaces every computable quantity, typed ones included.
@@ -731,7 +830,8 @@ void TestQuincaillerie::recalcul()
     QCOMPARE(vu, vue);
 }
 
-// With no side to count the recompute is refused, but what was typed is stored: "abc" is 1.
+// With no side to count the recompute is refused, but what was typed is stored; "abc" is refused
+// and its line keeps its quantity.
 void TestQuincaillerie::recalculRefuseGardeLaSaisie()
 {
     CatalogueTemporaire catalogue;
@@ -762,17 +862,21 @@ void TestQuincaillerie::recalculRefuseGardeLaSaisie()
         return d.result();
     });
     ExecuterModal(fiche);
-    QCOMPARE(messages, QStringList{QStringLiteral("Vous devez sélectionner au moins une hauteur ou "
-                                                  "une largeur avant de recalculer les "
-                                                  "quantités.")});
-    QCOMPARE(vu, (QStringList{QStringLiteral("Article 1||25,00|1,00"),
+    // "abc" is refused, named with its article, and its line keeps 4; then the sides.
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).startsWith(
+                 QStringLiteral("La quantité de « Article 1 » : « abc » n'est pas un nombre.")),
+             qPrintable(messages.at(0)));
+    QCOMPARE(messages.at(1), QStringLiteral("Vous devez sélectionner au moins une hauteur ou une "
+                                            "largeur avant de recalculer les quantités."));
+    QCOMPARE(vu, (QStringList{QStringLiteral("Article 1||25,00|4,00"),
                               QStringLiteral("Article 5||25,00|2,50"),
                               QStringLiteral("Article 5||25,00|4,00")}));
-    // Quantities 1 + 2.5 + 4 = 7.5: purchase 7.5 x 15 = 112.5, sale 7.5 x 25 = 187.5,
-    // VAT 37.5, all-in 225.
-    QCOMPARE(totauxVus, (QStringList{QStringLiteral("112,50"), QStringLiteral("187,50"),
-                                     QStringLiteral("37,50"), QStringLiteral("225,00")}));
-    QCOMPARE(liste[0].quantite(), 1.0);
+    // Quantities 4 + 2.5 + 4 = 10.5: purchase 10.5 x 15 = 157.5, sale 10.5 x 25 = 262.5,
+    // VAT 52.5, all-in 315.
+    QCOMPARE(totauxVus, (QStringList{QStringLiteral("157,50"), QStringLiteral("262,50"),
+                                     QStringLiteral("52,50"), QStringLiteral("315,00")}));
+    QCOMPARE(liste[0].quantite(), 4.0);
     QCOMPARE(liste[1].quantite(), 2.5);
     QCOMPARE(liste[2].quantite(), 4.0);
 }
