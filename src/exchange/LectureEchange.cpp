@@ -96,7 +96,8 @@ private:
     void LireQuincailleries(int parent, TQuincailleries &quincailleries) const;
     void LireLivraisons(TPoseLivraison &poseDevis) const;
     std::unique_ptr<TTarif> LireTarif(int element) const;
-    std::unique_ptr<TMenuiserie> LireMenuiserie(int element) const;
+    std::unique_ptr<TMenuiserie> LireMenuiserie(int element, int position,
+                                                TLectureEchange &lecture) const;
 
     const TDocumentXml &d;
     // Elements.
@@ -233,7 +234,8 @@ std::unique_ptr<TTarif> TLecteurEchange::LireTarif(int element) const
     return ligne;
 }
 
-std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element) const
+std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element, int position,
+                                                             TLectureEchange &lecture) const
 {
     auto m = std::make_unique<TMenuiserie>();
     m->setCode(Texte(element, code));
@@ -250,15 +252,27 @@ std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element) const
     }
 
     const int liste = d.PremierSous(element, proprietes);
-    if (liste >= 0) {
-        for (const int e : d.Enfants(liste, propriete)) {
-            const QString nomPropriete = Texte(e, id);
-            const QString valeurPropriete = Texte(e, valeur);
-            m->proprietes().Add(nomPropriete, valeurPropriete);
-            // Only the host's own spelling sets the quantity, and only when the item has none.
-            if (nomPropriete == u"QUANTITE" && m->quantite() < 1)
-                m->setQuantite(EntierSouple(valeurPropriete));
-        }
+    if (liste >= 0)
+        for (const int e : d.Enfants(liste, propriete))
+            m->proprietes().Add(Texte(e, id), Texte(e, valeur));
+    // One quantity for the item, which every total, the item list and the file use: the
+    // attribute, else its QUANTITE property, else 1. What does not agree is said.
+    const TPropriete *propriete = m->proprietes().Chercher(QStringLiteral("QUANTITE"));
+    const int quantitePropriete = propriete ? EntierSouple(propriete->valeur()) : 0;
+    if (m->quantite() < 1)
+        m->setQuantite(quantitePropriete);
+    if (m->quantite() < 1) {
+        m->setQuantite(1);
+        lecture.quantitesSignalees
+            << QStringLiteral("La menuiserie %1 n'a pas de quantité lisible : elle compte pour 1.")
+                   .arg(m->Designation(position));
+    } else if (propriete && quantitePropriete != m->quantite()) {
+        lecture.quantitesSignalees
+            << QStringLiteral("La menuiserie %1 a pour quantité %2, mais sa propriété QUANTITE "
+                              "vaut « %3 » : elle compte pour %2.")
+                   .arg(m->Designation(position))
+                   .arg(m->quantite())
+                   .arg(propriete->valeur());
     }
 
     const int lignes = d.PremierSous(element, tarifs);
@@ -297,7 +311,7 @@ void TLecteurEchange::Lire(TPoseLivraison &poseDevis, TQuincailleries &quincaill
     const int m = d.PremierSous(racine, menuiseries);
     if (m >= 0)
         for (const int e : d.Enfants(m, menuiserie))
-            liste.Add(LireMenuiserie(e));
+            liste.Add(LireMenuiserie(e, liste.Count(), lecture));
 
     lecture.complete = true;
 }

@@ -6,7 +6,6 @@
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
 #include "model/TTva.h"
-#include "platform/Erreurs.h"
 #include "pricing/ContraintesCategorie.h"
 
 #include <QHash>
@@ -45,12 +44,7 @@ TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuise
 QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                      const TQuincailleries &quincailleriesGlobales)
 {
-    TTotauxDevis t;
-    try {
-        t = CalculerTotauxDevis(poseDevis, menuiseries, quincailleriesGlobales);
-    } catch (const EConvertError &) {
-        return QString();
-    }
+    const TTotauxDevis t = CalculerTotauxDevis(poseDevis, menuiseries, quincailleriesGlobales);
     const std::pair<double, const char *> totaux[] = {
         {t.livraisonHt, "Total Livraison HT"},
         {t.menuiseriesHt, "Total Menuiserie(s) HT"},

@@ -41,13 +41,11 @@ struct TTotauxDevis {
     double ttc = 0;
 };
 
-// Raises EConvertError when an item has no whole-number QUANTITE property.
 TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                                  const TQuincailleries &quincailleriesGlobales);
 
 // The caption of the first quote total that is not a finite number ("Total vente TTC"...), or the
-// empty text when all are finite. Totals that cannot be computed (an item without a whole-number
-// QUANTITE) count as finite: validation never needed them.
+// empty text when all are finite.
 QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                      const TQuincailleries &quincailleriesGlobales);
 

@@ -67,13 +67,6 @@ TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries)
 }
 
 namespace {
-QString nomMenuiserie(const TMenuiserie &menuiserie, int position)
-{
-    if (!menuiserie.libelle().isEmpty())
-        return QStringLiteral("« %1 »").arg(menuiserie.libelle());
-    return QStringLiteral("n° %1").arg(position + 1);
-}
-
 // Adds the item's dimension nom to total; reports a value that is not a whole number.
 void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
              const QString &libelleCote, qint64 &total, QStringList &erreurs)
@@ -87,7 +80,7 @@ void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
     else
         erreurs << QStringLiteral("La %1 « %2 » de la menuiserie %3 n'est pas un nombre entier de "
                                   "millimètres : elle compte pour 0.")
-                       .arg(libelleCote, propriete->valeur(), nomMenuiserie(menuiserie, position));
+                       .arg(libelleCote, propriete->valeur(), menuiserie.Designation(position));
 }
 
 // The sum as the dialog keeps it; one beyond a 32-bit integer is reported and counts as 0.

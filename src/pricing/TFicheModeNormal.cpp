@@ -330,6 +330,8 @@ void TFicheModeNormal::PremiereActivation()
     lectureComplete = lecture.complete;
     AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                          lecture.globalTrouve);
+    if (!lecture.quantitesSignalees.isEmpty())
+        ShowMessage(lecture.quantitesSignalees.join(u'\n'));
 
     bool poseChoisie = false;
     if (poseDevis->id().isEmpty()) {
@@ -405,7 +407,7 @@ void TFicheModeNormal::RemplirListeMenuiseries()
     for (const TMenuiserie &menuiserie : *menuiseries) {
         const TProprietes &p = menuiserie.proprietes();
         auto *ligne = new QTreeWidgetItem(QStringList{
-            menuiserie.libelle(), p.ValeurDe(QStringLiteral("Quantite")),
+            menuiserie.libelle(), FormatEntier(menuiserie.quantite()),
             p.ValeurDe(QStringLiteral("Hauteur")), p.ValeurDe(QStringLiteral("Largeur")),
             p.ValeurDe(QStringLiteral("Vantail"))});
         AlignerADroite(ligne, 2);

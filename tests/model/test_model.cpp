@@ -113,8 +113,6 @@ private slots:
     void totauxMenuiserie();
     void totauxDevis_data();
     void totauxDevis();
-    void totauxDevisQuantiteInvalide_data();
-    void totauxDevisQuantiteInvalide();
     void nbTarifs();
 
     void totalLivraison_data();
@@ -441,8 +439,8 @@ void TestModel::totauxMenuiserie()
 
 void TestModel::totauxDevis_data()
 {
-    QTest::addColumn<QString>("quantiteA");
-    QTest::addColumn<QString>("quantiteB");
+    QTest::addColumn<int>("quantiteA");
+    QTest::addColumn<int>("quantiteB");
     QTest::addColumn<bool>("incluse");
     QTest::addColumn<double>("totalHt");
     QTest::addColumn<double>("totalTva");
@@ -451,32 +449,31 @@ void TestModel::totauxDevis_data()
     QTest::addColumn<double>("totalQuincaillerieHt");
 
     // A: the example line (230 / 17 / 247 / 138 / 30 included, 200 / 11 / 211 / 120 / 0 not);
-    // B: 100 at 10 %, installer paid 60.
+    // B: 100 at 10 %, installer paid 60. 2 × A + 3 × B.
     QTest::newRow("2 et 3, quincaillerie incluse")
-        << QStringLiteral("2") << QStringLiteral("3") << true << 760.0 << 64.0 << 824.0 << 456.0
-        << 60.0;
+        << 2 << 3 << true << 760.0 << 64.0 << 824.0 << 456.0 << 60.0;
     QTest::newRow("2 et 3, quincaillerie non incluse")
-        << QStringLiteral("2") << QStringLiteral("3") << false << 700.0 << 52.0 << 752.0 << 420.0
-        << 0.0;
-    QTest::newRow("0 et 1") << QStringLiteral("0") << QStringLiteral("1") << true << 100.0 << 10.0
-                            << 110.0 << 60.0 << 0.0;
+        << 2 << 3 << false << 700.0 << 52.0 << 752.0 << 420.0 << 0.0;
+    QTest::newRow("0 et 1") << 0 << 1 << true << 100.0 << 10.0 << 110.0 << 60.0 << 0.0;
 }
 
+// The quote counts each item as many times as its quantite says, as the item's own totals do;
+// its QUANTITE property, whatever it holds, plays no part.
 void TestModel::totauxDevis()
 {
-    QFETCH(QString, quantiteA);
-    QFETCH(QString, quantiteB);
+    QFETCH(int, quantiteA);
+    QFETCH(int, quantiteB);
     QFETCH(bool, incluse);
 
     TMenuiseries menuiseries;
     TMenuiserie &a = menuiseries.Ajouter();
-    a.setQuantite(1);
+    a.setQuantite(quantiteA);
     a.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("800"));
-    a.proprietes().Add(QStringLiteral("quantite"), quantiteA);
+    a.proprietes().Add(QStringLiteral("quantite"), QStringLiteral("7"));
     AjouterLigneExemple(a.tarifs(), incluse);
     TMenuiserie &b = menuiseries.Ajouter();
-    b.setQuantite(5);
-    b.proprietes().Add(QStringLiteral("Quantite"), quantiteB);
+    b.setQuantite(quantiteB);
+    b.proprietes().Add(QStringLiteral("Quantite"), QStringLiteral("deux"));
     AjouterTarif(b.tarifs(), 100, 10, 60);
 
     QTEST(menuiseries.TotalHt(), "totalHt");
@@ -484,46 +481,9 @@ void TestModel::totauxDevis()
     QTEST(menuiseries.TotalTtc(), "totalTtc");
     QTEST(menuiseries.TotalAchatHt(), "totalAchatHt");
     QTEST(menuiseries.TotalQuincaillerieHt(), "totalQuincaillerieHt");
-
-    // Each item's own totals keep following its quantite field.
-    QCOMPARE(a.TotalHt(), incluse ? 230.0 : 200.0);
-    QCOMPARE(b.TotalHt(), 500.0);
-}
-
-void TestModel::totauxDevisQuantiteInvalide_data()
-{
-    QTest::addColumn<QStringList>("proprietes");
-
-    QTest::newRow("sans QUANTITE") << QStringList{QStringLiteral("HAUTEUR=1200")};
-    QTest::newRow("QUANTITE vide") << QStringList{QStringLiteral("QUANTITE=")};
-    QTest::newRow("QUANTITE décimale") << QStringList{QStringLiteral("QUANTITE=2,5")};
-    QTest::newRow("QUANTITE en lettres") << QStringList{QStringLiteral("QUANTITE=deux")};
-    QTest::newRow("QUANTITE suivie de texte") << QStringList{QStringLiteral("QUANTITE=3 pièces")};
-    QTest::newRow("première QUANTITE invalide")
-        << QStringList{QStringLiteral("QUANTITE=x"), QStringLiteral("QUANTITE=3")};
-}
-
-void TestModel::totauxDevisQuantiteInvalide()
-{
-    QFETCH(QStringList, proprietes);
-
-    // A valid item first: the fault of a later one still stops the whole total.
-    TMenuiseries menuiseries;
-    TMenuiserie &valide = menuiseries.Ajouter();
-    valide.proprietes().Add(QStringLiteral("QUANTITE"), QStringLiteral("2"));
-    AjouterTarif(valide.tarifs(), 100, 10, 60);
-    TMenuiserie &fautive = menuiseries.Ajouter();
-    fautive.setQuantite(1);
-    RemplirProprietes(fautive.proprietes(), proprietes);
-    AjouterTarif(fautive.tarifs(), 50, 10, 30);
-
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalHt());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalTva());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalTtc());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalAchatHt());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalQuincaillerieHt());
-    // The item's own totals do not read the property.
-    QCOMPARE(fautive.TotalHt(), 50.0);
+    // The quote's total is the sum of its items' own.
+    QCOMPARE(menuiseries.TotalHt(), a.TotalHt() + b.TotalHt());
+    QCOMPARE(menuiseries.TotalAchatHt(), a.TotalAchatHt() + b.TotalAchatHt());
 }
 
 void TestModel::nbTarifs()

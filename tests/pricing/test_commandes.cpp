@@ -532,8 +532,8 @@ void TestCommandes::poseDeLaMenuiserie()
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
     QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3), QStringLiteral("11,00"));
-    // The item's totals count its quantite (1): (100 + 200) × 5,5 % = 16,50.
-    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("16,50"));
+    // The item's totals count its 2 windows: (100 + 200) × 5,5 % × 2 = 33,00.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("33,00"));
     // The other item and the quote keep theirs.
     QCOMPARE(fiche->Menuiseries()[1].pose().id(), QString());
     QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("1"));
@@ -734,10 +734,10 @@ void TestCommandes::quincailleriesDuTarifEtGlobales()
     });
     cliquer(fiche->ui->btnQuincaillerie);
     QCOMPARE(hauteurs, 1350);
-    // 2 × 32,00 = 64,00 on the line; the item (quantite 1): 145 + 64 = 209,00; the quote counts
-    // its QUANTITE, 2 windows: 418,00.
+    // 2 × 32,00 = 64,00 on the line; the item and the quote count its 2 windows:
+    // 2 × (145 + 64) = 418,00.
     QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("64,00"));
-    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("209,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("418,00"));
     QCOMPARE(fiche->ui->lblTotalMenuiseriesHt->text(), QStringLiteral("418,00"));
 
     // The quote's hardware: every item counts, 1350 + 2150 = 3500.

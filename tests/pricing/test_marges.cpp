@@ -270,11 +270,11 @@ void TestMarges::margeDUneLigne()
 }
 
 // Items and the quote on their purchase and sale totals: hardware included where the line
-// includes it, the item's quantite, the quote's QUANTITE and global hardware; never delivery.
+// includes it, the items' quantities and global hardware; never delivery.
 void TestMarges::margesDuDevisSurSesTotaux()
 {
     TMenuiseries menuiseries;
-    TMenuiserie &fenetre = ajouterMenuiserie(menuiseries, 3, QStringLiteral("2"));
+    TMenuiserie &fenetre = ajouterMenuiserie(menuiseries, 3, QStringLiteral("3"));
     TTarif &a = ajouterTarif(fenetre, 200, 120);
     ajouterQuincaillerie(a.quincailleries(), 10, 6, 3);
     TTarif &sansPoseur = ajouterTarif(fenetre, 50, 0);
@@ -303,15 +303,16 @@ void TestMarges::margesDuDevisSurSesTotaux()
     const TMarge m2 = MargeMenuiserie(porte, quinze);
     QCOMPARE(TexteAlerteMarge(m2, quinze), alerte("-10,0", "15"));
 
-    // The quote: bought 2 × 138 + 1 × 100 + 30 = 406, sold 2 × 280 + 1 × 90 + 20 = 670, the
-    // 500,00 of delivery left out; 264 / 406 = 65,0 % (with the delivery it would be 188,2 %).
+    // The quote, 3 windows: bought 3 × 138 + 1 × 100 + 30 = 544, sold 3 × 280 + 1 × 90 + 20 =
+    // 950, the 500,00 of delivery left out; 406 / 544 = 74,6 % (with the delivery it would be
+    // 166,5 %).
     const TTotauxDevis totaux = CalculerTotauxDevis(pose, menuiseries, globales);
     QCOMPARE(totaux.livraisonHt, 500.0);
     const TMarge devis = MargeDevis(totaux, quinze);
-    QCOMPARE(TexteTauxDeMarge(*devis.taux, quinze), QStringLiteral("65,0 %"));
+    QCOMPARE(TexteTauxDeMarge(*devis.taux, quinze), QStringLiteral("74,6 %"));
     QVERIFY(!devis.insuffisante);
-    // With a minimum of 70 it is below.
-    QCOMPARE(TexteAlerteMarge(MargeDevis(totaux, mini(70)), mini(70)), alerte("65,0", "70"));
+    // With a minimum of 80 it is below.
+    QCOMPARE(TexteAlerteMarge(MargeDevis(totaux, mini(80)), mini(80)), alerte("74,6", "80"));
 }
 
 void TestMarges::margeMiniLueALOuverture_data()

@@ -46,7 +46,7 @@ private slots:
     void echapNeFermePasLEcran();
     void fermerApresModificationDemande();
     void totauxApresChangementDePose();
-    void totalImpossibleNeChangePasLaMoitieDuDevis();
+    void menuiserieSansQuantiteLisible();
     void montantsHorsLimitesRefuses_data();
     void montantsHorsLimitesRefuses();
 
@@ -548,27 +548,43 @@ void TestModeNormal::totauxApresChangementDePose()
     QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("5,50"));
 }
 
-void TestModeNormal::totalImpossibleNeChangePasLaMoitieDuDevis()
+// An item without a readable quantity is named once when the quote opens and counts for 1 in
+// every total, the list and the file; the totals stay live.
+void TestModeNormal::menuiserieSansQuantiteLisible()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = troisMenuiseriesADixPourCent(c, QStringLiteral("deux"));
+    QByteArray contenu = LireFichier(fichier);
+    // The third item is F003.
+    contenu.replace(contenu.lastIndexOf("code=\"C\""), 8, "code=\"F003\"");
+    EcrireFichier(fichier, contenu);
     remplirTva(c.dm);
     auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
-    fiche->SetFichierRecuperation(troisMenuiseriesADixPourCent(c, QStringLiteral("deux")));
+    fiche->SetFichierRecuperation(fichier);
     ExecuterGestionnaire([&] { fiche->FormActivate(); });
-    // The first activation shows every price it reads: the totals' error is said once.
-    QCOMPARE(utilisateur.prendreErreurs().size(), 1);
-    QCOMPARE(fiche->Menuiseries().Count(), 3);
-    choisirPose(QStringLiteral("Rénovation énergétique"));
-    ExecuterGestionnaire([&] { fiche->lvPoseClick(); });
-    // The totals cannot be computed: said once, and the quote and all its items took the type.
-    const QStringList erreurs = utilisateur.prendreErreurs();
-    QCOMPARE(erreurs.size(), 1);
-    QVERIFY2(erreurs.at(0).contains(QStringLiteral("deux")), qPrintable(erreurs.at(0)));
-    QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("3"));
-    for (const TMenuiserie &m : fiche->Menuiseries()) {
-        QCOMPARE(m.pose().id(), QStringLiteral("3"));
-        QCOMPARE(m.tarifs()[0].tva().valeur(), 5.5);
-    }
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "La menuiserie F003 n'a pas de quantité lisible : elle compte pour 1.")});
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(2)->text(1), QStringLiteral("1"));
+    // 3 × 100,00 = 300,00 HT; 300,00 × 10 % = 30,00; 330,00.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("330,00"));
+    // The item panel counts the same quantity.
+    fiche->ui->lvListe->setCurrentItem(fiche->ui->lvListe->topLevelItem(2));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("100,00"));
+    // Still live after a change: the delivery chosen at 45,00 adds 45,00 and 9,00 of VAT.
+    QTest::mouseClick(fiche->ui->cbLivraison, Qt::LeftButton);
+    QVERIFY(fiche->PoseDevis().livraison_choix());
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("345,00"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("384,00"));
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    // The file holds the quantity counted.
+    ExecuterGestionnaire([&] { fiche->btnValiderClick(); });
+    QVERIFY(
+        LireFichier(fichier).contains("code=\"F003\" libelle=\"Trois\" description=\"Description "
+                                      "de Trois\" quantite=\"1\""));
 }
 
 void TestModeNormal::montantsHorsLimitesRefuses_data()
