@@ -19,6 +19,7 @@ void TQuincaillerie::Copier(const TQuincaillerie &source)
     m_quantite = source.m_quantite;
     m_secable = source.m_secable;
     m_code_export = source.m_code_export;
+    m_cotesComptees = source.m_cotesComptees;
 }
 
 void TQuincaillerie::CalculerQuantite(int nbHauteurs, int totalHauteur, int nbLargeurs,

@@ -4,6 +4,18 @@
 
 #include <QString>
 
+#include <optional>
+
+// The sides of the items a hardware line's quantity counts: 2 and 2 for the perimeter.
+struct TCotesComptees {
+    int nbHauteurs = 2;
+    int nbLargeurs = 2;
+    bool operator==(const TCotesComptees &autre) const
+    {
+        return nbHauteurs == autre.nbHauteurs && nbLargeurs == autre.nbLargeurs;
+    }
+};
+
 // One hardware line: a catalogue article counted in sale units (pieces or linear metres). Its
 // prices, packaging and quantity are kept with the two decimals the exchange file holds.
 class TQuincaillerie {
@@ -33,7 +45,13 @@ public:
     const QString &code_export() const { return m_code_export; }
     void setCode_export(const QString &valeur) { m_code_export = valeur; }
 
-    // Takes every field of source.
+    // The sides the line's quantity was computed from, kept while the pricing screen is open so
+    // that the line is computed again the same way; the exchange file does not hold them, so a
+    // line read from it has none until the user computes it.
+    const std::optional<TCotesComptees> &cotesComptees() const { return m_cotesComptees; }
+    void setCotesComptees(const std::optional<TCotesComptees> &valeur) { m_cotesComptees = valeur; }
+
+    // Takes every field of source, the sides counted included.
     void Copier(const TQuincaillerie &source);
 
     // Sets quantite from the sides counted: nbHauteurs heights of totalHauteur mm and nbLargeurs
@@ -61,4 +79,5 @@ private:
     double m_quantite = 0;
     int m_secable = 0;
     QString m_code_export;
+    std::optional<TCotesComptees> m_cotesComptees;
 };

@@ -5,6 +5,7 @@
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
 #include "model/TTva.h"
+#include "platform/Nombres.h"
 #include "pricing/CalculsQuincaillerie.h"
 
 std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString &idPoseur)
@@ -182,25 +183,45 @@ QSet<QString> articlesDe(const TQuincailleries &quincailleries)
 }
 } // namespace
 
-void ActualiserQuincailleries(TQuincailleries &quincailleries,
-                              const TValeursQuincailleries &catalogue)
+QStringList ActualiserQuincailleries(TQuincailleries &quincailleries,
+                                     const TValeursQuincailleries &catalogue,
+                                     const TDimensionsCumulees &dimensions, const QString &ou)
 {
+    QStringList changees;
     for (TQuincaillerie &ligne : quincailleries) {
         const std::optional<TValeursCatalogue> valeurs = catalogue.value(ligne.id());
         if (!valeurs)
             continue;
-        if (ligne.tarif_vente() != valeurs->tarifVente)
-            ligne.setTarif_vente(valeurs->tarifVente);
-        if (ligne.tarif_achat() != valeurs->tarifAchat)
-            ligne.setTarif_achat(valeurs->tarifAchat);
-        if (ligne.nb_pieces() != valeurs->nbPieces)
-            ligne.setNb_pieces(valeurs->nbPieces);
-        if (ligne.nb_pieces_ml() != valeurs->nbPiecesML)
-            ligne.setNb_pieces_ml(valeurs->nbPiecesML);
+        const double nbPieces = ligne.nb_pieces();
+        const double nbPiecesML = ligne.nb_pieces_ml();
+        ligne.setTarif_vente(valeurs->tarifVente);
+        ligne.setTarif_achat(valeurs->tarifAchat);
+        ligne.setNb_pieces(valeurs->nbPieces);
+        ligne.setNb_pieces_ml(valeurs->nbPiecesML);
+        if (ligne.nb_pieces() == nbPieces && ligne.nb_pieces_ml() == nbPiecesML)
+            continue;
+        const double avant = ligne.quantite();
+        const QString article = QStringLiteral("« %1 »%2 : ").arg(ligne.libelle(), ou);
+        if (const std::optional<TCotesComptees> &cotes = ligne.cotesComptees()) {
+            ligne.CalculerQuantite(cotes->nbHauteurs, dimensions.totalHauteur, cotes->nbLargeurs,
+                                   dimensions.totalLargeur);
+            changees
+                << article +
+                       (ligne.quantite() == avant
+                            ? QStringLiteral("quantité inchangée, %1").arg(FormatMontant(avant))
+                            : QStringLiteral("quantité %1 devenue %2")
+                                  .arg(FormatMontant(avant), FormatMontant(ligne.quantite())));
+        } else {
+            changees << article + QStringLiteral("quantité %1 gardée, à recalculer dans le détail "
+                                                 "des quincailleries")
+                                      .arg(FormatMontant(avant));
+        }
     }
+    return changees;
 }
 
-void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries, TQuincailleries &quincailleriesGlobales)
+QStringList ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
+                           TQuincailleries &quincailleriesGlobales)
 {
     // What the catalogue holds for the whole quote is read first, in a few statements.
     QSet<QString> tarifs;
@@ -218,18 +239,33 @@ void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries, TQuincailleries &qui
     const TCachePrixPoseur achats = PrixPoseurs(dm, tarifsPoseurs);
     const TValeursQuincailleries catalogue = ValeursCatalogueQuincailleries(dm, articles);
 
-    for (TMenuiserie &menuiserie : menuiseries) {
+    QStringList changees;
+    for (int i = 0; i < menuiseries.Count(); ++i) {
+        TMenuiserie &menuiserie = menuiseries[i];
+        // A line's hardware counts its item once: the item's totals count its quantity.
+        const TDimensionsCumulees dimensions = CumulerDimensions({&menuiserie});
+        const QString ou = QStringLiteral(" de la menuiserie %1").arg(menuiserie.Designation(i));
         for (TTarif &tarif : menuiserie.tarifs()) {
-            const std::optional<double> general = generaux.value(tarif.id());
-            if (general && *general != tarif.prix())
+            if (const std::optional<double> general = generaux.value(tarif.id()))
                 tarif.setPrix(*general);
             if (!tarif.poseur_id().isEmpty()) {
-                const std::optional<double> achat = achats.value({tarif.id(), tarif.poseur_id()});
-                if (achat && *achat != tarif.poseur_prix())
+                if (const std::optional<double> achat =
+                        achats.value({tarif.id(), tarif.poseur_id()}))
                     tarif.setPoseur_prix(*achat);
             }
-            ActualiserQuincailleries(tarif.quincailleries(), catalogue);
+            changees << ActualiserQuincailleries(tarif.quincailleries(), catalogue, dimensions, ou);
         }
     }
-    ActualiserQuincailleries(quincailleriesGlobales, catalogue);
+    changees << ActualiserQuincailleries(quincailleriesGlobales, catalogue,
+                                         CumulerDimensions(MenuiseriesCotees(menuiseries)),
+                                         QStringLiteral(" des quincailleries globales"));
+    return changees;
+}
+
+QString MessageConditionnementsChanges(const QStringList &lignes)
+{
+    if (lignes.isEmpty())
+        return QString();
+    return QStringLiteral("Le conditionnement de ces articles a changé dans le catalogue :\n") +
+           lignes.join(u'\n');
 }

@@ -78,12 +78,20 @@ void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &
 void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
                              const std::optional<TPoseCatalogue> &pose, const TTva *tva);
 
-// The four catalogue values of every hardware line whose article the catalogue still has; the
-// quantities stay as they are, given the articles' values read beforehand.
-void ActualiserQuincailleries(TQuincailleries &quincailleries,
-                              const TValeursQuincailleries &catalogue);
+// The four catalogue values of every hardware line whose article the catalogue still has, given
+// the articles' values read beforehand. A line whose packaging (pieces a unit or pieces a metre)
+// changed is computed again from its own sides and the items' dimensions given; one whose sides
+// are unknown (read from the exchange file) keeps its quantity. Each of them is reported, a text
+// a line, its article named and ou after it (" de la menuiserie F001").
+QStringList ActualiserQuincailleries(TQuincailleries &quincailleries,
+                                     const TValeursQuincailleries &catalogue,
+                                     const TDimensionsCumulees &dimensions, const QString &ou);
 
 // Every line's price from its general tariff, its purchase price from its installer's tariff
 // (when the catalogue has them), and its hardware from the catalogue; then the quote's hardware.
-void ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
-                    TQuincailleries &quincailleriesGlobales);
+// Returns what ActualiserQuincailleries reports, for all the quote's hardware.
+QStringList ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
+                           TQuincailleries &quincailleriesGlobales);
+
+// What the screen says after a refresh that changed packagings (none: "").
+QString MessageConditionnementsChanges(const QStringList &lignes);

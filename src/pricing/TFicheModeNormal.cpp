@@ -1031,7 +1031,7 @@ void TFicheModeNormal::btnQuincaillerieClick()
     if (!tarifCourant)
         return;
     TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(TMenuiseriesCotees{menuiserieCourante});
+    detail.SetMenuiseries(TMenuiseriesCotees{{menuiserieCourante, 1}});
     detail.SetQuincailleries(tarifCourant->quincailleries());
     ExecuterModal(detail);
     AfficherQuincaillerieTarif();
@@ -1053,18 +1053,21 @@ void TFicheModeNormal::btnActualiserClick()
 {
     if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
         return;
-    ActualiserPrix();
+    const QStringList changees = ActualiserPrix();
     AfficherQuincaillerieTarif();
     AfficherQuincailleriesGlobales();
     AfficherTotauxMenuiserie();
     AfficherTotaux();
+    if (!changees.isEmpty())
+        ShowMessage(MessageConditionnementsChanges(changees));
 }
 
-void TFicheModeNormal::ActualiserPrix()
+QStringList TFicheModeNormal::ActualiserPrix()
 {
-    ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
+    const QStringList changees = ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
     EcrireLignesTarifs();
     CalculerLignesEnRouge();
+    return changees;
 }
 
 void TFicheModeNormal::PrixLivraisonChange(QLineEdit *edition,

@@ -118,8 +118,8 @@ public:
     void AfficherMarges();
     void PreRemplirTarifs();
     // Every line's price, purchase price and hardware from the catalogue, then the rows of the
-    // current item.
-    void ActualiserPrix();
+    // current item. Returns the hardware lines whose packaging changed, as ::ActualiserPrix.
+    QStringList ActualiserPrix();
 
 protected:
     void showEvent(QShowEvent *evenement) override;

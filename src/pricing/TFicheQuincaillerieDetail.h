@@ -70,6 +70,8 @@ public:
     bool sgListeSelectCell(int colonne) const;
     void sgListeDrawCell(QPainter *peintre, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const;
+    // The mode controls set to the sides of the line of grid row rangee, when they are known.
+    void MontrerCotesDeLaLigne(int rangee);
     // Whether the line shown in grid row rangee is out of date with the catalogue.
     bool LigneEnRouge(int rangee) const;
 

@@ -110,6 +110,7 @@ private slots:
     void actualiserLesPrix();
     void actualiserNonNeChangeRien();
     void actualiserToutLeDevisEnQuelquesLectures();
+    void actualiserRecalculeLesQuantites();
     void quincailleriesDuTarifEtGlobales();
     void identifiantsQuiNeSontPasDesNombres();
     void capture();
@@ -605,13 +606,23 @@ void TestCommandes::actualiserLesPrix()
         ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
                                       ligne("1", "150", "1", "Lefèvre", "90", 3, "20", vis) +
                                           ligne("999999", "12"))));
-    fiche->QuincailleriesGlobales().Ajouter().setId(QStringLiteral("6"));
+    TQuincaillerie &habillage = fiche->QuincailleriesGlobales().Ajouter();
+    habillage.setId(QStringLiteral("6"));
+    habillage.setLibelle(QStringLiteral("Habillage"));
     QVERIFY(fiche->TarifEnRouge(0));
     QVERIFY(fiche->MenuiserieEnRouge(0));
     utilisateur.repondre(true);
     cliquer(fiche->ui->btnActualiser);
     QCOMPARE(utilisateur.questionsPosees(),
              QStringList{QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")});
+    // Both packagings changed; both lines were read from the file, their sides unknown.
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le conditionnement de ces articles a changé dans le catalogue :\n"
+                 "« Vis » de la menuiserie C : quantité 3,00 gardée, à recalculer dans le détail "
+                 "des quincailleries\n"
+                 "« Habillage » des quincailleries globales : quantité 0,00 gardée, à recalculer "
+                 "dans le détail des quincailleries")});
 
     const TTarif &t = fiche->Menuiseries()[0].tarifs()[0];
     QCOMPARE(t.prix(), 145.0);        // general tariff 1
@@ -715,6 +726,66 @@ void TestCommandes::actualiserToutLeDevisEnQuelquesLectures()
     QCOMPARE(globales[0].nb_pieces(), 50.0);
 }
 
+// A hardware line whose packaging changed in the catalogue is computed again with its own sides
+// and its item's dimensions (the quote's items, as many times as their quantity, for the global
+// hardware); one read from the file, whose sides are unknown, keeps its quantity; each is said.
+void TestCommandes::actualiserRecalculeLesQuantites()
+{
+    CatalogueTemporaire c;
+    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
+                              "VALUES (10, 1, 1, 0, 100)"));
+    // Now 50 pieces a unit, 1 a metre; the lines hold last year's 10 a unit.
+    c.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, Libelle, TarifVente, TarifAchat, NbPieces, "
+        "NbPiecesML, Secable) VALUES (2, 'Cheville', 8, 4, 50, 1, 1)"));
+    TMenuiseries menuiseries;
+    TMenuiserie &m = menuiseries.Ajouter();
+    m.setCode(QStringLiteral("F001"));
+    m.setQuantite(3);
+    m.proprietes().Add(QStringLiteral("HAUTEUR"), QStringLiteral("1000"));
+    m.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("500"));
+    TTarif &t = m.tarifs().Ajouter();
+    t.setId(QStringLiteral("10"));
+    auto cheville = [](TQuincailleries &liste, double quantite, bool cotesConnues) {
+        TQuincaillerie &q = liste.Ajouter();
+        q.setId(QStringLiteral("2"));
+        q.setLibelle(QStringLiteral("Cheville"));
+        q.setTarif_vente(8);
+        q.setNb_pieces(10);
+        q.setNb_pieces_ml(1);
+        q.setSecable(1);
+        q.setQuantite(quantite);
+        if (cotesConnues)
+            q.setCotesComptees(TCotesComptees{2, 2});
+        return &q;
+    };
+    // The perimeter of one item, 2 × 1 + 2 × 0,5 = 3 m: 3 × 1 / 10 = 0,30 before.
+    const TQuincaillerie *deLaLigne = cheville(t.quincailleries(), 0.3, true);
+    // Of the 3 items, 9 m: 9 × 1 / 10 = 0,90 before.
+    TQuincailleries globales;
+    const TQuincaillerie *globale = cheville(globales, 0.9, true);
+    const TQuincaillerie *lue = cheville(globales, 0.9, false);
+
+    const QStringList changees = ActualiserPrix(c.dm, menuiseries, globales);
+    // 3 m × 1 / 50 = 0,06; 9 m × 1 / 50 = 0,18.
+    QCOMPARE(deLaLigne->quantite(), 0.06);
+    QCOMPARE(globale->quantite(), 0.18);
+    QCOMPARE(lue->quantite(), 0.9);
+    QCOMPARE(lue->nb_pieces(), 50.0);
+    QCOMPARE(changees,
+             (QStringList{QStringLiteral("« Cheville » de la menuiserie F001 : quantité 0,30 "
+                                         "devenue 0,06"),
+                          QStringLiteral("« Cheville » des quincailleries globales : quantité "
+                                         "0,90 devenue 0,18"),
+                          QStringLiteral("« Cheville » des quincailleries globales : quantité "
+                                         "0,90 gardée, à recalculer dans le détail des "
+                                         "quincailleries")}));
+    // Prices alone changing say nothing.
+    c.executer(QStringLiteral("UPDATE Quincaillerie SET TarifVente = 9"));
+    QCOMPARE(ActualiserPrix(c.dm, menuiseries, globales), QStringList());
+    QCOMPARE(globales[0].tarif_vente(), 9.0);
+}
+
 void TestCommandes::quincailleriesDuTarifEtGlobales()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -740,7 +811,8 @@ void TestCommandes::quincailleriesDuTarifEtGlobales()
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("418,00"));
     QCOMPARE(fiche->ui->lblTotalMenuiseriesHt->text(), QStringLiteral("418,00"));
 
-    // The quote's hardware: every item counts, 1350 + 2150 = 3500.
+    // The quote's hardware: every item counts, as many times as its quantity: 2 windows of
+    // 1350 and a door of 2150, 2 × 1350 + 2150 = 4850.
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
         auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
         detail.FormActivate();
@@ -751,7 +823,7 @@ void TestCommandes::quincailleriesDuTarifEtGlobales()
         return int(QDialog::Accepted);
     });
     cliquer(fiche->ui->btnQuincailleriesGlobales);
-    QCOMPARE(hauteurs, 3500);
+    QCOMPARE(hauteurs, 4850);
     QCOMPARE(fiche->ui->lblQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
     QCOMPARE(fiche->ui->lblTotalQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
     QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("428,00"));

@@ -129,6 +129,22 @@ template <typename Formulaire> void choisirMode(Formulaire &ui, const QString &m
             QTest::mouseClick(c.second, Qt::LeftButton);
 }
 
+// The mode the controls show: "P" for the perimeter, otherwise the boxes checked.
+template <typename Formulaire> QString modeAffiche(const Formulaire &ui)
+{
+    if (ui.rbPerimetre->isChecked())
+        return QStringLiteral("P");
+    QStringList cotes;
+    const QPair<QString, QCheckBox *> cases[] = {{QStringLiteral("H1"), ui.cbHauteur1},
+                                                 {QStringLiteral("H2"), ui.cbHauteur2},
+                                                 {QStringLiteral("L1"), ui.cbLargeur1},
+                                                 {QStringLiteral("L2"), ui.cbLargeur2}};
+    for (const auto &c : cases)
+        if (c.second->isChecked())
+            cotes << c.first;
+    return cotes.join(u' ');
+}
+
 // Types texte in the quantity cell of the row, as the user does, without ending the typing.
 void saisir(QTableWidget &g, int rangee, const QString &texte)
 {
@@ -589,11 +605,11 @@ void TestQuincaillerie::ouverture_data()
         << QStringList{QStringLiteral("Fenêtre;1;HAUTEUR=1200;"
                                       "LARGEUR=800")}
         << QStringLiteral("1200") << QStringLiteral("800") << QStringList();
-    // 1000 + 2000 and 500 + 700, whatever the items' quantities.
-    QTest::newRow("deux menuiseries, leurs quantités ignorées")
+    // Each item as many times as its quantity: 3 x 1000 + 2000 and 3 x 500 + 700.
+    QTest::newRow("deux menuiseries, chacune autant de fois que sa quantité")
         << QStringList{QStringLiteral("A;3;HAUTEUR=1000;LARGEUR=500"),
                        QStringLiteral("B;1;HAUTEUR=2000;LARGEUR=700")}
-        << QStringLiteral("3000") << QStringLiteral("1200") << QStringList();
+        << QStringLiteral("5000") << QStringLiteral("2200") << QStringList();
     QTest::newRow("sans largeur, rien n'est ajouté")
         << QStringList{QStringLiteral("A;1;HAUTEUR=1000;LARGEUR=500"),
                        QStringLiteral("B;1;hauteur=2000")}
@@ -737,6 +753,11 @@ void TestQuincaillerie::ajout()
     QCOMPARE(ligne.id(), article);
     QCOMPARE(ligne.code_export().isEmpty(), false);
     QCOMPARE(ligne.secable(), article == QStringLiteral("5") ? 1 : 0);
+    // The line keeps the sides it was counted on, for the next "Recalculer la quantité".
+    QVERIFY(ligne.cotesComptees().has_value());
+    const TCotesComptees attendues =
+        mode == QStringLiteral("P") ? TCotesComptees{2, 2} : TCotesComptees{1, 0};
+    QVERIFY(*ligne.cotesComptees() == attendues);
 }
 
 void TestQuincaillerie::ajoutSansEffet_data()
@@ -778,29 +799,50 @@ void TestQuincaillerie::ajoutSansEffet()
 
 void TestQuincaillerie::recalcul_data()
 {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("rangee");     // the line selected before "Recalculer la quantité"
+    QTest::addColumn<QString>("modeVu"); // the mode the controls show for it
+    QTest::addColumn<QString>("mode");   // the mode then chosen; "=" leaves it
     QTest::addColumn<QStringList>("vue");
+    QTest::addColumn<bool>("laissee"); // the line read from the file was left, and it is said
 
-    // Items 1200 x 800 and 1000 x 500 count 2200 and 1300 mm. Lines: article 1 (whole units),
-    // article 5 (cut), article 4 (given free, 0.2 a metre, 1 a unit, whole units).
-    // Perimeter: (4.4 + 2.6) m = 7 m x 3 / 10 = 2.1 -> 3 and 2.1; x 0.2 = 1.4 -> 2.
-    QTest::newRow("périmètre") << QStringLiteral("P")
-                               << QStringList{QStringLiteral("Article 1||25,00|3,00"),
-                                              QStringLiteral("Article 5||25,00|2,10"),
-                                              QStringLiteral("Article 4||0,00|2,00")};
-    // One height and one width: 3.5 m x 0.3 = 1.05 -> 2 and 1.05; x 0.2 = 0.7 -> 1.
-    QTest::newRow("une hauteur, une largeur")
-        << QStringLiteral("H2 L1")
+    // Items 1200 x 800 (4 of them) and 1000 x 500 count 4 x 1200 + 1000 = 5800 mm of height and
+    // 4 x 800 + 500 = 3700 mm of width. Lines, each 9 before: article 1 (whole units, 3 a metre,
+    // 10 a unit) added with one height; article 5 (cut, the same) added with the perimeter;
+    // article 4 (given free, 0.2 a metre, 1 a unit, whole units) read from the file, its sides
+    // unknown. 7 is typed on the first line.
+    // Article 1 on one height: 5.8 m x 0.3 = 1.74 -> 2. Article 5 on the perimeter:
+    // (11.6 + 7.4) m = 19 m x 0.3 = 5.7. Article 4 kept.
+    QTest::newRow("chaque ligne son mode") << 0 << QStringLiteral("H1") << QStringLiteral("=")
+                                           << QStringList{QStringLiteral("Article 1||25,00|2,00"),
+                                                          QStringLiteral("Article 5||25,00|5,70"),
+                                                          QStringLiteral("Article 4||0,00|9,00")}
+                                           << true;
+    // Article 4 chosen, two widths: 7.4 m x 0.2 = 1.48 -> 2; the others as above.
+    QTest::newRow("la ligne lue, choisie, prend le mode")
+        << 2 << QStringLiteral("H1") << QStringLiteral("L1 L2")
         << QStringList{QStringLiteral("Article 1||25,00|2,00"),
-                       QStringLiteral("Article 5||25,00|1,05"),
-                       QStringLiteral("Article 4||0,00|1,00")};
+                       QStringLiteral("Article 5||25,00|5,70"),
+                       QStringLiteral("Article 4||0,00|2,00")}
+        << false;
+    // Article 1 chosen, two heights and one width: 11.6 + 3.7 = 15.3 m x 0.3 = 4.59 -> 5.
+    QTest::newRow("la ligne choisie change de mode")
+        << 0 << QStringLiteral("H1") << QStringLiteral("H1 H2 L1")
+        << QStringList{QStringLiteral("Article 1||25,00|5,00"),
+                       QStringLiteral("Article 5||25,00|5,70"),
+                       QStringLiteral("Article 4||0,00|9,00")}
+        << true;
 }
 
-// "Recalculer la quantité" replaces every computable quantity, typed ones included.
+// "Recalculer la quantité" computes each line again with its own sides, typed quantities
+// included; the line selected takes the mode the controls show, which are those of the line when
+// it has some; a line read from the file is left alone unless it is the one selected.
 void TestQuincaillerie::recalcul()
 {
+    QFETCH(int, rangee);
+    QFETCH(QString, modeVu);
     QFETCH(QString, mode);
     QFETCH(QStringList, vue);
+    QFETCH(bool, laissee);
 
     CatalogueTemporaire catalogue;
     TMenuiseries menuiseries;
@@ -808,26 +850,40 @@ void TestQuincaillerie::recalcul()
     ajouterMenuiserie(menuiseries, QStringLiteral("B"),
                       {QStringLiteral("HAUTEUR=1000"), QStringLiteral("LARGEUR=500")});
     TQuincailleries liste;
-    ajouterLigne(liste, QStringLiteral("1"), 9);
-    ajouterLigne(liste, QStringLiteral("5"), 9);
+    ajouterLigne(liste, QStringLiteral("1"), 9).setCotesComptees(TCotesComptees{1, 0});
+    ajouterLigne(liste, QStringLiteral("5"), 9).setCotesComptees(TCotesComptees{2, 2});
     ajouterLigne(liste, QStringLiteral("4"), 9);
     TFicheQuincaillerieDetail fiche(catalogue.dm);
     fiche.SetMenuiseries(menuiseries);
     fiche.SetQuincailleries(liste);
     QStringList vu;
+    QString modeMontre;
+    QString modeDeLaSeconde;
+    QStringList messages;
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
         d.show();
-        choisirMode(*f.ui, mode);
         saisir(*f.ui->sgListe, 0, QStringLiteral("7"));
-        saisir(*f.ui->sgListe, 2, QStringLiteral("6"));
+        f.ui->sgListe->setCurrentCell(rangee, 3);
+        modeMontre = modeAffiche(*f.ui);
+        if (mode != QStringLiteral("="))
+            choisirMode(*f.ui, mode);
         QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+        messages = utilisateur.prendreMessages();
         vu = grille(*f.ui->sgListe);
+        f.ui->sgListe->setCurrentCell(1, 3);
+        modeDeLaSeconde = modeAffiche(*f.ui);
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
         return d.result();
     });
     ExecuterModal(fiche);
+    QCOMPARE(modeMontre, modeVu);
     QCOMPARE(vu, vue);
+    QCOMPARE(messages, laissee ? QStringList{MessageLignesNonRecalculees(1)} : QStringList());
+    QVERIFY(messages.isEmpty() ||
+            messages.first().startsWith(QStringLiteral("Une ligne lue du devis n'a pas été "
+                                                       "recalculée")));
+    QCOMPARE(modeDeLaSeconde, QStringLiteral("P"));
 }
 
 // With no side to count the recompute is refused, but what was typed is stored; "abc" is refused
