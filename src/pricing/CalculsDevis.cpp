@@ -109,35 +109,51 @@ QHash<QString, QVector<TarifPropose>> tarifsDesCodes(TDMPose &dm, const QStringL
 }
 } // namespace
 
+const TPose &PoseDesTarifs(const TMenuiserie &menuiserie, const TPose &poseDevis)
+{
+    return menuiserie.pose().id().isEmpty() ? poseDevis : menuiserie.pose();
+}
+
+const TTva &TvaDesNouvellesLignes(const TMenuiserie &menuiserie, const TPose &poseDevis)
+{
+    return menuiserie.pose().tva().type_tva() >= 0 ? menuiserie.pose().tva() : poseDevis.tva();
+}
+
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries)
 {
     if (menuiseries.NbTarifs() != 0)
         return 0;
-    // The catalogue rows of every host code of the quote, and their categories' constraints,
-    // are read at once; items of one code share them.
+    // The catalogue rows of every host code of the quote, by installation type, and their
+    // categories' constraints, are read at once; items of one code and one type share them.
+    QHash<QString, QStringList> codesParPose;
     QStringList codes;
-    QSet<QString> vus;
     for (const TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-        if (code && !vus.contains(code->valeur())) {
-            vus.insert(code->valeur());
+        const QString idPose = PoseDesTarifs(menuiserie, poseDevis).id();
+        if (!code || idPose.isEmpty())
+            continue;
+        QStringList &siens = codesParPose[idPose];
+        if (!siens.contains(code->valeur()))
+            siens << code->valeur();
+        if (!codes.contains(code->valeur()))
             codes << code->valeur();
-        }
     }
     if (codes.isEmpty())
         return 0;
-    const QHash<QString, QVector<TarifPropose>> tarifsParCode =
-        tarifsDesCodes(dm, codes, poseDevis.id());
+    QHash<QString, QHash<QString, QVector<TarifPropose>>> tarifsParPose;
+    for (auto it = codesParPose.cbegin(); it != codesParPose.cend(); ++it)
+        tarifsParPose.insert(it.key(), tarifsDesCodes(dm, it.value(), it.key()));
     const TContraintesParCategorie contraintes = ContraintesDesCodes(dm, codes);
     int ajoutes = 0;
     for (TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-        if (!code)
+        const TPose &pose = PoseDesTarifs(menuiserie, poseDevis);
+        if (!code || pose.id().isEmpty())
             continue;
         TAutorisations autorisations(contraintes, menuiserie);
-        for (const TarifPropose &propose : tarifsParCode.value(code->valeur())) {
+        for (const TarifPropose &propose : tarifsParPose.value(pose.id()).value(code->valeur())) {
             if (!autorisations.CategorieAutorisee(propose.idCategorie))
                 continue;
             TTarif &tarif = menuiserie.tarifs().Ajouter();
@@ -145,11 +161,41 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
             tarif.setLibelle(propose.libelle);
             tarif.setPrix(propose.prix);
             tarif.setQuincaillerie_incluse(true);
-            tarif.setCode_export(poseDevis.code_export());
+            tarif.setCode_export(pose.code_export());
+            tarif.SetTva(TvaDesNouvellesLignes(menuiserie, poseDevis));
             ++ajoutes;
         }
     }
     return ajoutes;
+}
+
+int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuiseries)
+{
+    int completes = 0;
+    for (TMenuiserie &menuiserie : menuiseries) {
+        const TTva &tva = TvaDesNouvellesLignes(menuiserie, poseDevis);
+        if (tva.type_tva() < 0)
+            continue;
+        for (TTarif &tarif : menuiserie.tarifs()) {
+            if (tarif.tva().type_tva() >= 0)
+                continue;
+            tarif.SetTva(tva);
+            ++completes;
+        }
+    }
+    return completes;
+}
+
+QStringList TarifsSansTva(const TMenuiseries &menuiseries)
+{
+    QStringList sansTva;
+    for (int i = 0; i < menuiseries.Count(); ++i)
+        for (const TTarif &tarif : menuiseries[i].tarifs())
+            if (tarif.tva().type_tva() < 0)
+                sansTva << QStringLiteral("La ligne « %1 » de la menuiserie %2 n'a pas de taux de "
+                                          "TVA.")
+                               .arg(tarif.libelle(), menuiseries[i].Designation(i));
+    return sansTva;
 }
 
 void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,

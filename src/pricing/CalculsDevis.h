@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@ class TDMPose;
 class TRequete;
 class TMenuiserie;
 class TMenuiseries;
+class TPose;
 class TPoseLivraison;
 class TQuincailleries;
 class TTarif;
@@ -49,10 +51,25 @@ TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuise
 QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                      const TQuincailleries &quincailleriesGlobales);
 
-// Proposes the general tariffs of the quote's installation type for every item that carries a
-// host code, keeping only the categories whose constraints the item satisfies. Runs only when
-// the quote holds no tariff line at all; returns the number of lines added.
+// The installation type whose tariffs an item's lines take: the item's own, else the quote's.
+const TPose &PoseDesTarifs(const TMenuiserie &menuiserie, const TPose &poseDevis);
+// The VAT rate every line proposed, added or duplicated (without a rate of its own) takes: that of
+// the item's installation type, else the quote's; type -1 when neither has one.
+const TTva &TvaDesNouvellesLignes(const TMenuiserie &menuiserie, const TPose &poseDevis);
+
+// Proposes the general tariffs of each item's installation type (PoseDesTarifs) for every item
+// that carries a host code, keeping only the categories whose constraints the item satisfies;
+// each line takes that type's export code and TvaDesNouvellesLignes. Runs only when the quote
+// holds no tariff line at all; returns the number of lines added.
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
+
+// Gives every line without a VAT rate (type -1, as an older module wrote them) the rate of
+// TvaDesNouvellesLignes, when there is one; returns the number of lines given one.
+int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
+
+// The lines that still have no VAT rate, a sentence each naming the line and its item: a quote
+// holding one is not validated.
+QStringList TarifsSansTva(const TMenuiseries &menuiseries);
 
 // Makes idPose the installation type of the quote and of every item. The quote's delivery
 // price is reset and its three other options cleared ("Livraison" keeps its choice); then, when

@@ -111,8 +111,8 @@ void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
                 AffecterPoseur(dm, tarif, idPoseur, poseur);
 }
 
-TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTarif,
-                     const QString &libelle, double prix)
+TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const TPose &poseDevis,
+                     const QString &idTarif, const QString &libelle, double prix)
 {
     // Read before the line joins the list, so the scan sees only the existing lines.
     const QString poseur = PoseurCommun(menuiserie.tarifs());
@@ -121,8 +121,8 @@ TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTari
     tarif->setLibelle(libelle);
     tarif->setPrix(prix);
     tarif->setQuincaillerie_incluse(true);
-    tarif->setCode_export(menuiserie.pose().code_export());
-    tarif->SetTva(menuiserie.pose().tva());
+    tarif->setCode_export(PoseDesTarifs(menuiserie, poseDevis).code_export());
+    tarif->SetTva(TvaDesNouvellesLignes(menuiserie, poseDevis));
     // The new line is done by the installer the others share, named as they are, at his own
     // price for its category.
     if (!poseur.isEmpty())
@@ -130,7 +130,7 @@ TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTari
     return menuiserie.tarifs().Add(std::move(tarif));
 }
 
-TTarif &DupliquerTarif(TTarifs &tarifs, const TTarif &source)
+TTarif &DupliquerTarif(TMenuiserie &menuiserie, const TPose &poseDevis, const TTarif &source)
 {
     auto copie = std::make_unique<TTarif>();
     copie->setId(source.id());
@@ -143,10 +143,11 @@ TTarif &DupliquerTarif(TTarifs &tarifs, const TTarif &source)
     copie->setPoseur_siret(source.poseur_siret());
     copie->setPoseur_rge(source.poseur_rge());
     copie->setCode_export(source.code_export());
-    copie->tva().Copier(source.tva());
+    copie->tva().Copier(
+        source.tva().type_tva() >= 0 ? source.tva() : TvaDesNouvellesLignes(menuiserie, poseDevis));
     for (const TQuincaillerie &quincaillerie : source.quincailleries())
         copie->quincailleries().Ajouter().Copier(quincaillerie);
-    return tarifs.Add(std::move(copie));
+    return menuiserie.tarifs().Add(std::move(copie));
 }
 
 void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,

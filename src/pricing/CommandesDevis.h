@@ -16,6 +16,7 @@ class TMenuiserie;
 class TMenuiseries;
 class TQuincailleries;
 class TTarif;
+class TPose;
 class TTarifs;
 class TTva;
 
@@ -58,13 +59,14 @@ void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
                                        const QString &idPoseur, const TPoseurCatalogue &poseur);
 
 // A new line of the item, appended to its lines: the tariff chosen, hardware included, the
-// export code and VAT of the item's installation type, and the installer its lines share (see
-// PoseurCommun) with his price for it.
-TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const QString &idTarif,
-                     const QString &libelle, double prix);
+// export code of the item's installation type (PoseDesTarifs) and its VAT (TvaDesNouvellesLignes),
+// and the installer its lines share (see PoseurCommun) with his price for it.
+TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const TPose &poseDevis,
+                     const QString &idTarif, const QString &libelle, double prix);
 
-// A copy of the line, its VAT and every hardware line included, appended to the list.
-TTarif &DupliquerTarif(TTarifs &tarifs, const TTarif &source);
+// A copy of the line, its VAT and every hardware line included, appended to the item's lines; a
+// source without a VAT rate gives the copy the item's (TvaDesNouvellesLignes).
+TTarif &DupliquerTarif(TMenuiserie &menuiserie, const TPose &poseDevis, const TTarif &source);
 
 // The line takes another catalogue tariff, with the export code of the item's installation type;
 // its installer, purchase price, VAT and hardware stay.

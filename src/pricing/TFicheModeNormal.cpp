@@ -339,6 +339,8 @@ void TFicheModeNormal::PremiereActivation()
         poseChoisie = true;
     }
     PreRemplirTarifs();
+    // Lines an older module wrote without a VAT rate take their item's.
+    CompleterTvaDesTarifs(*poseDevis, *menuiseries);
     if (ui->lvListe->topLevelItemCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
@@ -851,7 +853,8 @@ void TFicheModeNormal::btnAjouterClick()
     choix.SetIdPose(menuiserie.pose().id());
     if (ExecuterModal(choix) != QDialog::Accepted)
         return;
-    AjouterTarif(m_dm, menuiserie, choix.GetIdTarif(), choix.GetLibelle(), choix.GetPrix());
+    AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
+                 choix.GetPrix());
     AjouterLigneTarif();
     CalculerLignesEnRougeMenuiserieCourante();
     SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
@@ -867,8 +870,7 @@ void TFicheModeNormal::btnDupliquerClick()
             QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le dupliquer."));
         return;
     }
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    DupliquerTarif(tarifs, tarifs[ligne]);
+    DupliquerTarif(*menuiserieCourante, *poseDevis, menuiserieCourante->tarifs()[ligne]);
     AjouterLigneTarif();
     CalculerLignesEnRougeMenuiserieCourante();
     SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
@@ -1155,6 +1157,13 @@ void TFicheModeNormal::btnValiderClick()
         ShowMessage(QStringLiteral(
             "Le devis n'a pas pu être lu entièrement depuis le fichier d'échange : il ne peut pas "
             "être validé, et le fichier d'échange est laissé tel quel."));
+        return;
+    }
+    const QStringList sansTva = TarifsSansTva(*menuiseries);
+    if (!sansTva.isEmpty()) {
+        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
+                                   "de TVA pour ces lignes.\n") +
+                    sansTva.join(u'\n'));
         return;
     }
     const QString total = TotalNonFini(*poseDevis, *menuiseries, *quincailleriesGlobales);

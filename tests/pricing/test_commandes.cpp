@@ -95,6 +95,7 @@ private slots:
     void ajouterDonneLePoseurPartage_data();
     void ajouterDonneLePoseurPartage();
     void dupliquerCopieTout();
+    void dupliquerSansTvaPrendCelleDeLaPose();
     void modifierMontreTousLesMontants();
     void supprimer_data();
     void supprimer();
@@ -300,6 +301,26 @@ void TestCommandes::dupliquerCopieTout()
     // Each line with its own hardware: 2 × 32,00 = 64,00 included; (190 + 64) × 2 lines × 2
     // windows = 1016,00.
     QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("1016,00"));
+}
+
+// A copy of a line keeps the source's VAT; a source without one (type -1) gives the copy the
+// VAT of the item's installation type, else the quote's.
+void TestCommandes::dupliquerSansTvaPrendCelleDeLaPose()
+{
+    TPoseLivraison poseDevis;
+    poseDevis.tva().setType_tva(2);
+    poseDevis.tva().setValeur(10);
+    TMenuiserie m;
+    TTarif &avecTva = m.tarifs().Ajouter();
+    avecTva.tva().setType_tva(1);
+    avecTva.tva().setValeur(5.5);
+    TTarif &sansTva = m.tarifs().Ajouter();
+    QCOMPARE(DupliquerTarif(m, poseDevis, avecTva).tva().valeur(), 5.5);
+    QCOMPARE(DupliquerTarif(m, poseDevis, sansTva).tva().type_tva(), 2); // the quote's
+    m.pose().tva().setType_tva(3);
+    m.pose().tva().setValeur(20);
+    QCOMPARE(DupliquerTarif(m, poseDevis, sansTva).tva().type_tva(), 3); // the item's
+    QCOMPARE(m.tarifs().Count(), 5);
 }
 
 void TestCommandes::modifierMontreTousLesMontants()

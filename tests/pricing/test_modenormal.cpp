@@ -33,6 +33,9 @@ private slots:
 
     void devisDemoSansPoseDemandeLaPoseEtPreRemplit();
     void devisAvecLignesNonPreRempli();
+    void lignesProposeesAvecLaTvaDeLeurPose_data();
+    void lignesProposeesAvecLaTvaDeLeurPose();
+    void ligneSansTva();
     void navigationEtMode();
     void lignesEnRouge();
     void tvaDeLaLivraisonToujoursAVingtPourCent();
@@ -146,6 +149,113 @@ void TestModeNormal::devisAvecLignesNonPreRempli()
     QCOMPARE(fiche2->ui->lvCategorie->topLevelItemCount(), 0);
     QVERIFY(!fiche2->TarifCourant());
     QCOMPARE(fiche2->ui->lblTotalMenuiserieHt->text(), QStringLiteral("0,00"));
+}
+
+void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose_data()
+{
+    QTest::addColumn<QString>("poseMenuiserie"); // the item's pose element, raw XML
+    QTest::addColumn<QString>("prix");
+    QTest::addColumn<int>("typeTva");
+    QTest::addColumn<QString>("codeExport");
+    QTest::addColumn<QStringList>("totaux"); // the quote's HT, VAT and all-in
+
+    // The quote is "Pose en rénovation" (VAT type 2, 10 %). A 1350 mm window of 2 leaves, 2 of
+    // them, gets the category "Fenêtre 2 vantaux".
+    // Reopened after a validation without lines: its item carries the quote's type. 185,00 at
+    // 10 % = 18,50; 2 windows: 370,00, 37,00, 407,00.
+    QTest::newRow("devis validé sans ligne, rouvert")
+        << QStringLiteral("<pose id=\"1\" libelle=\"Pose en rénovation\" code_export=\"RENO\">"
+                          "<tva type_tva=\"2\" libelle=\"TVA 10 %\" valeur=\"10\"/></pose>")
+        << QStringLiteral("185,00") << 2 << QStringLiteral("RENO")
+        << QStringList{QStringLiteral("370,00"), QStringLiteral("37,00"), QStringLiteral("407,00")};
+    // A host that fills the item's type with another: the tariff of that type, "Pose en neuf",
+    // 185 x 0,85 = 157,25, to the half unit 157,50, at its 20 % = 31,50; 2 windows: 315,00,
+    // 63,00, 378,00.
+    QTest::newRow("pose de la menuiserie remplie par l'hôte")
+        << QStringLiteral("<pose id=\"2\" libelle=\"Pose en neuf\" code_export=\"NEUF\">"
+                          "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20\"/></pose>")
+        << QStringLiteral("157,50") << 3 << QStringLiteral("NEUF")
+        << QStringList{QStringLiteral("315,00"), QStringLiteral("63,00"), QStringLiteral("378,00")};
+    // No type for the item: the quote's, code "POSE" of the quote's pose element.
+    QTest::newRow("sans pose de la menuiserie")
+        << QString() << QStringLiteral("185,00") << 2 << QStringLiteral("POSE")
+        << QStringList{QStringLiteral("370,00"), QStringLiteral("37,00"), QStringLiteral("407,00")};
+}
+
+// Every line proposed takes the VAT of its item's installation type (or the quote's), whatever
+// the order of the steps: a quote whose items already carry their type gets no line at 0 %.
+void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose()
+{
+    QFETCH(QString, poseMenuiserie);
+    QFETCH(QString, prix);
+    QFETCH(int, typeTva);
+    QFETCH(QString, codeExport);
+    QFETCH(QStringList, totaux);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                  QString(), 2, QStringLiteral("10")) +
+                         QStringLiteral("<menuiseries>") +
+                         menuiserie(QStringLiteral("Fenêtre"), Fenetre, QString(), poseMenuiserie) +
+                         QStringLiteral("</menuiseries>"));
+    auto fiche = ouvrir(c, fichier);
+    const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs.Count(), 1);
+    QCOMPARE(FormatMontant(tarifs[0].prix()), prix);
+    QCOMPARE(tarifs[0].tva().type_tva(), typeTva);
+    QCOMPARE(tarifs[0].code_export(), codeExport);
+    QCOMPARE(fiche->ui->lblTotalHt->text(), totaux.at(0));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), totaux.at(1));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), totaux.at(2));
+    QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+    TPoseLivraison pose;
+    TQuincailleries globales(20);
+    TMenuiseries relues;
+    TLectureEchange lecture;
+    LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales, relues,
+                       lecture);
+    QCOMPARE(relues[0].tarifs()[0].tva().type_tva(), typeTva);
+}
+
+// A line an older module wrote without VAT takes its item's when the quote opens; one that no
+// rate can reach stops "Valider", named with its item.
+void TestModeNormal::ligneSansTva()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString sansTva = QStringLiteral(
+        "<tarif id=\"13\" libelle=\"Fenêtre 2 vantaux\" prix=\"185,00\" "
+        "quincaillerie_incluse=\"1\"><tva type_tva=\"-1\" libelle=\"\" valeur=\"0,00\"/>"
+        "</tarif>");
+    // The quote's type carries VAT type 2: 185,00 × 10 % × 2 windows = 37,00.
+    auto fiche = ouvrir(
+        c, ecrireDevis(c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                                 QString(), 2, QStringLiteral("10")) +
+                                        QStringLiteral("<menuiseries>") +
+                                        menuiserie(QStringLiteral("Fenêtre"), Fenetre, sansTva) +
+                                        QStringLiteral("</menuiseries>")));
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].tva().type_tva(), 2);
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("37,00"));
+
+    // Without any rate to take, "Valider" refuses and names the line and its item.
+    const QString fichier =
+        ecrireDevis(c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                              QString(), -1, QStringLiteral("0")) +
+                                     QStringLiteral("<menuiseries>") +
+                                     menuiserie(QStringLiteral("Fenêtre"), Fenetre, sansTva)
+                                         .replace(QStringLiteral("code=\"C\""),
+                                                  QStringLiteral("code=\"F001\"")) +
+                                     QStringLiteral("</menuiseries>"));
+    const QByteArray avant = LireFichier(fichier);
+    auto sansTaux = ouvrir(c, fichier);
+    QTest::mouseClick(sansTaux->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le devis ne peut pas être validé : choisissez d'abord un taux de TVA pour ces "
+                 "lignes.\nLa ligne « Fenêtre 2 vantaux » de la menuiserie F001 n'a pas de taux "
+                 "de TVA.")});
+    QCOMPARE(sansTaux->result(), int(QDialog::Rejected));
+    QCOMPARE(LireFichier(fichier), avant);
 }
 
 void TestModeNormal::navigationEtMode()
