@@ -198,40 +198,6 @@ QStringList TarifsSansTva(const TMenuiseries &menuiseries)
     return sansTva;
 }
 
-void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                        const std::optional<TPoseCatalogue> &pose, const TTva *tva)
-{
-    poseDevis.setId(idPose);
-    poseDevis.setLivraison_prix(0);
-    poseDevis.setLivraison_compliquee_choix(false);
-    poseDevis.setLivraison_autorisation_choix(false);
-    poseDevis.setLivraison_manutention_choix(false);
-    if (pose) {
-        poseDevis.setLibelle(pose->libelle);
-        poseDevis.setCode_export(pose->codeExport);
-        poseDevis.setLivraison_prix(pose->livraison);
-        poseDevis.setLivraison_compliquee_prix(pose->livraisonCompliquee);
-        poseDevis.setLivraison_autorisation_prix(pose->autorisation);
-        poseDevis.setLivraison_manutention_prix(pose->manutention);
-        poseDevis.setLivraison_code_export(pose->codeExportLivraison);
-        poseDevis.setLivraison_compliquee_code_export(pose->codeExportLivraisonCompliquee);
-        poseDevis.setLivraison_autorisation_code_export(pose->codeExportAutorisation);
-        poseDevis.setLivraison_manutention_code_export(pose->codeExportManutention);
-    }
-    if (tva) {
-        poseDevis.SetTva(*tva);
-        menuiseries.AppliquerPose(poseDevis);
-        menuiseries.AppliquerTva(poseDevis.tva());
-        return;
-    }
-    // Without a rate for the type's VAT, items take the type and keep their own VAT.
-    for (TMenuiserie &menuiserie : menuiseries) {
-        menuiserie.pose().setId(poseDevis.id());
-        menuiserie.pose().setLibelle(poseDevis.libelle());
-        menuiserie.pose().setCode_export(poseDevis.code_export());
-    }
-}
-
 QString MessageTvaAbsente(int typeTva)
 {
     return QStringLiteral("Le taux de TVA de type %1 est absent de la configuration : la TVA n'a "
@@ -262,14 +228,13 @@ std::optional<double> LirePremierPrix(TRequete &requete)
     return prix;
 }
 
-TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
-                            const std::function<void(TRequete &)> &autresParametres)
+void ParcourirTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                     const std::function<void(TRequete &)> &autresParametres,
+                     const std::function<void(const QStringList &, const TRequete &)> &lire)
 {
-    TPrixParTarif prix;
     // Each identifier asked for, by the key it stands for; one that cannot be a key finds none.
     QHash<qint64, QStringList> cles;
     for (const QString &id : idsTarifs) {
-        prix.insert(id, std::nullopt);
         bool entier = false;
         const qint64 cle = id.trimmed().toLongLong(&entier);
         if (entier)
@@ -285,12 +250,59 @@ TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const Q
         if (trouves.contains(id))
             return;
         trouves.insert(id);
-        // Every spelling of this identifier asked for ("7", " 7") gets it.
-        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
-        for (const QString &demande : cles.value(id))
-            prix[demande] = trouve;
+        lire(cles.value(id), q);
     });
+}
+
+TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                            const std::function<void(TRequete &)> &autresParametres)
+{
+    TPrixParTarif prix;
+    for (const QString &id : idsTarifs)
+        prix.insert(id, std::nullopt);
+    ParcourirTarifs(dm, idsTarifs, sql, autresParametres,
+                    [&](const QStringList &demandes, const TRequete &q) {
+                        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
+                        for (const QString &demande : demandes)
+                            prix[demande] = trouve;
+                    });
     return prix;
+}
+
+QHash<QString, QString> PosesDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs)
+{
+    QHash<QString, QString> poses;
+    ParcourirTarifs(dm, idsTarifs,
+                    QStringLiteral("SELECT IdTarif AS Id, IdPose FROM Tarif WHERE IdTarif IN (%1)"),
+                    nullptr, [&](const QStringList &demandes, const TRequete &q) {
+                        const QString pose = q.FieldAsString(QStringLiteral("IdPose"));
+                        for (const QString &demande : demandes)
+                            poses.insert(demande, pose);
+                    });
+    return poses;
+}
+
+TTarifsEquivalents TarifsDeLaPose(TDMPose &dm, const QSet<QString> &idsTarifs,
+                                  const QString &idPose)
+{
+    TTarifsEquivalents equivalents;
+    for (const QString &id : idsTarifs)
+        equivalents.insert(id, std::nullopt);
+    // As the tariff choice lists them, the first general tariff of the category in key order.
+    ParcourirTarifs(
+        dm, idsTarifs,
+        QStringLiteral("SELECT t2.IdTarif AS Id, t1.IdTarif AS Equivalent, t1.Prix"
+                       " FROM Tarif t1, Tarif t2 WHERE t2.IdTarif IN (%1)"
+                       " AND t1.IdCategorie = t2.IdCategorie AND t1.IdPose = :IdPose"
+                       " AND t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"),
+        [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose); },
+        [&](const QStringList &demandes, const TRequete &q) {
+            const TTarifEquivalent equivalent{q.FieldAsString(QStringLiteral("Equivalent")),
+                                              q.FieldAsFloat(QStringLiteral("Prix"))};
+            for (const QString &demande : demandes)
+                equivalents[demande] = equivalent;
+        });
+    return equivalents;
 }
 
 TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)

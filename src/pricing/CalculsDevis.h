@@ -71,15 +71,6 @@ int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuise
 // holding one is not validated.
 QStringList TarifsSansTva(const TMenuiseries &menuiseries);
 
-// Makes idPose the installation type of the quote and of every item. The quote's delivery
-// price is reset and its three other options cleared ("Livraison" keeps its choice); then, when
-// the catalogue has the type, the quote takes its label, export code, four prices and codes.
-// tva is the rate of the type's VAT type: the quote, every item and every line take it. Without
-// it (the host's configuration lacks that VAT type) every VAT rate stays as it was. Nothing here
-// can fail, so the quote and its items always change together.
-void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                        const std::optional<TPoseCatalogue> &pose, const TTva *tva);
-
 // The message shown when an installation type's VAT type has no rate in the host's
 // configuration.
 QString MessageTvaAbsente(int typeTva);
@@ -97,12 +88,34 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
 // up, for one pass over many lines.
 using TPrixParTarif = QHash<QString, std::optional<double>>;
 
-// A price for each of many tariffs given as text (from the host's file), as a bound identifier
-// reads them, in lots: sql selects "Id", the tariff, and "Prix" for the tariffs "IN (%1)" (see
+// Many tariffs given as text (from the host's file), as a bound identifier reads them, in lots:
+// sql selects "Id", the tariff, and what lire reads, for the tariffs "IN (%1)" (see
 // ParcourirParLots), the row wanted for a tariff first; autresParametres sets its other
-// parameters. Every identifier asked for is in the result, with the price of its tariff or none.
+// parameters. lire is called once for each tariff found, on its first row, with every spelling
+// of it asked for ("7", " 7"); an identifier that cannot be a key finds none.
+void ParcourirTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                     const std::function<void(TRequete &)> &autresParametres,
+                     const std::function<void(const QStringList &, const TRequete &)> &lire);
+
+// A price for each of many tariffs (ParcourirTarifs, sql selecting "Prix" too): every
+// identifier asked for is in the result, with the price of its tariff or none.
 TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
                             const std::function<void(TRequete &)> &autresParametres);
+
+// The installation type (IdPose, as text) of each tariff the catalogue has, by identifier as
+// asked.
+QHash<QString, QString> PosesDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs);
+
+// For each tariff, the general tariff of the same category under the installation type idPose:
+// its identifier and price; none when that category has none for the type (or the tariff is
+// not in the catalogue). Every identifier asked for is in the result.
+struct TTarifEquivalent {
+    QString idTarif;
+    double prix = 0;
+};
+using TTarifsEquivalents = QHash<QString, std::optional<TTarifEquivalent>>;
+TTarifsEquivalents TarifsDeLaPose(TDMPose &dm, const QSet<QString> &idsTarifs,
+                                  const QString &idPose);
 
 // The general prices of the tariffs of many lines at once (a statement for a few hundred
 // tariffs rather than one each); every identifier asked for is in the result.

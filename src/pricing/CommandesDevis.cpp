@@ -1,7 +1,9 @@
 #include "pricing/CommandesDevis.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/EchapperXml.h"
 #include "model/TMenuiseries.h"
+#include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
 #include "model/TTva.h"
@@ -159,19 +161,228 @@ void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &
     tarif.setCode_export(menuiserie.pose().code_export());
 }
 
-void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
-                             const std::optional<TPoseCatalogue> &pose, const TTva *tva)
+TReprisePose LireReprisePose(TDMPose &dm, const QVector<const TMenuiserie *> &menuiseries,
+                             const QString &idPose)
+{
+    QSet<QString> tarifs;
+    for (const TMenuiserie *menuiserie : menuiseries)
+        for (const TTarif &tarif : menuiserie->tarifs())
+            tarifs.insert(tarif.id());
+    TReprisePose reprise;
+    reprise.equivalents = TarifsDeLaPose(dm, tarifs, idPose);
+    QSet<QPair<QString, QString>> tarifsPoseurs;
+    for (const TMenuiserie *menuiserie : menuiseries)
+        for (const TTarif &tarif : menuiserie->tarifs())
+            if (const std::optional<TTarifEquivalent> equivalent =
+                    reprise.equivalents.value(tarif.id());
+                equivalent && !tarif.poseur_id().isEmpty())
+                tarifsPoseurs.insert({equivalent->idTarif, tarif.poseur_id()});
+    reprise.prixPoseurs = PrixPoseurs(dm, tarifsPoseurs);
+    return reprise;
+}
+
+namespace {
+struct TOptionLivraison {
+    const char *libelle;
+    double (TPoseLivraison::*prix)() const;
+    void (TPoseLivraison::*setPrix)(double);
+    double TPoseCatalogue::*catalogue;
+};
+
+const TOptionLivraison optionsLivraison[4] = {
+    {"Livraison", &TPoseLivraison::livraison_prix, &TPoseLivraison::setLivraison_prix,
+     &TPoseCatalogue::livraison},
+    {"Livraison compliquée", &TPoseLivraison::livraison_compliquee_prix,
+     &TPoseLivraison::setLivraison_compliquee_prix, &TPoseCatalogue::livraisonCompliquee},
+    {"Autorisation de voirie", &TPoseLivraison::livraison_autorisation_prix,
+     &TPoseLivraison::setLivraison_autorisation_prix, &TPoseCatalogue::autorisation},
+    {"Manutention", &TPoseLivraison::livraison_manutention_prix,
+     &TPoseLivraison::setLivraison_manutention_prix, &TPoseCatalogue::manutention}};
+
+QString pluriel(int nombre, const QString &un, const QString &plusieurs)
+{
+    return nombre == 1 ? un : plusieurs.arg(nombre);
+}
+} // namespace
+
+QStringList LivraisonsSaisies(const TPoseLivraison &poseDevis,
+                              const std::optional<TPoseCatalogue> &ancienne,
+                              const std::optional<TPoseCatalogue> &nouvelle,
+                              TChoixChangementPose &choix)
+{
+    QStringList saisies;
+    if (!ancienne || !nouvelle)
+        return saisies;
+    for (int i = 0; i < 4; ++i) {
+        const TOptionLivraison &option = optionsLivraison[i];
+        const double prix = (poseDevis.*option.prix)();
+        const bool choisie = i == 0   ? poseDevis.livraison_choix()
+                             : i == 1 ? poseDevis.livraison_compliquee_choix()
+                             : i == 2 ? poseDevis.livraison_autorisation_choix()
+                                      : poseDevis.livraison_manutention_choix();
+        // The catalogue's prices as the quote holds them.
+        if ((prix == 0 && !choisie) || prix == MontantEcrit((*ancienne).*option.catalogue) ||
+            prix == MontantEcrit((*nouvelle).*option.catalogue))
+            continue;
+        choix.livraisonsGardees[i] = true;
+        saisies << QStringLiteral("%1 : %2").arg(QString::fromUtf8(option.libelle),
+                                                 FormatMontant(prix));
+    }
+    return saisies;
+}
+
+QString QuestionLivraisonsSaisies(const QStringList &saisies, const QString &libellePose)
+{
+    const QString liste = saisies.join(QStringLiteral(", "));
+    if (saisies.size() == 1)
+        return QStringLiteral("Ce prix de livraison a été saisi (%1). Le remplacer par celui de la "
+                              "pose « %2 » ?")
+            .arg(liste, libellePose);
+    return QStringLiteral("Ces prix de livraison ont été saisis (%1). Les remplacer par ceux de la "
+                          "pose « %2 » ?")
+        .arg(liste, libellePose);
+}
+
+int NbTarifsTvaPropre(const TMenuiserie &menuiserie, const TPose &poseDevis, const TTva &tva)
+{
+    const int suivie = TvaDesNouvellesLignes(menuiserie, poseDevis).type_tva();
+    int nombre = 0;
+    for (const TTarif &tarif : menuiserie.tarifs()) {
+        const int type = tarif.tva().type_tva();
+        if (type >= 0 && type != suivie && type != tva.type_tva())
+            ++nombre;
+    }
+    return nombre;
+}
+
+QString QuestionTvaDesLignes(int nombre, const QString &libellePose, const TTva &tva)
+{
+    return pluriel(
+               nombre,
+               QStringLiteral("Une ligne a une TVA choisie pour elle, différente de celle de sa "
+                              "menuiserie. Lui appliquer"),
+               QStringLiteral("%1 lignes ont une TVA choisie pour elles, différente de celle de "
+                              "leur menuiserie. Leur appliquer")) +
+           QStringLiteral(" la TVA de la pose « %1 » (%2) ?").arg(libellePose, tva.libelle());
+}
+
+int ReprendreTarifs(TMenuiserie &menuiserie, const TReprisePose &reprise, const QString &codeExport)
+{
+    int sansTarif = 0;
+    for (TTarif &tarif : menuiserie.tarifs()) {
+        const std::optional<TTarifEquivalent> equivalent = reprise.equivalents.value(tarif.id());
+        if (!equivalent) {
+            ++sansTarif;
+            continue;
+        }
+        tarif.setId(equivalent->idTarif);
+        tarif.setPrix(equivalent->prix);
+        tarif.setCode_export(codeExport);
+        if (!tarif.poseur_id().isEmpty())
+            tarif.setPoseur_prix(
+                reprise.prixPoseurs.value({equivalent->idTarif, tarif.poseur_id()}).value_or(0));
+    }
+    return sansTarif;
+}
+
+QString MessageTarifsSansPose(int nombre, const QString &libellePose)
+{
+    if (nombre <= 0)
+        return QString();
+    return pluriel(
+               nombre,
+               QStringLiteral("Une ligne n'a pas de tarif pour la pose « %1 » : elle garde son "
+                              "tarif et son prix, et elle est marquée."),
+               QStringLiteral("%1 lignes n'ont pas de tarif pour la pose « %2 » : elles gardent "
+                              "leur tarif et leur prix, et elles sont marquées."))
+        .arg(libellePose);
+}
+
+namespace {
+// The item takes the type source; with a rate, the item and its lines take it, but lines whose
+// VAT is their own (another than suivie, the one they followed) when the user keeps them.
+void AppliquerPoseEtTva(TMenuiserie &menuiserie, const TPose &source, const TTva *tva,
+                        bool tvaDesLignesGardees, int suivie)
 {
     TPose &sienne = menuiserie.pose();
-    sienne.setId(idPose);
-    if (pose) {
-        sienne.setLibelle(pose->libelle);
-        sienne.setCode_export(pose->codeExport);
-        if (!tva)
-            return;
-        sienne.SetTva(*tva);
+    sienne.setId(source.id());
+    sienne.setLibelle(source.libelle());
+    sienne.setCode_export(source.code_export());
+    if (!tva)
+        return;
+    sienne.SetTva(*tva);
+    for (TTarif &tarif : menuiserie.tarifs()) {
+        const int type = tarif.tva().type_tva();
+        if (!tvaDesLignesGardees || type < 0 || type == suivie)
+            tarif.SetTva(*tva);
     }
-    menuiserie.AppliquerTva(sienne.tva());
+}
+} // namespace
+
+int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
+                       const std::optional<TPoseCatalogue> &pose, const TTva *tva,
+                       const TReprisePose &reprise, const TChoixChangementPose &choix)
+{
+    double anciensPrix[4];
+    for (int i = 0; i < 4; ++i)
+        anciensPrix[i] = (poseDevis.*optionsLivraison[i].prix)();
+    // The rate each item's lines followed, before anything changes.
+    QVector<int> suivies;
+    for (const TMenuiserie &menuiserie : menuiseries)
+        suivies << TvaDesNouvellesLignes(menuiserie, poseDevis).type_tva();
+    poseDevis.setId(idPose);
+    poseDevis.setLivraison_prix(0);
+    poseDevis.setLivraison_compliquee_choix(false);
+    poseDevis.setLivraison_autorisation_choix(false);
+    poseDevis.setLivraison_manutention_choix(false);
+    if (pose) {
+        poseDevis.setLibelle(pose->libelle);
+        poseDevis.setCode_export(pose->codeExport);
+        for (int i = 0; i < 4; ++i)
+            (poseDevis.*optionsLivraison[i].setPrix)(choix.livraisonsGardees[i]
+                                                         ? anciensPrix[i]
+                                                         : (*pose).*optionsLivraison[i].catalogue);
+        poseDevis.setLivraison_code_export(pose->codeExportLivraison);
+        poseDevis.setLivraison_compliquee_code_export(pose->codeExportLivraisonCompliquee);
+        poseDevis.setLivraison_autorisation_code_export(pose->codeExportAutorisation);
+        poseDevis.setLivraison_manutention_code_export(pose->codeExportManutention);
+    }
+    // Without a rate for the type's VAT, items take the type and keep their own VAT.
+    if (tva)
+        poseDevis.SetTva(*tva);
+    int sansTarif = 0;
+    for (int i = 0; i < menuiseries.Count(); ++i) {
+        AppliquerPoseEtTva(menuiseries[i], poseDevis, tva, choix.tvaDesLignesGardees, suivies[i]);
+        sansTarif += ReprendreTarifs(menuiseries[i], reprise, poseDevis.code_export());
+    }
+    return sansTarif;
+}
+
+int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis, const QString &idPose,
+                            const std::optional<TPoseCatalogue> &pose, const TTva *tva,
+                            const TReprisePose &reprise, const TChoixChangementPose &choix)
+{
+    TPose &sienne = menuiserie.pose();
+    const int suivie = TvaDesNouvellesLignes(menuiserie, poseDevis).type_tva();
+    if (pose) {
+        TPose source;
+        source.setId(idPose);
+        source.setLibelle(pose->libelle);
+        source.setCode_export(pose->codeExport);
+        AppliquerPoseEtTva(menuiserie, source, tva, choix.tvaDesLignesGardees, suivie);
+    } else {
+        // Without the catalogue row the lines take the item's VAT as it stands.
+        sienne.setId(idPose);
+        const TTva tvaDeLaMenuiserie(sienne.tva().type_tva(), sienne.tva().libelle(),
+                                     sienne.tva().valeur());
+        TPose source;
+        source.setId(idPose);
+        source.setLibelle(sienne.libelle());
+        source.setCode_export(sienne.code_export());
+        AppliquerPoseEtTva(menuiserie, source, &tvaDeLaMenuiserie, choix.tvaDesLignesGardees,
+                           suivie);
+    }
+    return ReprendreTarifs(menuiserie, reprise, sienne.code_export());
 }
 
 namespace {

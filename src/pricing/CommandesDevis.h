@@ -8,10 +8,13 @@
 #include <QSet>
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <optional>
 
 class TDMPose;
+class TPoseLivraison;
 class TMenuiserie;
 class TMenuiseries;
 class TQuincailleries;
@@ -73,12 +76,74 @@ TTarif &DupliquerTarif(TMenuiserie &menuiserie, const TPose &poseDevis, const TT
 void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,
                    const QString &libelle, double prix);
 
-// Makes idPose the item's own installation type. When the catalogue has it, the item takes its
-// label and export code, and tva, the rate of its VAT type, goes to the item and every line.
+// A change of installation type, of the quote or of one item.
+//
+// Its lines take the new type's tariffs: what the catalogue holds for them is read before
+// anything changes (LireReprisePose), the user is asked about what he typed (the delivery
+// prices, the VAT rates chosen for single lines: TChoixChangementPose), then the quote changes
+// all at once, nothing of it able to fail.
+
+// For each line's tariff, the general tariff of its category under the new type, and the
+// installers' prices for these.
+struct TReprisePose {
+    TTarifsEquivalents equivalents;
+    TCachePrixPoseur prixPoseurs;
+};
+TReprisePose LireReprisePose(TDMPose &dm, const QVector<const TMenuiserie *> &menuiseries,
+                             const QString &idPose);
+
+// What the user chose to keep: the delivery prices he typed, by option (delivery, difficult
+// delivery, permit, handling), and the VAT rates of lines that have one of their own.
+struct TChoixChangementPose {
+    bool livraisonsGardees[4] = {false, false, false, false};
+    bool tvaDesLignesGardees = false;
+};
+
+// The delivery options whose price the user typed (it differs from the catalogue's price of the
+// former type ancienne; a price of 0 of an option not chosen is none) and which the new type
+// would change; none without the former type's row or without the new one's. Returned as their
+// labels and prices ("Livraison : 50,00"), in option order, with the options in
+// choix.livraisonsGardees set (to keep them if the user says so).
+QStringList LivraisonsSaisies(const TPoseLivraison &poseDevis,
+                              const std::optional<TPoseCatalogue> &ancienne,
+                              const std::optional<TPoseCatalogue> &nouvelle,
+                              TChoixChangementPose &choix);
+QString QuestionLivraisonsSaisies(const QStringList &saisies, const QString &libellePose);
+
+// The lines of the item whose VAT rate is one of their own (another than the one new lines of
+// the item take, TvaDesNouvellesLignes) and differs from tva, which the new type would give them.
+int NbTarifsTvaPropre(const TMenuiserie &menuiserie, const TPose &poseDevis, const TTva &tva);
+QString QuestionTvaDesLignes(int nombre, const QString &libellePose, const TTva &tva);
+
+// Each line of the item takes the general tariff of its category under the new type (reprise):
+// its identifier, price and codeExport, and its installer's price for it (0 when he has none,
+// and the line is marked). A line whose category has no tariff for the type keeps its tariff,
+// its price and its installer's (and is marked). Returns the number of such lines.
+int ReprendreTarifs(TMenuiserie &menuiserie, const TReprisePose &reprise,
+                    const QString &codeExport);
+// "2 lignes n'ont pas de tarif pour la pose « Pose en neuf » : ...", or "" for none.
+QString MessageTarifsSansPose(int nombre, const QString &libellePose);
+
+// Makes idPose the installation type of the quote and of every item, and reprices every line
+// (ReprendreTarifs). The quote's delivery price is reset and its three other options cleared
+// ("Livraison" keeps its choice); then, when the catalogue has the type, the quote takes its
+// label, export code, four prices (but those kept by choix) and codes. tva is the rate of the
+// type's VAT type: the quote, every item and every line take it, but lines whose VAT is their
+// own when choix keeps them. Without it (the host's configuration lacks that VAT type) every VAT
+// rate stays as it was. Returns the number of lines without a tariff for the type.
+int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
+                       const std::optional<TPoseCatalogue> &pose, const TTva *tva,
+                       const TReprisePose &reprise, const TChoixChangementPose &choix);
+
+// Makes idPose the item's own installation type, and reprices its lines (ReprendreTarifs). When
+// the catalogue has it, the item takes its label and export code, and tva, the rate of its VAT
+// type, goes to the item and its lines (but those whose VAT is their own, when choix keeps them).
 // Without that rate (the host's configuration lacks the VAT type) every VAT stays as it was.
 // Without the catalogue row only the identifier changes and the lines take the item's VAT.
-void AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const QString &idPose,
-                             const std::optional<TPoseCatalogue> &pose, const TTva *tva);
+// Returns the number of lines without a tariff for the type.
+int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis, const QString &idPose,
+                            const std::optional<TPoseCatalogue> &pose, const TTva *tva,
+                            const TReprisePose &reprise, const TChoixChangementPose &choix);
 
 // The four catalogue values of every hardware line whose article the catalogue still has, given
 // the articles' values read beforehand. A line whose packaging (pieces a unit or pieces a metre)

@@ -333,27 +333,15 @@ void TFicheModeNormal::PremiereActivation()
     if (!lecture.quantitesSignalees.isEmpty())
         ShowMessage(lecture.quantitesSignalees.join(u'\n'));
 
-    bool poseChoisie = false;
-    if (poseDevis->id().isEmpty()) {
+    // Every item takes the type chosen now, and the lines proposed then its tariffs and VAT.
+    if (poseDevis->id().isEmpty())
         lvPoseClick();
-        poseChoisie = true;
-    }
     PreRemplirTarifs();
     // Lines an older module wrote without a VAT rate take their item's.
     CompleterTvaDesTarifs(*poseDevis, *menuiseries);
     if (ui->lvListe->topLevelItemCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
-    // The pre-filled lines take the VAT of the type just chosen, when the host's configuration
-    // has it (otherwise the user was told that no VAT changed).
-    if (poseChoisie && !poseDevis->id().isEmpty() && poseDevis->tva().type_tva() >= 0) {
-        menuiseries->AppliquerPose(*poseDevis);
-        menuiseries->AppliquerTva(poseDevis->tva());
-        // The item shown before the installation type was applied is shown again with it, so
-        // its VAT, lines and totals agree with the model.
-        if (menuiserieCourante)
-            AfficherMenuiserie();
-    }
     CalculerLignesEnRouge();
     documentInitial = DocumentCourant();
 }
@@ -771,8 +759,29 @@ void TFicheModeNormal::lvPoseClick()
     // The catalogue is read first: an engine error leaves the quote as it was.
     const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
     const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    AppliquerPoseDevis(*poseDevis, *menuiseries, idPose, pose,
-                       pose ? tva.get() : &poseDevis->tva());
+    const std::optional<TPoseCatalogue> ancienne =
+        poseDevis->id().isEmpty() ? std::nullopt : LirePoseCatalogue(m_dm, poseDevis->id());
+    QVector<const TMenuiserie *> toutes;
+    for (const TMenuiserie &menuiserie : *menuiseries)
+        toutes << &menuiserie;
+    const TReprisePose reprise = LireReprisePose(m_dm, toutes, idPose);
+    // Then what the user typed is kept or not, as he says.
+    const QString libelle = pose ? pose->libelle : poseDevis->libelle();
+    TChoixChangementPose reponses;
+    const QStringList saisies = LivraisonsSaisies(*poseDevis, ancienne, pose, reponses);
+    if (!saisies.isEmpty() && Confirmer(QuestionLivraisonsSaisies(saisies, libelle)))
+        reponses = TChoixChangementPose();
+    if (tva) {
+        int propres = 0;
+        for (const TMenuiserie &menuiserie : *menuiseries)
+            propres += NbTarifsTvaPropre(menuiserie, *poseDevis, *tva);
+        reponses.tvaDesLignesGardees =
+            propres > 0 && !Confirmer(QuestionTvaDesLignes(propres, libelle, *tva));
+    }
+    const int sansTarif =
+        AppliquerPoseDevis(*poseDevis, *menuiseries, idPose, pose,
+                           pose ? tva.get() : &poseDevis->tva(), reprise, reponses);
+    CalculerLignesEnRouge();
 
     // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
     AfficherTotauxUneFois([&] {
@@ -789,6 +798,8 @@ void TFicheModeNormal::lvPoseClick()
             AfficherMenuiserie();
         AfficherTotaux();
     });
+    if (sansTarif > 0)
+        ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
     if (pose && !tva)
         ShowMessage(MessageTvaAbsente(pose->typeTva));
 }
@@ -825,7 +836,17 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
 
     const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
     const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    AppliquerPoseMenuiserie(menuiserie, idPose, pose, tva.get());
+    const TReprisePose reprise = LireReprisePose(m_dm, {&menuiserie}, idPose);
+    TChoixChangementPose reponses;
+    const QString libelle = pose ? pose->libelle : menuiserie.pose().libelle();
+    if (tva) {
+        const int propres = NbTarifsTvaPropre(menuiserie, *poseDevis, *tva);
+        reponses.tvaDesLignesGardees =
+            propres > 0 && !Confirmer(QuestionTvaDesLignes(propres, libelle, *tva));
+    }
+    const int sansTarif =
+        AppliquerPoseMenuiserie(menuiserie, *poseDevis, idPose, pose, tva.get(), reprise, reponses);
+    CalculerLignesEnRouge();
 
     AfficherTotauxUneFois([&] {
         SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
@@ -836,6 +857,8 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
         AfficherTotauxMenuiserie();
         AfficherTotaux();
     });
+    if (sansTarif > 0)
+        ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
     if (pose && !tva)
         ShowMessage(MessageTvaAbsente(pose->typeTva));
 }

@@ -105,6 +105,7 @@ private slots:
     void poseurAffecteATousLesTarifsSansPoseur();
     void tvaDuTarifEtDeLaMenuiserie_data();
     void tvaDuTarifEtDeLaMenuiserie();
+    void poseDeLaMenuiserie_data();
     void poseDeLaMenuiserie();
     void tauxDeTvaAbsentDeLaConfiguration();
     void quincaillerieIncluse();
@@ -532,33 +533,98 @@ void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
     }
 }
 
+void TestCommandes::poseDeLaMenuiserie_data()
+{
+    QTest::addColumn<bool>("tvaDeLaPose"); // the answer about the line with its own VAT
+    QTest::addColumn<double>("tvaPropre");
+    QTest::addColumn<QString>("totalTva");
+    QTest::newRow("TVA de la pose pour toutes les lignes") << true
+                                                           << 5.5
+                                                           // 743 × 5,5 % × 2 = 81,73
+                                                           << QStringLiteral("81,73");
+    QTest::newRow("TVA propre gardée") << false
+                                       << 10.0
+                                       // (159,50 + 203,50) × 5,5 % + 380 × 10 % = 57,965; × 2
+                                       << QStringLiteral("115,93");
+}
+
+// Switching an item to another installation type gives each line the new type's tariff of the
+// same category and its installer's price for it; a line whose category has no tariff for the
+// new type keeps its own, said; a VAT chosen for a line is not replaced without asking.
 void TestCommandes::poseDeLaMenuiserie()
 {
+    QFETCH(bool, tvaDeLaPose);
+    QFETCH(double, tvaPropre);
+    QFETCH(QString, totalTva);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
-    auto fiche =
-        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
-                                      ligne("1", "100") + ligne("13", "200"), PoseDeLaMenuiserie) +
-                               menuiserie(QStringLiteral("Autre"), SansCode)));
+    // "Rénovation énergétique" (type 3) has no tariff for "Porte d'entrée standard" (category
+    // 11), and Garnier none for "Fenêtre 2 vantaux" (category 2) under it.
+    c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 3 AND IdCategorie = 11"));
+    c.executer(
+        QStringLiteral("DELETE FROM Tarif WHERE IdPose = 3 AND IdCategorie = 2 AND IdPoseur = 2"));
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                               ligne("1", "145", "1", "Lefèvre", "101,5") +
+                                                   ligne("13", "185", "2", "Garnier", "133") +
+                                                   ligne("121", "380", "", "", "0", 2, "10"),
+                                               PoseDeLaMenuiserie) +
+                                        menuiserie(QStringLiteral("Autre"), SansCode)));
     choisirPose(QStringLiteral("Rénovation énergétique")); // type 3, VAT type 1 (5,5 %)
+    utilisateur.repondre(tvaDeLaPose);
     QTest::mouseClick(
         fiche->ui->lvPoseMenuiserie->viewport(), Qt::LeftButton, {},
         fiche->ui->lvPoseMenuiserie->visualItemRect(fiche->ui->lvPoseMenuiserie->item(0)).center());
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral(
+                 "Une ligne a une TVA choisie pour elle, différente de celle de sa menuiserie. Lui "
+                 "appliquer la TVA de la pose « Rénovation énergétique » (TVA 5,5 %) ?")});
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral("Une ligne n'a pas de tarif pour la pose « Rénovation "
+                                        "énergétique » : elle garde son tarif et son prix, et elle "
+                                        "est marquée.")});
     const TMenuiserie &m = fiche->Menuiseries()[0];
     QCOMPARE(m.pose().id(), QStringLiteral("3"));
     QCOMPARE(m.pose().libelle(), QStringLiteral("Rénovation énergétique"));
     QCOMPARE(m.pose().tva().valeur(), 5.5);
-    // The lines keep their tariffs and prices and take the item's VAT.
-    QCOMPARE(m.tarifs()[1].prix(), 200.0);
+    // Type 3 prices are 1,1 times type 1's, to the half unit: 145 × 1,1 = 159,50 and 185 × 1,1 =
+    // 203,50; Lefèvre's share, 70 %: 159,50 × 0,7 = 111,65, to the half unit 111,50.
+    const QString idPose3 = QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = 3 AND "
+                                           "IdPoseur = 0 AND IdCategorie = ");
+    QCOMPARE(m.tarifs()[0].id(), c.valeur(idPose3 + QStringLiteral("1")));
+    QCOMPARE(m.tarifs()[0].prix(), 159.5);
+    QCOMPARE(m.tarifs()[0].poseur_prix(), 111.5);
+    QCOMPARE(m.tarifs()[0].code_export(), QStringLiteral("POSE-ENER"));
+    QCOMPARE(m.tarifs()[1].id(), c.valeur(idPose3 + QStringLiteral("2")));
+    QCOMPARE(m.tarifs()[1].prix(), 203.5);
+    QCOMPARE(m.tarifs()[1].poseur_prix(), 0.0); // Garnier has none
     QCOMPARE(m.tarifs()[1].tva().valeur(), 5.5);
+    // The door keeps its tariff, its price and its code.
+    QCOMPARE(m.tarifs()[2].id(), QStringLiteral("121"));
+    QCOMPARE(m.tarifs()[2].prix(), 380.0);
+    QCOMPARE(m.tarifs()[2].code_export(), QStringLiteral("X"));
+    QCOMPARE(m.tarifs()[2].tva().valeur(), tvaPropre);
+    for (int ligne = 0; ligne < 3; ++ligne)
+        QVERIFY(!fiche->TarifEnRouge(ligne));
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3), QStringLiteral("11,00"));
-    // The item's totals count its 2 windows: (100 + 200) × 5,5 % × 2 = 33,00.
-    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("33,00"));
+    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+             // 159,50 × 5,5 % = 8,7725, 168,2725 all in
+             (textes({"Ligne 1", "111,50", "159,50", "8,77", "168,27"})));
+    // 2 windows: (159,50 + 203,50 + 380,00) × 2 = 1486,00; bought 111,50 × 2 = 223,00.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("1486,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), totalTva);
+    QCOMPARE(fiche->ui->lblTotalMenuiserieAchatHt->text(), QStringLiteral("223,00"));
     // The other item and the quote keep theirs.
     QCOMPARE(fiche->Menuiseries()[1].pose().id(), QString());
     QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("1"));
+
+    // "Actualiser les tarifs" now looks the prices up through the new type: nothing moves.
+    utilisateur.reinitialiser();
+    utilisateur.repondre(true);
+    cliquer(fiche->ui->btnActualiser);
+    QCOMPARE(m.tarifs()[0].prix(), 159.5);
+    QCOMPARE(m.tarifs()[1].prix(), 203.5);
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("1486,00"));
 }
 
 void TestCommandes::tauxDeTvaAbsentDeLaConfiguration()

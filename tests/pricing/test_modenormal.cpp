@@ -43,6 +43,8 @@ private slots:
     void prixDeLivraisonIncorrect_data();
     void prixDeLivraisonIncorrect();
     void changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie();
+    void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data();
+    void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut();
     void validerEcritLeDevisEtLesDeuxArchives();
     void fermerSansValiderNEcritRien();
     void lectureInterrompueRefuseDEcrire();
@@ -489,7 +491,52 @@ void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(), QStringLiteral("5,5"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
+    // The line takes the new type's tariff of its category, "Fenêtre 1 vantail": 145 × 1,1 =
+    // 159,50, its VAT 159,50 × 5,5 % = 8,7725, shown 8,77; and the type's export code.
+    const TTarif &ligne = fiche->Menuiseries()[0].tarifs()[0];
+    QCOMPARE(ligne.id(), c.valeur(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = 3 AND "
+                                                 "IdCategorie = 1 AND IdPoseur = 0")));
+    QCOMPARE(ligne.prix(), 159.5);
+    QCOMPARE(ligne.code_export(), QStringLiteral("POSE-ENER"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(2), QStringLiteral("159,50"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("8,77"));
+    QVERIFY(!fiche->TarifEnRouge(0));
+}
+
+void TestModeNormal::prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data()
+{
+    QTest::addColumn<bool>("remplacer");
+    QTest::addColumn<QString>("livraison");
+    QTest::newRow("remplacé") << true << QStringLiteral("45,00");
+    QTest::newRow("gardé") << false << QStringLiteral("50,00");
+}
+
+// A delivery price the user typed (50,00 where "Pose en rénovation" has 45,00) is not replaced
+// by the new type's without asking; the others follow the new type.
+void TestModeNormal::prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut()
+{
+    QFETCH(bool, remplacer);
+    QFETCH(QString, livraison);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, ecrireDevis(c.dossier(),
+                       poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                    QStringLiteral("<livraison choix=\"1\" prix=\"50\"/>"
+                                                   "<livraison_compliquee choix=\"1\" "
+                                                   "prix=\"85\"/>"),
+                                    2, QStringLiteral("10")) +
+                           QStringLiteral("<menuiseries/>")));
+    choisirPose(QStringLiteral("Pose en neuf"));
+    utilisateur.repondre(remplacer);
+    fiche->lvPoseClick();
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral("Ce prix de livraison a été saisi (Livraison : 50,00). Le "
+                                        "remplacer par celui de la pose « Pose en neuf » ?")});
+    QCOMPARE(fiche->ui->edtLivraison->text(), livraison);
+    QCOMPARE(FormatMontant(fiche->PoseDevis().livraison_prix()), livraison);
+    // The difficult delivery had the catalogue's price: it takes the new type's, unchecked.
+    QCOMPARE(fiche->PoseDevis().livraison_compliquee_prix(), 85.0);
+    QCOMPARE(fiche->ui->lblTotalLivraisonHt->text(), livraison);
 }
 
 void TestModeNormal::validerEcritLeDevisEtLesDeuxArchives()
@@ -650,12 +697,14 @@ void TestModeNormal::totauxApresChangementDePose()
     QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00")); // 3 × 100 × 10 %
     choisirPose(QStringLiteral("Rénovation énergétique"));             // VAT type 1, 5,5 %
     fiche->lvPoseClick();
-    // 3 × 100,00 = 300,00 HT; 300,00 × 5,5 % = 16,50; 300,00 + 16,50 = 316,50. No delivery.
-    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
-    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("16,50"));
-    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("316,50"));
-    // The current item: 100,00 × 5,5 % = 5,50.
-    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("5,50"));
+    // Each line takes the type's tariff of its category "Fenêtre 1 vantail": 145 × 1,1 = 159,50.
+    // 3 × 159,50 = 478,50 HT; 478,50 × 5,5 % = 26,3175, shown 26,32; 504,8175, shown 504,82.
+    // No delivery.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("478,50"));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("26,32"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("504,82"));
+    // The current item: 159,50 × 5,5 % = 8,7725, shown 8,77.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("8,77"));
 }
 
 // An item without a readable quantity is named once when the quote opens and counts for 1 in
