@@ -88,6 +88,47 @@ void AffecterPoseur(TDMPose &dm, TTarif &tarif, const QString &idPoseur,
     tarif.setPoseur_rge(poseur.rge);
 }
 
+void TInfosTarifs::Fusionner(const TInfosTarifs &autres)
+{
+    generaux.insert(autres.generaux);
+    poses.insert(autres.poses);
+    prixPoseurs.insert(autres.prixPoseurs);
+}
+
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const QVector<const TTarif *> &tarifs)
+{
+    QSet<QString> ids;
+    QSet<QPair<QString, QString>> tarifsPoseurs;
+    for (const TTarif *tarif : tarifs) {
+        ids.insert(tarif->id());
+        if (!tarif->poseur_id().isEmpty())
+            tarifsPoseurs.insert({tarif->id(), tarif->poseur_id()});
+    }
+    TInfosTarifs infos;
+    for (const QString &id : ids)
+        infos.generaux.insert(id, std::nullopt);
+    // Each tariff with its type, and the general tariff of its type and category when there is
+    // one (as PrixGeneral, the first in key order), in one statement.
+    ParcourirTarifs(dm, ids,
+                    QStringLiteral("SELECT t2.IdTarif AS Id, t2.IdPose AS IdPose, t1.Prix AS Prix"
+                                   " FROM Tarif t2 LEFT JOIN Tarif t1 ON t1.IdPose = t2.IdPose"
+                                   " AND t1.IdCategorie = t2.IdCategorie AND t1.IdPoseur = 0"
+                                   " WHERE t2.IdTarif IN (%1) ORDER BY t2.IdTarif, t1.IdTarif"),
+                    nullptr, [&](const QStringList &demandes, const TRequete &q) {
+                        const QString pose = q.FieldAsString(QStringLiteral("IdPose"));
+                        const std::optional<double> general =
+                            q.FieldIsNull(QStringLiteral("Prix"))
+                                ? std::nullopt
+                                : std::optional<double>(q.FieldAsFloat(QStringLiteral("Prix")));
+                        for (const QString &demande : demandes) {
+                            infos.poses.insert(demande, pose);
+                            infos.generaux[demande] = general;
+                        }
+                    });
+    infos.prixPoseurs = PrixPoseurs(dm, tarifsPoseurs);
+    return infos;
+}
+
 namespace {
 bool SansPoseur(const TTarif &tarif)
 {
@@ -95,22 +136,55 @@ bool SansPoseur(const TTarif &tarif)
 }
 } // namespace
 
-int NbTarifsSansPoseur(const TMenuiseries &menuiseries)
+TTarifsSansPoseur TarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries, const QString &idPoseur)
 {
-    int nombre = 0;
-    for (const TMenuiserie &menuiserie : menuiseries)
-        for (const TTarif &tarif : menuiserie.tarifs())
-            nombre += SansPoseur(tarif) ? 1 : 0;
-    return nombre;
-}
-
-void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
-                                       const QString &idPoseur, const TPoseurCatalogue &poseur)
-{
+    TTarifsSansPoseur sansPoseur;
+    QSet<QPair<QString, QString>> demandes;
     for (TMenuiserie &menuiserie : menuiseries)
         for (TTarif &tarif : menuiserie.tarifs())
-            if (SansPoseur(tarif))
-                AffecterPoseur(dm, tarif, idPoseur, poseur);
+            if (SansPoseur(tarif)) {
+                sansPoseur.lignes << &tarif;
+                demandes.insert({tarif.id(), idPoseur});
+            }
+    sansPoseur.prix = PrixPoseurs(dm, demandes);
+    for (const TTarif *tarif : sansPoseur.lignes)
+        if (!sansPoseur.prix.value({tarif->id(), idPoseur}))
+            ++sansPoseur.sansTarif;
+    return sansPoseur;
+}
+
+QString QuestionAffecterPoseur(const TTarifsSansPoseur &lignes)
+{
+    const int n = int(lignes.lignes.size());
+    QString question =
+        n == 1 ? QStringLiteral("Voulez-vous affecter le poseur au tarif de pose du devis qui n'en "
+                                "a pas ?")
+               : QStringLiteral("Voulez-vous affecter le poseur aux %1 tarifs de pose du devis qui "
+                                "n'en ont pas ?")
+                     .arg(n);
+    if (lignes.sansTarif == 0)
+        return question;
+    if (n == 1)
+        return question + QStringLiteral("\nIl n'a pas de tarif pour ce poseur : son prix d'achat "
+                                         "restera à 0,00.");
+    if (lignes.sansTarif == 1)
+        return question + QStringLiteral("\nL'un d'eux n'a pas de tarif pour ce poseur : son prix "
+                                         "d'achat restera à 0,00.");
+    return question + QStringLiteral("\n%1 d'entre eux n'ont pas de tarif pour ce poseur : leur "
+                                     "prix d'achat restera à 0,00.")
+                          .arg(lignes.sansTarif);
+}
+
+void AffecterPoseurAuxTarifsSansPoseur(const TTarifsSansPoseur &lignes, const QString &idPoseur,
+                                       const TPoseurCatalogue &poseur)
+{
+    for (TTarif *tarif : lignes.lignes) {
+        tarif->setPoseur_id(idPoseur);
+        tarif->setPoseur_nom(poseur.nom);
+        tarif->setPoseur_prix(lignes.prix.value({tarif->id(), idPoseur}).value_or(0));
+        tarif->setPoseur_siret(poseur.siret);
+        tarif->setPoseur_rge(poseur.rge);
+    }
 }
 
 TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const TPose &poseDevis,
@@ -152,13 +226,16 @@ TTarif &DupliquerTarif(TMenuiserie &menuiserie, const TPose &poseDevis, const TT
     return menuiserie.tarifs().Add(std::move(copie));
 }
 
-void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,
-                   const QString &libelle, double prix)
+void ModifierTarif(TDMPose &dm, const TMenuiserie &menuiserie, const TPose &poseDevis,
+                   TTarif &tarif, const QString &idTarif, const QString &libelle, double prix)
 {
     tarif.setId(idTarif);
     tarif.setLibelle(libelle);
     tarif.setPrix(prix);
-    tarif.setCode_export(menuiserie.pose().code_export());
+    tarif.setCode_export(PoseDesTarifs(menuiserie, poseDevis).code_export());
+    // The installer is paid his price for the new category, not the former one's.
+    if (!tarif.poseur_id().isEmpty())
+        tarif.setPoseur_prix(PrixPoseur(dm, tarif, tarif.poseur_id()).value_or(0));
 }
 
 TReprisePose LireReprisePose(TDMPose &dm, const QVector<const TMenuiserie *> &menuiseries,

@@ -37,6 +37,19 @@ using TCachePrixPoseur = QHash<QPair<QString, QString>, std::optional<double>>;
 // result.
 TCachePrixPoseur PrixPoseurs(TDMPose &dm, const QSet<QPair<QString, QString>> &tarifsPoseurs);
 
+// What the catalogue says of the quote's lines, read at once whenever lines change, so that the
+// screen draws and marks them without asking it again: the general price of each line's tariff
+// (red rows), the installation type of each tariff it has, and the installers' prices of the
+// lines that have an installer.
+struct TInfosTarifs {
+    TPrixParTarif generaux;
+    QHash<QString, QString> poses;
+    TCachePrixPoseur prixPoseurs;
+    // Adds what autres knows, which wins.
+    void Fusionner(const TInfosTarifs &autres);
+};
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const QVector<const TTarif *> &tarifs);
+
 // The installer a new line of the item gets: the one its lines share, scanning them in order
 // (lines before the first installer do not count), or none when a later line has another one or
 // none at all.
@@ -55,11 +68,21 @@ TPoseurCatalogue LirePoseur(TDMPose &dm, const QString &idPoseur);
 void AffecterPoseur(TDMPose &dm, TTarif &tarif, const QString &idPoseur,
                     const TPoseurCatalogue &poseur);
 
-// Lines of the quote that have a label but no installer.
-int NbTarifsSansPoseur(const TMenuiseries &menuiseries);
-// Gives each of them the installer, each with its own price.
-void AffecterPoseurAuxTarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries,
-                                       const QString &idPoseur, const TPoseurCatalogue &poseur);
+// The lines of the quote, of every item, that have a label but no installer, with the price the
+// installer idPoseur has for each, read beforehand; sansTarif counts those he has none for.
+struct TTarifsSansPoseur {
+    QVector<TTarif *> lignes;
+    TCachePrixPoseur prix;
+    int sansTarif = 0;
+};
+TTarifsSansPoseur TarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries, const QString &idPoseur);
+// The question before they all get the installer: how many lines, and how many of them he has
+// no tariff for.
+QString QuestionAffecterPoseur(const TTarifsSansPoseur &lignes);
+// Gives each of them the installer, each with his price for it (0 when he has none: the line is
+// then marked).
+void AffecterPoseurAuxTarifsSansPoseur(const TTarifsSansPoseur &lignes, const QString &idPoseur,
+                                       const TPoseurCatalogue &poseur);
 
 // A new line of the item, appended to its lines: the tariff chosen, hardware included, the
 // export code of the item's installation type (PoseDesTarifs) and its VAT (TvaDesNouvellesLignes),
@@ -71,10 +94,11 @@ TTarif &AjouterTarif(TDMPose &dm, TMenuiserie &menuiserie, const TPose &poseDevi
 // source without a VAT rate gives the copy the item's (TvaDesNouvellesLignes).
 TTarif &DupliquerTarif(TMenuiserie &menuiserie, const TPose &poseDevis, const TTarif &source);
 
-// The line takes another catalogue tariff, with the export code of the item's installation type;
-// its installer, purchase price, VAT and hardware stay.
-void ModifierTarif(const TMenuiserie &menuiserie, TTarif &tarif, const QString &idTarif,
-                   const QString &libelle, double prix);
+// The line takes another catalogue tariff, with the export code of the item's installation type
+// (PoseDesTarifs), and its installer's price for the new tariff (0 when he has none: the line is
+// then marked); its installer, VAT and hardware stay.
+void ModifierTarif(TDMPose &dm, const TMenuiserie &menuiserie, const TPose &poseDevis,
+                   TTarif &tarif, const QString &idTarif, const QString &libelle, double prix);
 
 // A change of installation type, of the quote or of one item.
 //

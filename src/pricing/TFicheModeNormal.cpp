@@ -89,10 +89,12 @@ void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
         ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// The warning mark of a row whose margin is below the minimum: an icon in its first column, the
-// margin and the minimum in its tooltip (over the whole row) and its accessible description.
-void MarquerRangee(QTreeWidgetItem *rangee, const QString &alerte, const QIcon &icone)
+// The warning mark of a row that has marks (a margin below the minimum, a price missing): an icon
+// in its first column, the marks in its tooltip (over the whole row) and its accessible
+// description, a line each.
+void MarquerRangee(QTreeWidgetItem *rangee, const QStringList &marques, const QIcon &icone)
 {
+    const QString alerte = marques.join(u'\n');
     // Rows are marked again after every change: those whose mark stays are left alone.
     if (rangee->toolTip(0) == alerte)
         return;
@@ -635,9 +637,9 @@ void TFicheModeNormal::AfficherTotaux()
     // quote's own margin is cleared first, so that totals that cannot be computed leave none on
     // show.
     AfficherMarges();
-    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, TMarge());
+    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis,
+                  MargeDevis(*menuiseries, *quincailleriesGlobales, margeMini), true);
     const TTotauxDevis t = CalculerTotauxDevis(*poseDevis, *menuiseries, *quincailleriesGlobales);
-    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, MargeDevis(t, margeMini));
     ui->lblTotalLivraisonHt->setText(FormatMontant(t.livraisonHt));
     ui->lblTotalMenuiseriesHt->setText(FormatMontant(t.menuiseriesHt));
     ui->lblTotalQuincailleriesHt->setText(FormatMontant(t.menuiseriesQuincaillerieHt));
@@ -648,11 +650,18 @@ void TFicheModeNormal::AfficherTotaux()
     ui->lblTotalTtc->setText(FormatMontant(t.ttc));
 }
 
-void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const
+void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge,
+                                     bool surLesLignes) const
 {
     valeur->setText(marge.taux ? TexteTauxDeMarge(*marge.taux, margeMini) : QString());
     const QString message = TexteAlerteMarge(marge, margeMini);
-    valeur->setToolTip(message);
+    // An item's or the quote's margin says what it is computed on.
+    QStringList infobulle;
+    if (!message.isEmpty())
+        infobulle << message;
+    if (surLesLignes)
+        infobulle << TexteBaseMarge(marge);
+    valeur->setToolTip(infobulle.join(u'\n'));
     alerte->setToolTip(message);
     alerte->setAccessibleDescription(message);
     alerte->setVisible(!message.isEmpty());
@@ -661,21 +670,25 @@ void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarg
 void TFicheModeNormal::AfficherMarges()
 {
     for (int ligne = 0; ligne < ui->lvListe->topLevelItemCount() && ligne < menuiseries->Count();
-         ++ligne)
-        MarquerRangee(
-            ui->lvListe->topLevelItem(ligne),
-            TexteAlerteMarge(MargeMenuiserie(menuiseries->Items(ligne), margeMini), margeMini),
-            iconeMargeInsuffisante);
+         ++ligne) {
+        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
+        MarquerRangee(ui->lvListe->topLevelItem(ligne),
+                      MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
+                                        infosTarifs, margeMini),
+                      iconeMargeInsuffisante);
+    }
     const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
     for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
-        MarquerRangee(
-            ui->lvCategorie->topLevelItem(ligne),
-            TexteAlerteMarge(MargeTarif(menuiserieCourante->tarifs()[ligne], margeMini), margeMini),
-            iconeMargeInsuffisante);
+        MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
+                      MarquesTarif(menuiserieCourante->tarifs()[ligne],
+                                   PoseDesTarifs(*menuiserieCourante, *poseDevis), infosTarifs,
+                                   margeMini),
+                      iconeMargeInsuffisante);
     AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
-                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge());
+                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge(), false);
     AfficherMarge(ui->lblMargeMenuiserie, ui->lblAlerteMargeMenuiserie,
-                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge());
+                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge(),
+                  menuiserieCourante != nullptr);
 }
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const
@@ -690,27 +703,28 @@ bool TFicheModeNormal::TarifEnRouge(int ligne) const
 
 void TFicheModeNormal::CalculerLignesEnRouge()
 {
-    QSet<QString> ids;
+    QVector<const TTarif *> tarifs;
     for (const TMenuiserie &menuiserie : *menuiseries)
         for (const TTarif &tarif : menuiserie.tarifs())
-            ids.insert(tarif.id());
-    const TPrixParTarif generaux = PrixGeneraux(m_dm, ids);
+            tarifs << &tarif;
+    infosTarifs = LireInfosTarifs(m_dm, tarifs);
     QVector<bool> rouges;
     rouges.reserve(menuiseries->Count());
     for (const TMenuiserie &menuiserie : *menuiseries)
-        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, generaux));
+        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, infosTarifs.generaux));
     rougeMenuiseries = rouges;
-    CalculerLignesEnRougeMenuiserieCourante(generaux);
+    CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
     ui->lvListe->viewport()->update();
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
-    QSet<QString> ids;
+    QVector<const TTarif *> tarifs;
     if (menuiserieCourante)
         for (const TTarif &tarif : menuiserieCourante->tarifs())
-            ids.insert(tarif.id());
-    CalculerLignesEnRougeMenuiserieCourante(PrixGeneraux(m_dm, ids));
+            tarifs << &tarif;
+    infosTarifs.Fusionner(LireInfosTarifs(m_dm, tarifs));
+    CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux)
@@ -913,11 +927,11 @@ void TFicheModeNormal::btnModifierClick()
     TFicheTarifChoix choix(m_dm, this);
     choix.SetMenuiserie(*menuiserieCourante);
     choix.SetIdTarif(tarif.id());
-    choix.SetIdPose(menuiserieCourante->pose().id());
+    choix.SetIdPose(PoseDesTarifs(*menuiserieCourante, *poseDevis).id());
     if (ExecuterModal(choix) != QDialog::Accepted)
         return;
-    ModifierTarif(*menuiserieCourante, tarif, choix.GetIdTarif(), choix.GetLibelle(),
-                  choix.GetPrix());
+    ModifierTarif(m_dm, *menuiserieCourante, *poseDevis, tarif, choix.GetIdTarif(),
+                  choix.GetLibelle(), choix.GetPrix());
     EcrireLigneTarif(ligne);
     LignesChangees();
 }
@@ -982,12 +996,14 @@ void TFicheModeNormal::btnPoseurClick()
     ui->edtPoseur->setText(poseur.nom);
     const int ligne = TarifSelectionne();
     EcrireLigneTarif(ligne);
-    if (NbTarifsSansPoseur(*menuiseries) > 0 &&
-        Confirmer(QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?"))) {
-        AffecterPoseurAuxTarifsSansPoseur(m_dm, *menuiseries, idPoseur, poseur);
+    const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
+    if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
+        AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
         EcrireLignesTarifs();
         ui->lvCategorie->setFocus();
     }
+    // The installers' prices read again, for the marks of the lines he has no tariff for.
+    CalculerLignesEnRouge();
     AfficherTotauxMenuiserie();
     AfficherTotaux();
 }

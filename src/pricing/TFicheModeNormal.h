@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pricing/CalculsDevis.h"
+#include "pricing/CommandesDevis.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -152,8 +152,10 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
-    // A margin in its value label, and its warning mark shown only below the minimum.
-    void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const;
+    // A margin in its value label, and its warning mark shown only below the minimum; with
+    // surLesLignes (an item's or the quote's), its tooltip says which lines it counts.
+    void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge,
+                       bool surLesLignes) const;
     // Runs f with the quote totals shown once, at its end, however many handlers ask for them
     // meanwhile: one error box, and totals that agree with the model once f has changed it.
     void AfficherTotauxUneFois(const std::function<void()> &f);
@@ -176,6 +178,8 @@ private:
     QString documentInitial;
     QVector<bool> rougeMenuiseries;
     QVector<bool> rougeTarifs;
+    // What the catalogue says of the lines, for the red rows and the marks.
+    TInfosTarifs infosTarifs;
     int totauxDifferes = 0;
     bool totauxDemandes = false;
 };

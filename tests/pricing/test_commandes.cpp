@@ -336,12 +336,26 @@ void TestCommandes::modifierMontreTousLesMontants()
     QCOMPARE(t.id(), QStringLiteral("121"));
     QCOMPARE(t.prix(), 380.0);
     QCOMPARE(t.code_export(), QStringLiteral("RENO"));
-    // Installer, purchase price and VAT stay: 380,00 × 20 % = 76,00; 456,00 all in.
-    QCOMPARE(t.poseur_prix(), 70.0);
+    // Installer and VAT stay: 380,00 × 20 % = 76,00; 456,00 all in. The installer is paid his
+    // price for the new category, Lefèvre's 266,00 (tariff 122), no longer the 70,00 of the
+    // former one.
+    QCOMPARE(t.poseur_id(), QStringLiteral("1"));
+    QCOMPARE(t.poseur_prix(), 266.0);
     QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
-             (textes({"Porte d'entrée standard", "70,00", "380,00", "76,00", "456,00"})));
+             (textes({"Porte d'entrée standard", "266,00", "380,00", "76,00", "456,00"})));
     QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+
+    // A category Lefèvre has no tariff for: his price is 0, and the line says why.
+    c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 1 AND IdPoseur = 1 AND "
+                              "IdCategorie = (SELECT IdCategorie FROM Tarif WHERE IdTarif = 1)"));
+    choisirTarif(QStringLiteral("Fenêtre 1 vantail"));
+    cliquer(fiche->ui->btnModifier);
+    QCOMPARE(t.id(), QStringLiteral("1"));
+    QCOMPARE(t.poseur_prix(), 0.0);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+             QStringLiteral("Pas de tarif pour ce poseur"));
 }
 
 void TestCommandes::supprimer_data()
@@ -455,9 +469,11 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     utilisateur.repondre(oui);
     cliquer(fiche->ui->btnPoseur);
 
-    QCOMPARE(
-        utilisateur.questionsPosees(),
-        QStringList{QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?")});
+    // One line left without installer, the door's, for which Garnier has no tariff.
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral(
+                 "Voulez-vous affecter le poseur au tarif de pose du devis qui n'en a pas ?\nIl "
+                 "n'a pas de tarif pour ce poseur : son prix d'achat restera à 0,00.")});
     const TTarif &choisie = fiche->Menuiseries()[0].tarifs()[0];
     QCOMPARE(choisie.poseur_id(), QStringLiteral("2"));
     QCOMPARE(choisie.poseur_nom(), QStringLiteral("Atelier Garnier"));
@@ -471,6 +487,13 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     QCOMPARE(autre.poseur_prix(), 0.0); // no price of Garnier for it
     // Purchase: (104,50 + 129,50) × 2 windows = 468,00; the door adds 0.
     QCOMPARE(fiche->ui->lblTotalAchatHt->text(), QStringLiteral("468,00"));
+    // The door's line, given Garnier, is marked, and so is its item's row.
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(1)->toolTip(0),
+             oui ? QStringLiteral("1 ligne : Pas de tarif pour ce poseur") : QString());
+    cliquer(fiche->ui->btnSuivant);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+             oui ? QStringLiteral("Pas de tarif pour ce poseur") : QString());
+    cliquer(fiche->ui->btnPrecedent);
 
     // With every line assigned, nothing more is asked.
     utilisateur.reinitialiser();
@@ -604,6 +627,15 @@ void TestCommandes::poseDeLaMenuiserie()
     QCOMPARE(m.tarifs()[2].tva().valeur(), tvaPropre);
     for (int ligne = 0; ligne < 3; ++ligne)
         QVERIFY(!fiche->TarifEnRouge(ligne));
+    // The lines the new type leaves without a price are marked, and their item's row.
+    const QString sansPose = QStringLiteral("Pas de tarif pour la pose « Rénovation énergétique »");
+    const QString sansPoseur = QStringLiteral("Pas de tarif pour ce poseur");
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->toolTip(0), sansPoseur);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(2)->toolTip(0), sansPose);
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->toolTip(0),
+             QStringLiteral("1 ligne : ") + sansPoseur + QStringLiteral("\n1 ligne : ") + sansPose);
+    QVERIFY(!fiche->ui->lvCategorie->topLevelItem(2)->icon(0).isNull());
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
