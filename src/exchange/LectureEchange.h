@@ -43,7 +43,7 @@ struct TLectureEchange {
 // Raises EFileError (file unreadable, archive copy not written), EXmlError (not well-formed XML,
 // elements nested deeper than 256 levels, undecodable text; no archive copy then) and EConvertError
 // (a type_tva that is not a whole number: the reading stops there, what was read before stays in
-// the model).
+// the model; the message names the rate's element and its item).
 void LireFichierEchange(const QString &fichier, const QString &prefixeArchive,
                         TPoseLivraison &poseDevis, TQuincailleries &quincailleriesGlobales,
                         TMenuiseries &menuiseries, TLectureEchange &lecture);

@@ -1,6 +1,7 @@
 #include "pricing/CalculsDevis.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/EchapperXml.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
@@ -198,6 +199,14 @@ QStringList TarifsSansTva(const TMenuiseries &menuiseries)
     return sansTva;
 }
 
+QString MessageLectureIncomplete(const QString &erreur)
+{
+    return QStringLiteral("Le fichier d'échange n'a pas pu être lu entièrement :\n%1\nLe devis est "
+                          "affiché en lecture seule : il ne peut pas être validé, et le fichier "
+                          "d'échange est laissé tel quel.")
+        .arg(erreur);
+}
+
 QString MessageTvaAbsente(int typeTva)
 {
     return QStringLiteral("Le taux de TVA de type %1 est absent de la configuration : la TVA n'a "
@@ -318,8 +327,9 @@ TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
 
 bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux)
 {
+    // The general price as a line holds it, with the exchange file's two decimals.
     const std::optional<double> general = generaux.value(tarif.id());
-    return general && *general != tarif.prix();
+    return general && MontantEcrit(*general) != tarif.prix();
 }
 
 bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux)

@@ -71,6 +71,10 @@ int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuise
 // holding one is not validated.
 QStringList TarifsSansTva(const TMenuiseries &menuiseries);
 
+// What the screen says at once when the exchange file could not be read to its end (erreur, the
+// reading's message, names the element): the quote is shown read-only.
+QString MessageLectureIncomplete(const QString &erreur);
+
 // The message shown when an installation type's VAT type has no rate in the host's
 // configuration.
 QString MessageTvaAbsente(int typeTva);
@@ -122,6 +126,7 @@ TTarifsEquivalents TarifsDeLaPose(TDMPose &dm, const QSet<QString> &idsTarifs,
 TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
 
 // A line differs from the general tariff when the catalogue has a general price for it (among
-// generaux, read by PrixGeneraux) and the line's price is another.
+// generaux, read by PrixGeneraux) and the line's price is another once that price is kept as a
+// line keeps it (MontantEcrit).
 bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux);
 bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux);

@@ -243,8 +243,9 @@ TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QS
 bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
                                         const std::optional<TValeursCatalogue> &catalogue)
 {
-    return catalogue && (catalogue->tarifVente != ligne.tarif_vente() ||
-                         catalogue->tarifAchat != ligne.tarif_achat() ||
-                         catalogue->nbPieces != ligne.nb_pieces() ||
-                         catalogue->nbPiecesML != ligne.nb_pieces_ml());
+    // The catalogue's values as a line keeps them, with the exchange file's two decimals.
+    return catalogue && (MontantEcrit(catalogue->tarifVente) != ligne.tarif_vente() ||
+                         MontantEcrit(catalogue->tarifAchat) != ligne.tarif_achat() ||
+                         MontantEcrit(catalogue->nbPieces) != ligne.nb_pieces() ||
+                         MontantEcrit(catalogue->nbPiecesML) != ligne.nb_pieces_ml());
 }

@@ -93,7 +93,7 @@ struct TValeursCatalogue {
 using TValeursQuincailleries = QHash<QString, std::optional<TValeursCatalogue>>;
 TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids);
 
-// A line is out of date when its article is in the catalogue and any of the four values differs
-// from the line's (exact comparison).
+// A line is out of date when its article is in the catalogue and any of the four values, kept as
+// a line keeps it (two decimals), differs from the line's.
 bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
                                         const std::optional<TValeursCatalogue> &catalogue);

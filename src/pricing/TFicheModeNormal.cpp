@@ -6,6 +6,7 @@
 #include "catalogue/TObjectCode.h"
 #include "exchange/EcritureEchange.h"
 #include "exchange/LectureEchange.h"
+#include "model/ReglesValeurs.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
@@ -202,13 +203,14 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnModeClick));
     connect(ui->lvPose, &QListWidget::itemClicked, this,
             Gestionnaire(this, &TFicheModeNormal::lvPoseClick));
-    connect(ui->edtLivraison, &QLineEdit::textChanged, this,
+    // A delivery price is read once typed (Enter, or the edit left), not at every key.
+    connect(ui->edtLivraison, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonChange));
-    connect(ui->edtLivraisonCompliquee, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonCompliquee, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonCompliqueeChange));
-    connect(ui->edtLivraisonAutorisation, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonAutorisation, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonAutorisationChange));
-    connect(ui->edtLivraisonManutention, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonManutention, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonManutentionChange));
     // Like the edits, the check boxes react to every change of state, whoever makes it.
     connect(ui->cbLivraison, &QCheckBox::toggled, this,
@@ -319,15 +321,19 @@ void TFicheModeNormal::PremiereActivation()
     try {
         LireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis, *quincailleriesGlobales,
                            *menuiseries, lecture);
-    } catch (const EPlatformError &) {
-        // What was read stays on screen to be looked at; "Valider" will refuse to write it.
+    } catch (const EPlatformError &erreur) {
+        // What was read stays on screen to be looked at, and nothing can change it: it would
+        // then be written over the host's file.
+        PasserEnLectureSeule();
         AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                              lecture.globalTrouve);
         if (ui->lvListe->topLevelItemCount() > 0)
             SelectionnerLigne(0);
         MajNavigation();
+        CalculerLignesEnRouge();
         documentInitial = DocumentCourant();
-        throw;
+        ShowMessage(MessageLectureIncomplete(erreur.message()));
+        return;
     }
     lectureComplete = lecture.complete;
     AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
@@ -348,6 +354,19 @@ void TFicheModeNormal::PremiereActivation()
     documentInitial = DocumentCourant();
 }
 
+void TFicheModeNormal::PasserEnLectureSeule()
+{
+    lectureSeule = true;
+    // What shows the quote stays: the lists, the navigation, the description.
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             ui->lvPose, ui->cbLivraison, ui->edtLivraison, ui->cbLivraisonCompliquee,
+             ui->edtLivraisonCompliquee, ui->cbLivraisonAutorisation, ui->edtLivraisonAutorisation,
+             ui->cbLivraisonManutention, ui->edtLivraisonManutention, ui->cbPriseDeCote,
+             ui->btnQuincailleriesGlobales, ui->cbTvaMenuiserie, ui->lvPoseMenuiserie,
+             ui->pnlCommandes, ui->pnlCategorieInfos, ui->btnValider})
+        commande->setEnabled(false);
+}
+
 void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes,
                                             bool globalTrouve)
 {
@@ -361,14 +380,10 @@ void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, 
 }
 
 namespace {
-// Shows a price in its edit; the edit's change handler then stores the price as displayed.
+// Shows a price of the quote in its edit, as the quote holds it.
 void AfficherPrix(QLineEdit *edition, double prix)
 {
-    const QString texte = FormatMontant(prix);
-    if (edition->text() == texte)
-        emit edition->textChanged(texte);
-    else
-        edition->setText(texte);
+    edition->setText(FormatMontant(prix));
 }
 } // namespace
 
@@ -540,8 +555,15 @@ void TFicheModeNormal::lvCategorieChange()
 {
     ui->edtPoseur->clear();
     const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    if (choisies.isEmpty() || !menuiserieCourante)
+    if (!menuiserieCourante)
         return;
+    // No line selected (a Ctrl+click took the selection away): no current line, and the line
+    // panel has nothing to act on.
+    if (choisies.isEmpty()) {
+        tarifCourant = nullptr;
+        AfficherTarif();
+        return;
+    }
     const int ligne = ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
     if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount())
         return;
@@ -553,6 +575,8 @@ void TFicheModeNormal::lvCategorieChange()
 void TFicheModeNormal::AfficherTarif()
 {
     ui->edtPoseur->clear();
+    // The line panel acts on the current line: without one it is disabled.
+    ui->pnlCategorieInfos->setEnabled(tarifCourant && !lectureSeule);
     for (QLabel *l : {ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                       ui->lblQuincaillerieTtc})
         l->setText(FormatMontant(0));
@@ -818,6 +842,13 @@ void TFicheModeNormal::lvPoseClick()
         ShowMessage(MessageTvaAbsente(pose->typeTva));
 }
 
+QString TFicheModeNormal::DesignationMenuiserieCourante() const
+{
+    return menuiserieCourante
+               ? menuiserieCourante->Designation(menuiseries->IndexOf(menuiserieCourante))
+               : QString();
+}
+
 bool TFicheModeNormal::VerifierMenuiserieCourante()
 {
     if (menuiserieCourante)
@@ -903,8 +934,9 @@ void TFicheModeNormal::btnDupliquerClick()
         return;
     const int ligne = TarifSelectionne();
     if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(
-            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le dupliquer."));
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour pouvoir le dupliquer.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
     DupliquerTarif(*menuiserieCourante, *poseDevis, menuiserieCourante->tarifs()[ligne]);
@@ -919,8 +951,9 @@ void TFicheModeNormal::btnModifierClick()
         return;
     const int ligne = TarifSelectionne();
     if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(
-            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le modifier."));
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour pouvoir le modifier.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
     TTarif &tarif = menuiserieCourante->tarifs()[ligne];
@@ -941,15 +974,11 @@ void TFicheModeNormal::btnSupprimerClick()
     if (!VerifierMenuiserieCourante())
         return;
     const int ligne = TarifSelectionne();
-    if (ligne < 0) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
-                                   "suppression (Index < 0)."));
-        return;
-    }
     TTarifs &tarifs = menuiserieCourante->tarifs();
-    if (ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
-                                   "suppression (Index >= Count)."));
+    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour effectuer une suppression.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
     tarifCourant = nullptr;
@@ -1111,44 +1140,84 @@ QStringList TFicheModeNormal::ActualiserPrix()
     return changees;
 }
 
-void TFicheModeNormal::PrixLivraisonChange(QLineEdit *edition,
-                                           void (TPoseLivraison::*stocker)(double),
-                                           const QString &message)
+namespace {
+// The four delivery price edits, in option order: the edit, the price it shows, the messages
+// that refuse a price.
+struct TEditionLivraison {
+    QLineEdit *Ui::TFicheModeNormal::*edition;
+    double (TPoseLivraison::*prix)() const;
+    void (TPoseLivraison::*stocker)(double);
+    const char *message;
+    const char *champ;
+};
+
+const TEditionLivraison editionsLivraison[4] = {
+    {&Ui::TFicheModeNormal::edtLivraison, &TPoseLivraison::livraison_prix,
+     &TPoseLivraison::setLivraison_prix, "Veuillez saisir un chiffre correct pour la livraison",
+     "Le prix de la livraison"},
+    {&Ui::TFicheModeNormal::edtLivraisonCompliquee, &TPoseLivraison::livraison_compliquee_prix,
+     &TPoseLivraison::setLivraison_compliquee_prix,
+     "Veuillez saisir un chiffre correct pour la livraison compliquée",
+     "Le prix de la livraison compliquée"},
+    {&Ui::TFicheModeNormal::edtLivraisonAutorisation, &TPoseLivraison::livraison_autorisation_prix,
+     &TPoseLivraison::setLivraison_autorisation_prix,
+     "Veuillez saisir un chiffre correct pour l'autorisation",
+     "Le prix de l'autorisation de voirie"},
+    {&Ui::TFicheModeNormal::edtLivraisonManutention, &TPoseLivraison::livraison_manutention_prix,
+     &TPoseLivraison::setLivraison_manutention_prix,
+     "Veuillez saisir un chiffre correct pour la manutention.", "Le prix de la manutention"}};
+} // namespace
+
+bool TFicheModeNormal::PrixLivraisonChange(int option)
 {
-    const double prix = StrToFloatDef(edition->text(), -1);
-    if (prix != -1) {
-        ((*poseDevis).*stocker)(prix);
-        AfficherTotaux();
-    } else {
-        ShowMessage(message);
-        edition->setFocus();
+    const TEditionLivraison &e = editionsLivraison[option];
+    QLineEdit *edition = (*ui).*e.edition;
+    const TValeurLue lue = LirePrixPose(edition->text());
+    if (!lue.Acceptee()) {
+        // The edit shows again the price the quote keeps, and the user is told why.
+        const QString refuse = edition->text();
+        AfficherPrix(edition, ((*poseDevis).*e.prix)());
+        ShowMessage(
+            QString::fromUtf8(e.message) + u'\n' +
+            MessageValeurRefusee(QString::fromUtf8(e.champ), refuse, TGenreValeur::PrixPose));
+        return false;
     }
+    ((*poseDevis).*e.stocker)(*lue.valeur);
+    AfficherPrix(edition, ((*poseDevis).*e.prix)());
+    AfficherTotaux();
+    return true;
 }
 
 void TFicheModeNormal::edtLivraisonChange()
 {
-    PrixLivraisonChange(ui->edtLivraison, &TPoseLivraison::setLivraison_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison"));
+    PrixLivraisonChange(0);
 }
 
 void TFicheModeNormal::edtLivraisonCompliqueeChange()
 {
-    PrixLivraisonChange(
-        ui->edtLivraisonCompliquee, &TPoseLivraison::setLivraison_compliquee_prix,
-        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison compliquée"));
+    PrixLivraisonChange(1);
 }
 
 void TFicheModeNormal::edtLivraisonAutorisationChange()
 {
-    PrixLivraisonChange(ui->edtLivraisonAutorisation,
-                        &TPoseLivraison::setLivraison_autorisation_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour l'autorisation"));
+    PrixLivraisonChange(2);
 }
 
 void TFicheModeNormal::edtLivraisonManutentionChange()
 {
-    PrixLivraisonChange(ui->edtLivraisonManutention, &TPoseLivraison::setLivraison_manutention_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour la manutention."));
+    PrixLivraisonChange(3);
+}
+
+bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
+{
+    // A price typed but not read yet (its edit still has the focus) is read now.
+    bool valides = true;
+    for (int option = 0; option < 4; ++option) {
+        const TEditionLivraison &e = editionsLivraison[option];
+        if (((*ui).*e.edition)->text() != FormatMontant(((*poseDevis).*e.prix)()))
+            valides = PrixLivraisonChange(option) && valides;
+    }
+    return valides;
 }
 
 void TFicheModeNormal::cbLivraisonClick()
@@ -1198,6 +1267,8 @@ void TFicheModeNormal::btnValiderClick()
             "être validé, et le fichier d'échange est laissé tel quel."));
         return;
     }
+    if (!ValiderPrixLivraisonSaisis())
+        return;
     const QStringList sansTva = TarifsSansTva(*menuiseries);
     if (!sansTva.isEmpty()) {
         ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
@@ -1213,8 +1284,12 @@ void TFicheModeNormal::btnValiderClick()
                         .arg(total));
         return;
     }
-    EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
-                         ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+    const QString avertissement =
+        EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
+                             ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+    // The quote is saved: a failed archive copy is told, and the screen closes all the same.
+    if (!avertissement.isEmpty())
+        ShowMessage(avertissement);
     accept();
 }
 

@@ -138,8 +138,14 @@ private:
     void AfficherPoseDevis();
     void SelectionnerLigne(int ligne);
     int LigneSelectionnee() const;
-    void PrixLivraisonChange(QLineEdit *edition, void (TPoseLivraison::*stocker)(double),
-                             const QString &message);
+    // Reads the price typed in the edit of a delivery option (0 to 3, in option order) by the
+    // rule of installation prices: taken, or refused with the reason and the quote's price shown
+    // again. Returns whether it was taken.
+    bool PrixLivraisonChange(int option);
+    // Reads the delivery prices typed and not read yet; false when one is refused.
+    bool ValiderPrixLivraisonSaisis();
+    // After a reading that failed: every control that changes the quote is disabled.
+    void PasserEnLectureSeule();
     void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
     QString DocumentCourant() const;
     // The row of a line shows its label, then PrixAchat, prix, PrixTva and PrixTtc. Rows follow
@@ -152,6 +158,8 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
+    // How messages name the current item (its code, its label or its position).
+    QString DesignationMenuiserieCourante() const;
     // A margin in its value label, and its warning mark shown only below the minimum; with
     // surLesLignes (an item's or the quote's), its tooltip says which lines it counts.
     void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge,
@@ -172,6 +180,7 @@ private:
     std::unique_ptr<TQuincailleries> quincailleriesGlobales;
     bool premiereActivation = true;
     bool lectureComplete = false;
+    bool lectureSeule = false;
     QIcon imgListe;
     QIcon iconeMargeInsuffisante;
     std::optional<double> margeMini;

@@ -827,7 +827,9 @@ void TestExchange::lectureArreteeSurTypeTva()
     Devis devis;
     QString message;
     QCOMPARE(ErreurLevee([&] { lire(devis); }, &message), QStringLiteral("EConvertError"));
-    QVERIFY2(message.contains(QStringLiteral("'un'")), qPrintable(message));
+    // The message names the element: the first line of the second item, which has no code.
+    QCOMPARE(message, QStringLiteral("Le type de TVA « un » de la ligne n° 1 de la menuiserie "
+                                     "« second » n'est pas un nombre entier."));
     QCOMPARE(LireFichier(archiveEntree()), document);
     QVERIFY(devis.lecture.poseTrouvee);
     QVERIFY(devis.lecture.cotesTrouve);
@@ -942,17 +944,23 @@ void TestExchange::ecritureEnEchec()
 }
 
 // The archive copy comes after the exchange file: when the archive folder cannot be made, the
-// host has its answer and the error is still reported.
+// host has its answer and the lost copy is reported as a warning.
 void TestExchange::ecritureArchiveImpossible()
 {
     Devis devis;
     RemplirDevis(devis, false);
+    // The exchange file is written: the quote is saved, and the lost copy is a warning.
+    QString avertissement;
     QCOMPARE(ErreurLevee([&] {
-                 EcrireFichierEchange(echange(), chemin(QStringLiteral("absent/Xml/p")),
-                                      devis.poseDevis, true, devis.quincailleriesGlobales,
-                                      devis.menuiseries);
+                 avertissement = EcrireFichierEchange(
+                     echange(), chemin(QStringLiteral("absent/Xml/p")), devis.poseDevis, true,
+                     devis.quincailleriesGlobales, devis.menuiseries);
              }),
-             QStringLiteral("EFileError"));
+             QString());
+    QVERIFY2(avertissement.startsWith(QStringLiteral("Le devis est enregistré dans le fichier "
+                                                     "d'échange, mais sa copie d'archive n'a pas "
+                                                     "pu être écrite :")),
+             qPrintable(avertissement));
     Devis attendu;
     RemplirDevis(attendu, true);
     Devis relu;

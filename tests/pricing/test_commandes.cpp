@@ -94,6 +94,7 @@ private slots:
     void ajouterSansPoseDemandeLaPoseDAbord();
     void ajouterDonneLePoseurPartage_data();
     void ajouterDonneLePoseurPartage();
+    void ligneAjouteeJamaisEnRouge();
     void dupliquerCopieTout();
     void dupliquerSansTvaPrendCelleDeLaPose();
     void modifierMontreTousLesMontants();
@@ -101,6 +102,7 @@ private slots:
     void supprimer();
     void supprimerToutSansQuestion();
     void commandesSansSelection();
+    void deselectionDeLaLigne();
     void poseurAffecteATousLesTarifsSansPoseur_data();
     void poseurAffecteATousLesTarifsSansPoseur();
     void tvaDuTarifEtDeLaMenuiserie_data();
@@ -274,6 +276,22 @@ void TestCommandes::ajouterDonneLePoseurPartage()
     QCOMPARE(fiche->ui->edtPoseur->text(), nom);
 }
 
+// A tariff chosen takes the catalogue's price, kept as a line keeps it: a fresh line is never
+// red, even for a price of more than two decimals (185,004, shown and kept as 185,00).
+void TestCommandes::ligneAjouteeJamaisEnRouge()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    c.executer(QStringLiteral("UPDATE Tarif SET Prix = 185.004 WHERE IdTarif = 13"));
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, QString(), PoseDeLaMenuiserie)));
+    choisirTarif(QStringLiteral("Fenêtre 2 vantaux"));
+    cliquer(fiche->ui->btnAjouter);
+    const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs[tarifs.Count() - 1].prix(), 185.0);
+    QVERIFY(!fiche->TarifEnRouge(tarifs.Count() - 1));
+    QVERIFY(!fiche->MenuiserieEnRouge(0));
+}
+
 void TestCommandes::dupliquerCopieTout()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -427,15 +445,17 @@ void TestCommandes::commandesSansSelection()
     cliquer(fiche->ui->btnModifier);
     cliquer(fiche->ui->btnDupliquer);
     QCOMPARE(utilisateur.prendreMessages(),
-             (QStringList{QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer "
-                                         "une suppression (Index < 0)."),
-                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
-                                         "modifier."),
-                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
-                                         "dupliquer.")}));
-    // Without a line, the line's commands do nothing and ask nothing.
-    cliquer(fiche->ui->btnPoseur);
-    cliquer(fiche->ui->btnQuincaillerie);
+             (QStringList{QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour effectuer une suppression."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour pouvoir le modifier."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour pouvoir le dupliquer.")}));
+    // Without a line, the line panel is disabled: its commands act on no line.
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             fiche->ui->btnPoseur, fiche->ui->edtPoseur, fiche->ui->cmbTVA,
+             fiche->ui->cbQuincaillerie, fiche->ui->btnQuincaillerie})
+        QVERIFY2(!commande->isEnabled(), qPrintable(commande->objectName()));
 
     // Without an item (an empty quote), the item commands say so.
     auto vide = ouvrir(c, devis(c, QString()));
@@ -446,6 +466,35 @@ void TestCommandes::commandesSansSelection()
     vide->lvPoseMenuiserieClick();
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList(6, QStringLiteral("Vous n'avez pas sélectionné une menuiserie")));
+}
+
+// A Ctrl+click that takes the selection away leaves no current line: the line panel is disabled,
+// and what it would do reaches no hidden line.
+void TestCommandes::deselectionDeLaLigne()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                               ligne("1", "100") + ligne("13", "200"))));
+    fiche->show();
+    QTreeWidget *lignes = fiche->ui->lvCategorie;
+    QVERIFY(fiche->TarifCourant());
+    QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
+    QTest::mouseClick(lignes->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      lignes->visualItemRect(lignes->topLevelItem(0)).center());
+    QVERIFY(lignes->selectedItems().isEmpty());
+    QVERIFY(!fiche->TarifCourant());
+    QVERIFY(!fiche->ui->pnlCategorieInfos->isEnabled());
+    fiche->cbQuincaillerieClick();
+    fiche->cmbTVAChange();
+    for (const TTarif &t : fiche->Menuiseries()[0].tarifs()) {
+        QVERIFY(t.quincaillerie_incluse());
+        QCOMPARE(t.tva().valeur(), 20.0);
+    }
+    // Selected again, the line is current and its panel enabled.
+    QTest::mouseClick(lignes->viewport(), Qt::LeftButton, {},
+                      lignes->visualItemRect(lignes->topLevelItem(1)).center());
+    QCOMPARE(fiche->TarifCourant(), &fiche->Menuiseries()[0].tarifs()[1]);
+    QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
 }
 
 void TestCommandes::poseurAffecteATousLesTarifsSansPoseur_data()

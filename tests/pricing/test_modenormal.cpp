@@ -42,6 +42,7 @@ private slots:
     void livraisonDecocheeDecocheLesAutres();
     void prixDeLivraisonIncorrect_data();
     void prixDeLivraisonIncorrect();
+    void prixDeLivraisonTapeAvantValider();
     void changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie();
     void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data();
     void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut();
@@ -394,33 +395,51 @@ void TestModeNormal::prixDeLivraisonIncorrect_data()
     QTest::addColumn<QString>("edition");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("affiche"); // the edit, once the price is refused
     const QString livraison =
-        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison");
+        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison\nLe prix de la "
+                       "livraison");
     QTest::newRow("vide") << "edtLivraison"
-                          << "" << livraison;
+                          << "" << livraison + QStringLiteral(" est vide.") << "45,00";
     QTest::newRow("moins un") << "edtLivraison"
-                              << "-1" << livraison;
-    QTest::newRow("point décimal") << "edtLivraison"
-                                   << "12.5" << livraison;
+                              << "-1" << livraison + QStringLiteral(" : « -1 » est négatif.")
+                              << "45,00";
+    QTest::newRow("séparateur de milliers")
+        << "edtLivraison"
+        << "1 000" << livraison + QStringLiteral(" : « 1 000 » n'est pas un nombre.") << "45,00";
+    QTest::newRow("trois décimales")
+        << "edtLivraison"
+        << "12,505" << livraison + QStringLiteral(" : « 12,505 » a plus de deux décimales.")
+        << "45,00";
     QTest::newRow("compliquée")
         << "edtLivraisonCompliquee"
         << "abc"
-        << QStringLiteral("Veuillez saisir un chiffre correct pour la livraison compliquée");
-    QTest::newRow("autorisation") << "edtLivraisonAutorisation"
-                                  << ""
-                                  << QStringLiteral(
-                                         "Veuillez saisir un chiffre correct pour l'autorisation");
-    QTest::newRow("manutention") << "edtLivraisonManutention"
-                                 << "x"
-                                 << QStringLiteral(
-                                        "Veuillez saisir un chiffre correct pour la manutention.");
+        << QStringLiteral(
+               "Veuillez saisir un chiffre correct pour la livraison compliquée\nLe prix "
+               "de la livraison compliquée : « abc » n'est pas un nombre.")
+        << "85,00";
+    QTest::newRow("autorisation")
+        << "edtLivraisonAutorisation"
+        << ""
+        << QStringLiteral("Veuillez saisir un chiffre correct pour l'autorisation\nLe prix de "
+                          "l'autorisation de voirie est vide.")
+        << "35,00";
+    QTest::newRow("manutention")
+        << "edtLivraisonManutention"
+        << "x"
+        << QStringLiteral("Veuillez saisir un chiffre correct pour la manutention.\nLe prix de la "
+                          "manutention : « x » n'est pas un nombre.")
+        << "30,00";
 }
 
+// A delivery price is read when its edit is left or Enter pressed, not while it is typed; one the
+// rule refuses is said with its reason, and the edit shows the price the quote keeps.
 void TestModeNormal::prixDeLivraisonIncorrect()
 {
     QFETCH(QString, edition);
     QFETCH(QString, texte);
     QFETCH(QString, message);
+    QFETCH(QString, affiche);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     auto fiche = ouvrir(
         c,
@@ -434,18 +453,54 @@ void TestModeNormal::prixDeLivraisonIncorrect()
                         QStringLiteral("<menuiseries/>")));
     auto *champ = fiche->findChild<QLineEdit *>(edition);
     QVERIFY(champ);
+    // Erasing the price key by key says nothing.
+    fiche->show();
+    champ->setFocus();
+    champ->end(false);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(champ, Qt::Key_Backspace);
     champ->setText(texte);
-    QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
-    // The stored prices are unchanged, and so is the total.
+    QVERIFY(utilisateur.prendreMessages().isEmpty());
+    emit champ->editingFinished();
+    const QStringList messages = utilisateur.prendreMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.at(0).startsWith(message), qPrintable(messages.at(0)));
+    // The stored prices are unchanged, and so is the total; the edit shows the one kept.
+    QCOMPARE(champ->text(), affiche);
     QCOMPARE(fiche->PoseDevis().TotalLivraisonHt(), 195.0);
     QCOMPARE(fiche->ui->lblTotalLivraisonHt->text(), QStringLiteral("195,00"));
-    champ->setText(QStringLiteral("12,5"));
-    QCOMPARE(fiche->PoseDevis().TotalLivraisonHt() < 195.0, true);
-    // Enter after typing a price neither validates nor closes the screen.
+    // A point reads as a comma: 12,5 in place of the option's price.
+    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ, QStringLiteral("12.5"));
+    // Enter reads the price typed, and neither validates nor closes the screen.
     QSignalSpy fermee(fiche.get(), &QDialog::finished);
-    fiche->show();
     QTest::keyClick(champ, Qt::Key_Return);
     QCOMPARE(fermee.count(), 0);
+    QCOMPARE(champ->text(), QStringLiteral("12,50"));
+    QCOMPARE(fiche->PoseDevis().TotalLivraisonHt(),
+             195.0 - StrToFloat(affiche) + 12.5); // the option's price replaced by 12,50
+}
+
+// "Valider" reads a price still being typed: refused, nothing is written; taken, it is written.
+void TestModeNormal::prixDeLivraisonTapeAvantValider()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                  QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"), 2,
+                                  QStringLiteral("10")) +
+                         QStringLiteral("<menuiseries/>"));
+    const QByteArray avant = LireFichier(fichier);
+    auto fiche = ouvrir(c, fichier);
+    fiche->ui->edtLivraison->setText(QStringLiteral("4O,00")); // a letter O
+    fiche->btnValiderClick();
+    QCOMPARE(utilisateur.prendreMessages().size(), 1);
+    QCOMPARE(fiche->result(), int(QDialog::Rejected));
+    QCOMPARE(LireFichier(fichier), avant);
+    fiche->ui->edtLivraison->setText(QStringLiteral("40"));
+    fiche->btnValiderClick();
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+    QVERIFY(LireFichier(fichier).contains("<livraison choix=\"1\" prix=\"40,00\""));
 }
 
 void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
@@ -589,6 +644,8 @@ void TestModeNormal::fermerSansValiderNEcritRien()
     QVERIFY(archives.at(0).endsWith(QStringLiteral(".entree.xml")));
 }
 
+// After a partial read the user is told at once, the element named, and the quote is shown
+// read-only: it can be looked at, never changed nor written.
 void TestModeNormal::lectureInterrompueRefuseDEcrire()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -599,23 +656,41 @@ void TestModeNormal::lectureInterrompueRefuseDEcrire()
         poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"), QString(), 2,
                      QStringLiteral("10")) +
             QStringLiteral("<menuiseries>") + menuiserie(QStringLiteral("Lue"), Fenetre) +
-            menuiserie(QStringLiteral("Coupée"), Fenetre, tarifMauvaiseTva) +
+            menuiserie(QStringLiteral("Coupée"), Fenetre, tarifMauvaiseTva)
+                .replace(QStringLiteral("code=\"C\""), QStringLiteral("code=\"F002\"")) +
             menuiserie(QStringLiteral("Perdue"), Fenetre) + QStringLiteral("</menuiseries>"));
     const QByteArray avant = LireFichier(fichier);
     remplirTva(c.dm);
     TFicheModeNormal fiche(c.dm);
     fiche.SetFichierRecuperation(fichier);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, fiche.FormActivate());
+    ExecuterGestionnaire([&] { fiche.FormActivate(); });
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le fichier d'échange n'a pas pu être lu entièrement :\nLe type de TVA « x » de "
+                 "la ligne « L » de la menuiserie F002 n'est pas un nombre entier.\nLe devis est "
+                 "affiché en lecture seule : il ne peut pas être validé, et le fichier d'échange "
+                 "est laissé tel quel.")});
     // What was read can be looked at...
     QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 1);
     QCOMPARE(fiche.MenuiserieCourante(), &fiche.Menuiseries()[0]);
-    // ... but is never written over the host's file.
+    QVERIFY(fiche.ui->lvListe->isEnabled());
+    QVERIFY(fiche.ui->lvCategorie->isEnabled());
+    // ... but nothing changes it, and it is never written over the host's file.
     QVERIFY(!fiche.LectureComplete());
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             fiche.ui->btnValider, fiche.ui->btnAjouter, fiche.ui->btnSupprimerTout,
+             fiche.ui->btnActualiser, fiche.ui->edtLivraison, fiche.ui->cbLivraison,
+             fiche.ui->lvPose, fiche.ui->lvPoseMenuiserie, fiche.ui->cbTvaMenuiserie,
+             fiche.ui->cmbTVA, fiche.ui->btnPoseur, fiche.ui->btnQuincailleriesGlobales,
+             fiche.ui->cbPriseDeCote})
+        QVERIFY2(!commande->isEnabled(), qPrintable(commande->objectName()));
     fiche.btnValiderClick();
     const QStringList messages = utilisateur.prendreMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.at(0).startsWith(QStringLiteral("Le devis n'a pas pu être lu entièrement")));
     QCOMPARE(LireFichier(fichier), avant);
+    QVERIFY(!fiche.DevisModifie());
     // A later activation does not read the file a second time.
     fiche.FormActivate();
     QCOMPARE(fiche.Menuiseries().Count(), 1);
@@ -649,6 +724,7 @@ void TestModeNormal::echapNeFermePasLEcran()
     fiche->show();
     QSignalSpy fermee(fiche.get(), &QDialog::finished);
     fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QTest::keyClick(fiche->ui->edtLivraison, Qt::Key_Escape);
     QTest::keyClick(fiche.get(), Qt::Key_Escape);
     QCOMPARE(fermee.count(), 0);
@@ -670,6 +746,7 @@ void TestModeNormal::fermerApresModificationDemande()
 
     // A price changed: the close box asks, and "Non" keeps the screen and its quote.
     fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QVERIFY(fiche->DevisModifie());
     utilisateur.repondre(false);
     fiche->close();
@@ -680,6 +757,7 @@ void TestModeNormal::fermerApresModificationDemande()
 
     // The same price typed back: nothing to lose, no question.
     fiche->ui->edtLivraison->setText(QStringLiteral("45,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QVERIFY(!fiche->DevisModifie());
     fiche->ui->cbPriseDeCote->setChecked(false);
     QVERIFY(fiche->DevisModifie());
