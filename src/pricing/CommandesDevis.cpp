@@ -375,6 +375,44 @@ QString MessageTarifsSansPose(int nombre, const QString &libellePose)
         .arg(libellePose);
 }
 
+TChangementPose PreparerPoseDevis(TDMPose &dm, const TPoseLivraison &poseDevis,
+                                  const TMenuiseries &menuiseries, const QString &idPose)
+{
+    TChangementPose changement;
+    changement.idPose = idPose;
+    changement.pose = LirePoseCatalogue(dm, idPose);
+    changement.tva = changement.pose ? dm.TrouverTva(changement.pose->typeTva) : nullptr;
+    changement.libelle = changement.pose ? changement.pose->libelle : poseDevis.libelle();
+    QVector<const TMenuiserie *> toutes;
+    for (const TMenuiserie &menuiserie : menuiseries)
+        toutes << &menuiserie;
+    changement.reprise = LireReprisePose(dm, toutes, idPose);
+    const std::optional<TPoseCatalogue> ancienne =
+        poseDevis.id().isEmpty() ? std::nullopt : LirePoseCatalogue(dm, poseDevis.id());
+    changement.livraisonsSaisies =
+        LivraisonsSaisies(poseDevis, ancienne, changement.pose, changement.choix);
+    if (changement.tva)
+        for (const TMenuiserie &menuiserie : menuiseries)
+            changement.tarifsTvaPropre += NbTarifsTvaPropre(menuiserie, poseDevis, *changement.tva);
+    changement.choix.tvaDesLignesGardees = changement.tarifsTvaPropre > 0;
+    return changement;
+}
+
+TChangementPose PreparerPoseMenuiserie(TDMPose &dm, const TPose &poseDevis,
+                                       const TMenuiserie &menuiserie, const QString &idPose)
+{
+    TChangementPose changement;
+    changement.idPose = idPose;
+    changement.pose = LirePoseCatalogue(dm, idPose);
+    changement.tva = changement.pose ? dm.TrouverTva(changement.pose->typeTva) : nullptr;
+    changement.libelle = changement.pose ? changement.pose->libelle : menuiserie.pose().libelle();
+    changement.reprise = LireReprisePose(dm, {&menuiserie}, idPose);
+    if (changement.tva)
+        changement.tarifsTvaPropre = NbTarifsTvaPropre(menuiserie, poseDevis, *changement.tva);
+    changement.choix.tvaDesLignesGardees = changement.tarifsTvaPropre > 0;
+    return changement;
+}
+
 namespace {
 // The item takes the type source; with a rate, the item and its lines take it, but lines whose
 // VAT is their own (another than suivie, the one they followed) when the user keeps them.
@@ -396,10 +434,13 @@ void AppliquerPoseEtTva(TMenuiserie &menuiserie, const TPose &source, const TTva
 }
 } // namespace
 
-int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                       const std::optional<TPoseCatalogue> &pose, const TTva *tva,
-                       const TReprisePose &reprise, const TChoixChangementPose &choix)
+int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries,
+                       const TChangementPose &changement)
 {
+    const std::optional<TPoseCatalogue> &pose = changement.pose;
+    const TChoixChangementPose &choix = changement.choix;
+    // Without the catalogue row, the quote's own rate stays and the items take it.
+    const TTva *tva = pose ? changement.tva.get() : &poseDevis.tva();
     double anciensPrix[4];
     for (int i = 0; i < 4; ++i)
         anciensPrix[i] = (poseDevis.*optionsLivraison[i].prix)();
@@ -407,7 +448,7 @@ int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, con
     QVector<int> suivies;
     for (const TMenuiserie &menuiserie : menuiseries)
         suivies << TvaDesNouvellesLignes(menuiserie, poseDevis).type_tva();
-    poseDevis.setId(idPose);
+    poseDevis.setId(changement.idPose);
     poseDevis.setLivraison_prix(0);
     poseDevis.setLivraison_compliquee_choix(false);
     poseDevis.setLivraison_autorisation_choix(false);
@@ -430,15 +471,18 @@ int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, con
     int sansTarif = 0;
     for (int i = 0; i < menuiseries.Count(); ++i) {
         AppliquerPoseEtTva(menuiseries[i], poseDevis, tva, choix.tvaDesLignesGardees, suivies[i]);
-        sansTarif += ReprendreTarifs(menuiseries[i], reprise, poseDevis.code_export());
+        sansTarif += ReprendreTarifs(menuiseries[i], changement.reprise, poseDevis.code_export());
     }
     return sansTarif;
 }
 
-int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis, const QString &idPose,
-                            const std::optional<TPoseCatalogue> &pose, const TTva *tva,
-                            const TReprisePose &reprise, const TChoixChangementPose &choix)
+int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis,
+                            const TChangementPose &changement)
 {
+    const QString &idPose = changement.idPose;
+    const std::optional<TPoseCatalogue> &pose = changement.pose;
+    const TTva *tva = changement.tva.get();
+    const TChoixChangementPose &choix = changement.choix;
     TPose &sienne = menuiserie.pose();
     const int suivie = TvaDesNouvellesLignes(menuiserie, poseDevis).type_tva();
     if (pose) {
@@ -459,7 +503,7 @@ int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis, con
         AppliquerPoseEtTva(menuiserie, source, &tvaDeLaMenuiserie, choix.tvaDesLignesGardees,
                            suivie);
     }
-    return ReprendreTarifs(menuiserie, reprise, sienne.code_export());
+    return ReprendreTarifs(menuiserie, changement.reprise, sienne.code_export());
 }
 
 namespace {

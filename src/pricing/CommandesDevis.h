@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 class TDMPose;
@@ -148,26 +149,44 @@ int ReprendreTarifs(TMenuiserie &menuiserie, const TReprisePose &reprise,
 // "2 lignes n'ont pas de tarif pour la pose « Pose en neuf » : ...", or "" for none.
 QString MessageTarifsSansPose(int nombre, const QString &libellePose);
 
-// Makes idPose the installation type of the quote and of every item, and reprices every line
-// (ReprendreTarifs). The quote's delivery price is reset and its three other options cleared
-// ("Livraison" keeps its choice); then, when the catalogue has the type, the quote takes its
-// label, export code, four prices (but those kept by choix) and codes. tva is the rate of the
-// type's VAT type: the quote, every item and every line take it, but lines whose VAT is their
-// own when choix keeps them. Without it (the host's configuration lacks that VAT type) every VAT
-// rate stays as it was. Returns the number of lines without a tariff for the type.
-int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                       const std::optional<TPoseCatalogue> &pose, const TTva *tva,
-                       const TReprisePose &reprise, const TChoixChangementPose &choix);
+// A change of installation type prepared: everything read from the catalogue, and what to ask
+// the user before it is applied (the delivery prices he typed, for the quote; the lines whose
+// VAT is their own), with choix keeping them until he says otherwise.
+struct TChangementPose {
+    QString idPose;
+    std::optional<TPoseCatalogue> pose; // the new type's row
+    std::unique_ptr<TTva> tva;          // the rate of its VAT type, when the host has it
+    TReprisePose reprise;
+    QStringList livraisonsSaisies;
+    int tarifsTvaPropre = 0;
+    TChoixChangementPose choix;
+    // The new type's label, as the questions and messages name it.
+    QString libelle;
+};
+TChangementPose PreparerPoseDevis(TDMPose &dm, const TPoseLivraison &poseDevis,
+                                  const TMenuiseries &menuiseries, const QString &idPose);
+TChangementPose PreparerPoseMenuiserie(TDMPose &dm, const TPose &poseDevis,
+                                       const TMenuiserie &menuiserie, const QString &idPose);
 
-// Makes idPose the item's own installation type, and reprices its lines (ReprendreTarifs). When
-// the catalogue has it, the item takes its label and export code, and tva, the rate of its VAT
-// type, goes to the item and its lines (but those whose VAT is their own, when choix keeps them).
-// Without that rate (the host's configuration lacks the VAT type) every VAT stays as it was.
-// Without the catalogue row only the identifier changes and the lines take the item's VAT.
+// Makes the type prepared the installation type of the quote and of every item, and reprices
+// every line (ReprendreTarifs). The quote's delivery price is reset and its three other options
+// cleared ("Livraison" keeps its choice); then, when the catalogue has the type, the quote takes
+// its label, export code, four prices (but those kept by choix) and codes. The rate of the type's
+// VAT type goes to the quote, every item and every line, but lines whose VAT is their own when
+// choix keeps them; without it (the host's configuration lacks that VAT type) every VAT rate
+// stays as it was. Nothing here can fail, so the quote and its items always change together.
 // Returns the number of lines without a tariff for the type.
-int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis, const QString &idPose,
-                            const std::optional<TPoseCatalogue> &pose, const TTva *tva,
-                            const TReprisePose &reprise, const TChoixChangementPose &choix);
+int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries,
+                       const TChangementPose &changement);
+
+// Makes the type prepared the item's own installation type, and reprices its lines
+// (ReprendreTarifs). When the catalogue has it, the item takes its label and export code, and
+// the rate of its VAT type goes to the item and its lines (but those whose VAT is their own, when
+// choix keeps them); without that rate every VAT stays as it was. Without the catalogue row only
+// the identifier changes and the lines take the item's VAT. Returns the number of lines without a
+// tariff for the type.
+int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis,
+                            const TChangementPose &changement);
 
 // The four catalogue values of every hardware line whose article the catalogue still has, given
 // the articles' values read beforehand. A line whose packaging (pieces a unit or pieces a metre)

@@ -35,7 +35,9 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -794,31 +796,11 @@ void TFicheModeNormal::lvPoseClick()
     if (idPose == poseDevis->id())
         return;
 
-    // The catalogue is read first: an engine error leaves the quote as it was.
-    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
-    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    const std::optional<TPoseCatalogue> ancienne =
-        poseDevis->id().isEmpty() ? std::nullopt : LirePoseCatalogue(m_dm, poseDevis->id());
-    QVector<const TMenuiserie *> toutes;
-    for (const TMenuiserie &menuiserie : *menuiseries)
-        toutes << &menuiserie;
-    const TReprisePose reprise = LireReprisePose(m_dm, toutes, idPose);
-    // Then what the user typed is kept or not, as he says.
-    const QString libelle = pose ? pose->libelle : poseDevis->libelle();
-    TChoixChangementPose reponses;
-    const QStringList saisies = LivraisonsSaisies(*poseDevis, ancienne, pose, reponses);
-    if (!saisies.isEmpty() && Confirmer(QuestionLivraisonsSaisies(saisies, libelle)))
-        reponses = TChoixChangementPose();
-    if (tva) {
-        int propres = 0;
-        for (const TMenuiserie &menuiserie : *menuiseries)
-            propres += NbTarifsTvaPropre(menuiserie, *poseDevis, *tva);
-        reponses.tvaDesLignesGardees =
-            propres > 0 && !Confirmer(QuestionTvaDesLignes(propres, libelle, *tva));
-    }
-    const int sansTarif =
-        AppliquerPoseDevis(*poseDevis, *menuiseries, idPose, pose,
-                           pose ? tva.get() : &poseDevis->tva(), reprise, reponses);
+    // The catalogue is read first: an engine error leaves the quote as it was. Then what the
+    // user typed is kept or not, as he says.
+    TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
+    DemanderCeQuiEstGarde(changement);
+    const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
     CalculerLignesEnRouge();
 
     // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
@@ -838,8 +820,19 @@ void TFicheModeNormal::lvPoseClick()
     });
     if (sansTarif > 0)
         ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
-    if (pose && !tva)
-        ShowMessage(MessageTvaAbsente(pose->typeTva));
+    if (changement.pose && !changement.tva)
+        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+}
+
+void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
+{
+    if (!changement.livraisonsSaisies.isEmpty() &&
+        Confirmer(QuestionLivraisonsSaisies(changement.livraisonsSaisies, changement.libelle)))
+        std::fill(std::begin(changement.choix.livraisonsGardees),
+                  std::end(changement.choix.livraisonsGardees), false);
+    if (changement.tarifsTvaPropre > 0 && changement.tva)
+        changement.choix.tvaDesLignesGardees = !Confirmer(
+            QuestionTvaDesLignes(changement.tarifsTvaPropre, changement.libelle, *changement.tva));
 }
 
 QString TFicheModeNormal::DesignationMenuiserieCourante() const
@@ -879,18 +872,9 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
     if (idPose == menuiserie.pose().id())
         return;
 
-    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
-    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    const TReprisePose reprise = LireReprisePose(m_dm, {&menuiserie}, idPose);
-    TChoixChangementPose reponses;
-    const QString libelle = pose ? pose->libelle : menuiserie.pose().libelle();
-    if (tva) {
-        const int propres = NbTarifsTvaPropre(menuiserie, *poseDevis, *tva);
-        reponses.tvaDesLignesGardees =
-            propres > 0 && !Confirmer(QuestionTvaDesLignes(propres, libelle, *tva));
-    }
-    const int sansTarif =
-        AppliquerPoseMenuiserie(menuiserie, *poseDevis, idPose, pose, tva.get(), reprise, reponses);
+    TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
+    DemanderCeQuiEstGarde(changement);
+    const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
     CalculerLignesEnRouge();
 
     AfficherTotauxUneFois([&] {
@@ -904,8 +888,8 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
     });
     if (sansTarif > 0)
         ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
-    if (pose && !tva)
-        ShowMessage(MessageTvaAbsente(pose->typeTva));
+    if (changement.pose && !changement.tva)
+        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::btnAjouterClick()

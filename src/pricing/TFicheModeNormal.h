@@ -158,6 +158,8 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
+    // Before a change of installation type: asks whether what the user typed is replaced.
+    void DemanderCeQuiEstGarde(TChangementPose &changement);
     // How messages name the current item (its code, its label or its position).
     QString DesignationMenuiserieCourante() const;
     // A margin in its value label, and its warning mark shown only below the minimum; with

@@ -17,12 +17,15 @@
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheQuincaillerieChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
 
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
 #include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheQuincaillerieChoix.h"
+#include "ui_TFicheQuincaillerieDetail.h"
 #include "ui_TFicheTarifChoix.h"
 
 #include <QSignalSpy>
@@ -117,6 +120,7 @@ private slots:
     void actualiserRecalculeLesQuantites();
     void quincailleriesDuTarifEtGlobales();
     void identifiantsQuiNeSontPasDesNombres();
+    void devisValideEtRouvertAuCentimePres();
     void capture();
     void memeDevisSurLesDeuxMoteurs();
 
@@ -685,6 +689,11 @@ void TestCommandes::poseDeLaMenuiserie()
     QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->toolTip(0),
              QStringLiteral("1 ligne : ") + sansPoseur + QStringLiteral("\n1 ligne : ") + sansPose);
     QVERIFY(!fiche->ui->lvCategorie->topLevelItem(2)->icon(0).isNull());
+    if (tvaDeLaPose) {
+        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(1));
+        CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_changement_pose"));
+        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+    }
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
@@ -1009,6 +1018,159 @@ void TestCommandes::identifiantsQuiNeSontPasDesNombres()
     QVERIFY(!PrixPoseur(c.dm, tarif, QStringLiteral("0 OR 1=1")));
     QCOMPARE(LirePoseur(c.dm, QStringLiteral("1 OR 1=1")).nom, QString());
     QCOMPARE(*PrixPoseur(c.dm, tarif, QStringLiteral("1")), 101.5);
+}
+
+namespace {
+// The article of this identifier picked in the next article choice, in perimeter mode.
+void choisirArticle(UtilisateurScripte &utilisateur, const QString &id)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [id](QDialog &d) {
+        auto &choix = static_cast<TFicheQuincaillerieChoix &>(d);
+        d.show();
+        QTreeWidget &liste = *choix.ui->lvListe;
+        for (int i = 0; i < liste.topLevelItemCount(); ++i)
+            if (CodeDe(ObjetDe(liste.topLevelItem(i))) == id)
+                liste.setCurrentItem(liste.topLevelItem(i));
+        choix.lvListeDblClick();
+        return choix.result();
+    });
+}
+
+// The next hardware detail: "Ajouter" once, then "Fermer".
+void ajouterParLeDetail(UtilisateurScripte &utilisateur, const QString &id)
+{
+    choisirArticle(utilisateur, id);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [](QDialog &d) {
+        auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        QTest::mouseClick(detail.ui->btnAjouter, Qt::LeftButton);
+        QTest::mouseClick(detail.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+}
+
+// Every amount of the bottom panel and of the item panel, as shown.
+QStringList totauxAffiches(const TFicheModeNormal &fiche)
+{
+    QStringList totaux;
+    for (const QLabel *l :
+         {fiche.ui->lblTotalLivraisonHt, fiche.ui->lblTotalMenuiseriesHt,
+          fiche.ui->lblTotalQuincailleriesHt, fiche.ui->lblTotalQuincailleriesGlobalesHt,
+          fiche.ui->lblTotalAchatHt, fiche.ui->lblTotalHt, fiche.ui->lblTotalTva,
+          fiche.ui->lblTotalTtc, fiche.ui->lblTotalMenuiserieAchatHt,
+          fiche.ui->lblTotalMenuiserieHt, fiche.ui->lblTotalMenuiserieTva,
+          fiche.ui->lblTotalMenuiserieTtc, fiche.ui->lblQuincailleriesGlobalesAchat,
+          fiche.ui->lblQuincailleriesGlobalesHt, fiche.ui->lblQuincailleriesGlobalesTva,
+          fiche.ui->lblQuincailleriesGlobalesTtc})
+        totaux << l->objectName() + u'=' + l->text();
+    return totaux;
+}
+} // namespace
+
+// The closing round trip: a quote priced on the screen (lines proposed, hardware of fractional
+// quantities on a line and on the quote, an installer given to every line, the quote's
+// installation type changed, another installer for one line), validated, then reopened, shows
+// the same totals to the cent, worked out by hand.
+void TestCommandes::devisValideEtRouvertAuCentimePres()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(),
+        poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                     QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"), 2,
+                     QStringLiteral("10")) +
+            QStringLiteral("<menuiseries>") + menuiserie(QStringLiteral("Fenêtre"), Fenetre) +
+            menuiserie(QStringLiteral("Porte"), PorteEntree) + QStringLiteral("</menuiseries>"));
+    auto fiche = ouvrir(c, fichier);
+    // Proposed: "Fenêtre 2 vantaux" (tariff 13) for the 2 windows, "Porte d'entrée standard"
+    // (121) for the door.
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), 1);
+    QCOMPARE(fiche->Menuiseries()[1].tarifs().Count(), 1);
+
+    // The window's line: a band sold by the 12 m roll, cut, 1 piece a metre, on the perimeter of
+    // one window, 2 × 1,35 + 2 × 1,20 = 5,1 m: 5,1 / 12 = 0,425, kept as 0,43.
+    ajouterParLeDetail(utilisateur,
+                       c.valeur(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE "
+                                               "CodeExport = 'QUI-BANDE-12M'")));
+    cliquer(fiche->ui->btnQuincaillerie);
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].quincailleries()[0].quantite(), 0.43);
+    // The quote's hardware: aluminium trim sold by the 3 m bar, cut, on the perimeter of every
+    // item as many times as its quantity: heights 2 × 1350 + 2150 = 4850 mm, widths 2 × 1200 +
+    // 900 = 3300 mm; 2 × 4,85 + 2 × 3,3 = 16,3 m / 3 = 5,4333, kept as 5,43.
+    ajouterParLeDetail(utilisateur,
+                       c.valeur(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE "
+                                               "CodeExport = 'QUI-HAB-40'")));
+    cliquer(fiche->ui->btnQuincailleriesGlobales);
+    QCOMPARE(fiche->QuincailleriesGlobales()[0].quantite(), 5.43);
+
+    // Garnier for the window's line, and for the door's when asked.
+    choisirPoseur(QStringLiteral("P002"));
+    utilisateur.repondre(true);
+    cliquer(fiche->ui->btnPoseur);
+    // The quote goes to "Pose en neuf" (VAT type 3, 20 %): the lines take its tariffs.
+    choisirPose(QStringLiteral("Pose en neuf"));
+    fiche->lvPoseClick();
+    // Then Lefèvre for the door.
+    cliquer(fiche->ui->btnSuivant);
+    choisirPoseur(QStringLiteral("P001"));
+    cliquer(fiche->ui->btnPoseur);
+    QVERIFY(utilisateur.toutEstAttendu());
+
+    // "Pose en neuf" is 0,85 of "Pose en rénovation", to the half unit: the window's 185 ×
+    // 0,85 = 157,25, 157,50; the door's 380 × 0,85 = 323,00. Garnier's share is 72 %: 157,50 ×
+    // 0,72 = 113,40, 113,50; Lefèvre's 70 %: 323 × 0,70 = 226,10, 226,00.
+    const TTarif &fenetre = fiche->Menuiseries()[0].tarifs()[0];
+    const TTarif &porte = fiche->Menuiseries()[1].tarifs()[0];
+    QCOMPARE(fenetre.prix(), 157.5);
+    QCOMPARE(fenetre.poseur_prix(), 113.5);
+    QCOMPARE(fenetre.tva().valeur(), 20.0);
+    QCOMPARE(porte.prix(), 323.0);
+    QCOMPARE(porte.poseur_prix(), 226.0);
+    QCOMPARE(porte.tva().valeur(), 20.0);
+
+    // A window: 157,50 + 0,43 × 28,00 = 157,50 + 12,04 = 169,54 sold; VAT 31,50 + 2,408 =
+    // 33,908; bought 113,50 + 0,43 × 15,40 = 113,50 + 6,622 = 120,122. Two of them: 339,08,
+    // 67,816, 406,896 all in, bought 240,244; their band 24,08.
+    // The door: 323,00 sold, 64,60 VAT, 387,60 all in, bought 226,00.
+    // Global hardware: 5,43 × 21,60 = 117,288 sold, 23,4576 VAT, 140,7456 all in; bought
+    // 5,43 × 12,10 = 65,703.
+    // Delivery: 45,00, 9,00 VAT.
+    // The quote: sold 45 + 339,08 + 323 + 117,288 = 824,368; VAT 9 + 67,816 + 64,60 + 23,4576 =
+    // 164,8736; all in 824,368 + 164,8736 = 989,2416; bought 240,244 + 226 + 65,703 = 531,947.
+    // The door's panel is shown (quantity 1).
+    const QStringList attendus = {QStringLiteral("lblTotalLivraisonHt=45,00"),
+                                  QStringLiteral("lblTotalMenuiseriesHt=662,08"), // 339,08 + 323
+                                  QStringLiteral("lblTotalQuincailleriesHt=24,08"),
+                                  QStringLiteral("lblTotalQuincailleriesGlobalesHt=117,29"),
+                                  QStringLiteral("lblTotalAchatHt=531,95"),
+                                  QStringLiteral("lblTotalHt=824,37"),
+                                  QStringLiteral("lblTotalTva=164,87"),
+                                  QStringLiteral("lblTotalTtc=989,24"),
+                                  QStringLiteral("lblTotalMenuiserieAchatHt=226,00"),
+                                  QStringLiteral("lblTotalMenuiserieHt=323,00"),
+                                  QStringLiteral("lblTotalMenuiserieTva=64,60"),
+                                  QStringLiteral("lblTotalMenuiserieTtc=387,60"),
+                                  QStringLiteral("lblQuincailleriesGlobalesAchat=65,70"),
+                                  QStringLiteral("lblQuincailleriesGlobalesHt=117,29"),
+                                  QStringLiteral("lblQuincailleriesGlobalesTva=23,46"),
+                                  QStringLiteral("lblQuincailleriesGlobalesTtc=140,75")};
+    QCOMPARE(totauxAffiches(*fiche), attendus);
+    cliquer(fiche->ui->btnValider);
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+
+    // Reopened: the same totals, to the cent, and the window's the same as before.
+    auto rouverte = ouvrir(c, fichier);
+    cliquer(rouverte->ui->btnSuivant);
+    QCOMPARE(totauxAffiches(*rouverte), attendus);
+    QCOMPARE(rouverte->Menuiseries()[0].tarifs()[0].quincailleries()[0].quantite(), 0.43);
+    cliquer(rouverte->ui->btnPrecedent);
+    // A window: 2 × 169,54 = 339,08 sold; 67,816 VAT; 406,896 all in; 240,244 bought.
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieHt->text(), QStringLiteral("339,08"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieTva->text(), QStringLiteral("67,82"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieTtc->text(), QStringLiteral("406,90"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieAchatHt->text(), QStringLiteral("240,24"));
+    QVERIFY(!rouverte->DevisModifie());
+    CapturerFenetre(*rouverte, QStringLiteral("TFicheModeNormal_rouvert"));
 }
 
 void TestCommandes::capture()

@@ -25,6 +25,21 @@
 #include <QDir>
 #include <QSignalSpy>
 
+namespace {
+// An exchange file written by "Valider", read again.
+struct DevisRelu {
+    DevisRelu(CatalogueTemporaire &c, const QString &fichier)
+    {
+        LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales,
+                           menuiseries, lecture);
+    }
+    TPoseLivraison pose;
+    TQuincailleries globales{20};
+    TMenuiseries menuiseries;
+    TLectureEchange lecture;
+};
+} // namespace
+
 class TestModeNormal : public QObject {
     Q_OBJECT
 private slots:
@@ -212,13 +227,8 @@ void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose()
     QCOMPARE(fiche->ui->lblTotalTtc->text(), totaux.at(2));
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
     QCOMPARE(fiche->result(), int(QDialog::Accepted));
-    TPoseLivraison pose;
-    TQuincailleries globales(20);
-    TMenuiseries relues;
-    TLectureEchange lecture;
-    LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales, relues,
-                       lecture);
-    QCOMPARE(relues[0].tarifs()[0].tva().type_tva(), typeTva);
+    const DevisRelu relu(c, fichier);
+    QCOMPARE(relu.menuiseries[0].tarifs()[0].tva().type_tva(), typeTva);
 }
 
 // A line an older module wrote without VAT takes its item's when the quote opens; one that no
@@ -610,17 +620,13 @@ void TestModeNormal::validerEcritLeDevisEtLesDeuxArchives()
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
     QCOMPARE(fermee.count(), 1);
 
-    TPoseLivraison pose;
-    TQuincailleries globales(20);
-    TMenuiseries relues;
-    TLectureEchange lecture;
-    LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales, relues,
-                       lecture);
-    QVERIFY(lecture.complete);
-    QCOMPARE(pose.libelle(), QStringLiteral("Pose en rénovation"));
-    QVERIFY(pose.livraison_choix());
-    QCOMPARE(relues.NbTarifs(), lignes);
-    QCOMPARE(FormatMontant(CalculerTotauxDevis(pose, relues, globales).ht), FormatMontant(totalHt));
+    const DevisRelu relu(c, fichier);
+    QVERIFY(relu.lecture.complete);
+    QCOMPARE(relu.pose.libelle(), QStringLiteral("Pose en rénovation"));
+    QVERIFY(relu.pose.livraison_choix());
+    QCOMPARE(relu.menuiseries.NbTarifs(), lignes);
+    QCOMPARE(FormatMontant(CalculerTotauxDevis(relu.pose, relu.menuiseries, relu.globales).ht),
+             FormatMontant(totalHt));
     const QStringList archives = QDir(DossierArchives()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(archives.size(), 2);
     QVERIFY(archives.at(0).endsWith(QStringLiteral(".entree.xml")));
@@ -691,6 +697,7 @@ void TestModeNormal::lectureInterrompueRefuseDEcrire()
     QVERIFY(messages.at(0).startsWith(QStringLiteral("Le devis n'a pas pu être lu entièrement")));
     QCOMPARE(LireFichier(fichier), avant);
     QVERIFY(!fiche.DevisModifie());
+    CapturerFenetre(fiche, QStringLiteral("TFicheModeNormal_lecture_seule"));
     // A later activation does not read the file a second time.
     fiche.FormActivate();
     QCOMPARE(fiche.Menuiseries().Count(), 1);
