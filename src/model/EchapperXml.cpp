@@ -97,6 +97,15 @@ double MontantEcrit(double valeur)
 {
     if (!std::isfinite(valeur) || valeur == 0)
         return valeur == 0 ? 0.0 : valeur;
+    // Most amounts already have their two decimals: a whole number of cents, to within the noise
+    // of the product, far from a half cent, is what the decimal rounding below would give (below
+    // a billion, where the product's noise stays under a millionth of a cent).
+    if (std::fabs(valeur) < 1e9) {
+        const double centimes = valeur * 100;
+        const double entier = std::round(centimes);
+        if (std::fabs(centimes - entier) < 1e-4)
+            return entier == 0 ? 0.0 : entier / 100;
+    }
     // As FormatMontant: the 15 significant digits of the amount, rounded at the cent on the
     // decimal digits, half away from zero. to_chars ignores the C locale, which the application
     // object sets to the user's.

@@ -10,6 +10,7 @@
 #include "pricing/ContraintesCategorie.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QVector>
 
@@ -127,18 +128,21 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
     // The catalogue rows of every host code of the quote, by installation type, and their
     // categories' constraints, are read at once; items of one code and one type share them.
     QHash<QString, QStringList> codesParPose;
+    QSet<QPair<QString, QString>> posesEtCodesVus;
+    QSet<QString> codesVus;
     QStringList codes;
     for (const TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-        const QString idPose = PoseDesTarifs(menuiserie, poseDevis).id();
-        if (!code || idPose.isEmpty())
+        const QString &idPose = PoseDesTarifs(menuiserie, poseDevis).id();
+        if (!code || idPose.isEmpty() || posesEtCodesVus.contains({idPose, code->valeur()}))
             continue;
-        QStringList &siens = codesParPose[idPose];
-        if (!siens.contains(code->valeur()))
-            siens << code->valeur();
-        if (!codes.contains(code->valeur()))
+        posesEtCodesVus.insert({idPose, code->valeur()});
+        codesParPose[idPose] << code->valeur();
+        if (!codesVus.contains(code->valeur())) {
+            codesVus.insert(code->valeur());
             codes << code->valeur();
+        }
     }
     if (codes.isEmpty())
         return 0;

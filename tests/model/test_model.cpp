@@ -102,6 +102,7 @@ private slots:
 
     void montantsGardesCommeLeFichier_data();
     void montantsGardesCommeLeFichier();
+    void montantsGardesCommeLeFichierEnNombre();
 
     void totauxQuincailleries();
     void chercherQuincaillerie();
@@ -286,6 +287,28 @@ void TestModel::montantsGardesCommeLeFichier()
     for (double v : {pose.livraison_prix(), pose.livraison_compliquee_prix(),
                      pose.livraison_autorisation_prix(), pose.livraison_manutention_prix()})
         QCOMPARE(v, garde);
+}
+
+// Amounts of every size and of up to four decimals, and some with binary noise: each is kept as
+// the writer writes it and the reader reads it back.
+void TestModel::montantsGardesCommeLeFichierEnNombre()
+{
+    int faux = 0;
+    QString premier;
+    auto verifier = [&](double montant) {
+        const double garde = MontantEcrit(montant);
+        const double relu = StrToFloat(MontantXml(montant));
+        if (garde != relu && faux++ == 0)
+            premier = QString::number(montant, 'g', 17);
+    };
+    for (qint64 dixMilliemes = -200000; dixMilliemes <= 2000000; dixMilliemes += 37) {
+        verifier(dixMilliemes / 10000.0);
+        verifier(dixMilliemes / 10000.0 * 1.1);
+    }
+    for (double grand = 0.125; grand < 1e15; grand = grand * 7.3 + 0.005)
+        verifier(grand);
+    QVERIFY2(faux == 0,
+             qPrintable(QString::number(faux) + QStringLiteral(" faux, dont ") + premier));
 }
 
 void TestModel::totauxQuincailleries()
