@@ -375,42 +375,46 @@ QString MessageTarifsSansPose(int nombre, const QString &libellePose)
         .arg(libellePose);
 }
 
-TChangementPose PreparerPoseDevis(TDMPose &dm, const TPoseLivraison &poseDevis,
-                                  const TMenuiseries &menuiseries, const QString &idPose)
+namespace {
+// What a change to idPose reads for these items, and asks about their lines' VAT; libelle names
+// the type when the catalogue no longer has it.
+TChangementPose PreparerPose(TDMPose &dm, const TPose &poseDevis,
+                             const QVector<const TMenuiserie *> &menuiseries, const QString &idPose,
+                             const QString &libelle)
 {
     TChangementPose changement;
     changement.idPose = idPose;
     changement.pose = LirePoseCatalogue(dm, idPose);
     changement.tva = changement.pose ? dm.TrouverTva(changement.pose->typeTva) : nullptr;
-    changement.libelle = changement.pose ? changement.pose->libelle : poseDevis.libelle();
+    changement.libelle = changement.pose ? changement.pose->libelle : libelle;
+    changement.reprise = LireReprisePose(dm, menuiseries, idPose);
+    if (changement.tva)
+        for (const TMenuiserie *menuiserie : menuiseries)
+            changement.tarifsTvaPropre +=
+                NbTarifsTvaPropre(*menuiserie, poseDevis, *changement.tva);
+    changement.choix.tvaDesLignesGardees = changement.tarifsTvaPropre > 0;
+    return changement;
+}
+} // namespace
+
+TChangementPose PreparerPoseDevis(TDMPose &dm, const TPoseLivraison &poseDevis,
+                                  const TMenuiseries &menuiseries, const QString &idPose)
+{
     QVector<const TMenuiserie *> toutes;
     for (const TMenuiserie &menuiserie : menuiseries)
         toutes << &menuiserie;
-    changement.reprise = LireReprisePose(dm, toutes, idPose);
+    TChangementPose changement = PreparerPose(dm, poseDevis, toutes, idPose, poseDevis.libelle());
     const std::optional<TPoseCatalogue> ancienne =
         poseDevis.id().isEmpty() ? std::nullopt : LirePoseCatalogue(dm, poseDevis.id());
     changement.livraisonsSaisies =
         LivraisonsSaisies(poseDevis, ancienne, changement.pose, changement.choix);
-    if (changement.tva)
-        for (const TMenuiserie &menuiserie : menuiseries)
-            changement.tarifsTvaPropre += NbTarifsTvaPropre(menuiserie, poseDevis, *changement.tva);
-    changement.choix.tvaDesLignesGardees = changement.tarifsTvaPropre > 0;
     return changement;
 }
 
 TChangementPose PreparerPoseMenuiserie(TDMPose &dm, const TPose &poseDevis,
                                        const TMenuiserie &menuiserie, const QString &idPose)
 {
-    TChangementPose changement;
-    changement.idPose = idPose;
-    changement.pose = LirePoseCatalogue(dm, idPose);
-    changement.tva = changement.pose ? dm.TrouverTva(changement.pose->typeTva) : nullptr;
-    changement.libelle = changement.pose ? changement.pose->libelle : menuiserie.pose().libelle();
-    changement.reprise = LireReprisePose(dm, {&menuiserie}, idPose);
-    if (changement.tva)
-        changement.tarifsTvaPropre = NbTarifsTvaPropre(menuiserie, poseDevis, *changement.tva);
-    changement.choix.tvaDesLignesGardees = changement.tarifsTvaPropre > 0;
-    return changement;
+    return PreparerPose(dm, poseDevis, {&menuiserie}, idPose, menuiserie.pose().libelle());
 }
 
 namespace {
