@@ -261,21 +261,28 @@ QByteArray EncoderDocumentSortie(const QString &texte)
     return octets;
 }
 
-void EnregistrerDocumentSortie(const QString &texte, const QString &fichierRecuperation,
-                               const QString &prefixeArchive)
+QString EnregistrerDocumentSortie(const QString &texte, const QString &fichierRecuperation,
+                                  const QString &prefixeArchive)
 {
     const QByteArray octets = EncoderDocumentSortie(texte);
     VerifierDocument(octets);
     EcrireFichier(fichierRecuperation, octets);
-    EcrireCopieArchive(prefixeArchive + SuffixeArchiveSortie(), octets);
+    try {
+        EcrireCopieArchive(prefixeArchive + SuffixeArchiveSortie(), octets);
+    } catch (const EFileError &erreur) {
+        return QStringLiteral("Le devis est enregistré dans le fichier d'échange, mais sa copie "
+                              "d'archive n'a pas pu être écrite :\n%1")
+            .arg(erreur.message());
+    }
+    return QString();
 }
 
-void EcrireFichierEchange(const QString &fichierRecuperation, const QString &prefixeArchive,
-                          const TPoseLivraison &poseDevis, bool priseDeCote,
-                          const TQuincailleries &quincailleriesGlobales,
-                          const TMenuiseries &menuiseries)
+QString EcrireFichierEchange(const QString &fichierRecuperation, const QString &prefixeArchive,
+                             const TPoseLivraison &poseDevis, bool priseDeCote,
+                             const TQuincailleries &quincailleriesGlobales,
+                             const TMenuiseries &menuiseries)
 {
-    EnregistrerDocumentSortie(
+    return EnregistrerDocumentSortie(
         ConstruireDocumentSortie(poseDevis, priseDeCote, quincailleriesGlobales, menuiseries),
         fichierRecuperation, prefixeArchive);
 }

@@ -23,14 +23,15 @@ QByteArray EncoderDocumentSortie(const QString &texte);
 
 // Checks that texte is well-formed XML (EXmlError with the parser's message, nothing written
 // otherwise), replaces fichierRecuperation with it atomically (a failed write leaves the
-// previous file as it was), then writes the archive copy prefixeArchive + ".sortie.xml",
-// creating the archive folder (one level) when missing. A failure raises EFileError and stops:
-// no archive copy when the exchange file could not be written.
-void EnregistrerDocumentSortie(const QString &texte, const QString &fichierRecuperation,
-                               const QString &prefixeArchive);
+// previous file as it was, and raises EFileError: no archive copy then), then writes the archive
+// copy prefixeArchive + ".sortie.xml", creating the archive folder (one level) when missing. The
+// quote is saved once the exchange file is written: a failed archive copy is no failure, and
+// its warning is returned for the user ("" when the copy was written).
+QString EnregistrerDocumentSortie(const QString &texte, const QString &fichierRecuperation,
+                                  const QString &prefixeArchive);
 
-// Validation: ConstruireDocumentSortie, then EnregistrerDocumentSortie.
-void EcrireFichierEchange(const QString &fichierRecuperation, const QString &prefixeArchive,
-                          const TPoseLivraison &poseDevis, bool priseDeCote,
-                          const TQuincailleries &quincailleriesGlobales,
-                          const TMenuiseries &menuiseries);
+// Validation: ConstruireDocumentSortie, then EnregistrerDocumentSortie; returns its warning.
+QString EcrireFichierEchange(const QString &fichierRecuperation, const QString &prefixeArchive,
+                             const TPoseLivraison &poseDevis, bool priseDeCote,
+                             const TQuincailleries &quincailleriesGlobales,
+                             const TMenuiseries &menuiseries);

@@ -91,12 +91,13 @@ private:
     }
     static int EntierSouple(const QString &texte) { return StrToIntDef(texte, 0); }
 
-    void LireTva(int element, TTva &tva) const;
+    void LireTva(int element, TTva &tva, const QString &ou) const;
     void LirePose(int element, TPose &pose) const;
     void LireQuincailleries(int parent, TQuincailleries &quincailleries) const;
     void LireLivraisons(TPoseLivraison &poseDevis) const;
-    std::unique_ptr<TTarif> LireTarif(int element) const;
-    std::unique_ptr<TMenuiserie> LireMenuiserie(int element) const;
+    std::unique_ptr<TTarif> LireTarif(int element, int position, const QString &ou) const;
+    std::unique_ptr<TMenuiserie> LireMenuiserie(int element, int position,
+                                                TLectureEchange &lecture) const;
 
     const TDocumentXml &d;
     // Elements.
@@ -140,11 +141,18 @@ private:
     const Nom rge = d.Resoudre(u"rge");
 };
 
-// Raises EConvertError when type_tva is missing or not a whole number; the rate is then left as
-// it was.
-void TLecteurEchange::LireTva(int element, TTva &cible) const
+// Raises EConvertError when type_tva is missing or not a whole number, naming the element that
+// holds the rate (ou: "de la pose du devis"...); the rate is then left as it was.
+void TLecteurEchange::LireTva(int element, TTva &cible, const QString &ou) const
 {
-    const int type = StrToInt(Texte(element, type_tva));
+    const QString texte = Texte(element, type_tva);
+    int type = 0;
+    if (!TryStrToInt(texte, type))
+        throw EConvertError(
+            texte.trimmed().isEmpty()
+                ? QStringLiteral("Le taux de TVA %1 n'a pas de type.").arg(ou)
+                : QStringLiteral("Le type de TVA « %1 » %2 n'est pas un nombre entier.")
+                      .arg(texte, ou));
     cible.setType_tva(type);
     cible.setLibelle(Texte(element, libelle));
     cible.setValeur(Reel(element, valeur));
@@ -209,7 +217,8 @@ void TLecteurEchange::LireLivraisons(TPoseLivraison &poseDevis) const
     }
 }
 
-std::unique_ptr<TTarif> TLecteurEchange::LireTarif(int element) const
+std::unique_ptr<TTarif> TLecteurEchange::LireTarif(int element, int position,
+                                                   const QString &ou) const
 {
     auto ligne = std::make_unique<TTarif>();
     ligne->setId(Texte(element, id));
@@ -228,12 +237,17 @@ std::unique_ptr<TTarif> TLecteurEchange::LireTarif(int element) const
     }
     const int t = d.PremierSous(element, tva);
     if (t >= 0)
-        LireTva(t, ligne->tva());
+        LireTva(t, ligne->tva(),
+                (ligne->libelle().isEmpty()
+                     ? QStringLiteral("de la ligne n° %1").arg(position + 1)
+                     : QStringLiteral("de la ligne « %1 »").arg(ligne->libelle())) +
+                    u' ' + ou);
     LireQuincailleries(element, ligne->quincailleries());
     return ligne;
 }
 
-std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element) const
+std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element, int position,
+                                                             TLectureEchange &lecture) const
 {
     auto m = std::make_unique<TMenuiserie>();
     m->setCode(Texte(element, code));
@@ -241,30 +255,43 @@ std::unique_ptr<TMenuiserie> TLecteurEchange::LireMenuiserie(int element) const
     m->setDescription(Texte(element, description));
     m->setQuantite(EntierSouple(Texte(element, quantite)));
 
+    const QString ou = QStringLiteral("de la menuiserie %1").arg(m->Designation(position));
     const int p = d.PremierSous(element, pose);
     if (p >= 0) {
         LirePose(p, m->pose());
         const int t = d.PremierSous(p, tva);
         if (t >= 0)
-            LireTva(t, m->pose().tva());
+            LireTva(t, m->pose().tva(), QStringLiteral("de la pose ") + ou);
     }
 
     const int liste = d.PremierSous(element, proprietes);
-    if (liste >= 0) {
-        for (const int e : d.Enfants(liste, propriete)) {
-            const QString nomPropriete = Texte(e, id);
-            const QString valeurPropriete = Texte(e, valeur);
-            m->proprietes().Add(nomPropriete, valeurPropriete);
-            // Only the host's own spelling sets the quantity, and only when the item has none.
-            if (nomPropriete == u"QUANTITE" && m->quantite() < 1)
-                m->setQuantite(EntierSouple(valeurPropriete));
-        }
+    if (liste >= 0)
+        for (const int e : d.Enfants(liste, propriete))
+            m->proprietes().Add(Texte(e, id), Texte(e, valeur));
+    // One quantity for the item, which every total, the item list and the file use: the
+    // attribute, else its QUANTITE property, else 1. What does not agree is said.
+    const TPropriete *propriete = m->proprietes().Chercher(QStringLiteral("QUANTITE"));
+    const int quantitePropriete = propriete ? EntierSouple(propriete->valeur()) : 0;
+    if (m->quantite() < 1)
+        m->setQuantite(quantitePropriete);
+    if (m->quantite() < 1) {
+        m->setQuantite(1);
+        lecture.quantitesSignalees
+            << QStringLiteral("La menuiserie %1 n'a pas de quantité lisible : elle compte pour 1.")
+                   .arg(m->Designation(position));
+    } else if (propriete && quantitePropriete != m->quantite()) {
+        lecture.quantitesSignalees
+            << QStringLiteral("La menuiserie %1 a pour quantité %2, mais sa propriété QUANTITE "
+                              "vaut « %3 » : elle compte pour %2.")
+                   .arg(m->Designation(position))
+                   .arg(m->quantite())
+                   .arg(propriete->valeur());
     }
 
     const int lignes = d.PremierSous(element, tarifs);
     if (lignes >= 0)
         for (const int e : d.Enfants(lignes, tarif))
-            m->tarifs().Add(LireTarif(e));
+            m->tarifs().Add(LireTarif(e, m->tarifs().Count(), ou));
     return m;
 }
 
@@ -278,7 +305,7 @@ void TLecteurEchange::Lire(TPoseLivraison &poseDevis, TQuincailleries &quincaill
         lecture.poseTrouvee = true;
         const int t = d.PremierSous(racine, tva);
         if (t >= 0)
-            LireTva(t, poseDevis.tva());
+            LireTva(t, poseDevis.tva(), QStringLiteral("de la pose du devis"));
         LireLivraisons(poseDevis);
     }
 
@@ -297,7 +324,7 @@ void TLecteurEchange::Lire(TPoseLivraison &poseDevis, TQuincailleries &quincaill
     const int m = d.PremierSous(racine, menuiseries);
     if (m >= 0)
         for (const int e : d.Enfants(m, menuiserie))
-            liste.Add(LireMenuiserie(e));
+            liste.Add(LireMenuiserie(e, liste.Count(), lecture));
 
     lecture.complete = true;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What the reading of an exchange file found, for the pricing screen to show. Each flag is set
 // as soon as its step has found its element, so after an error the caller knows what was read.
@@ -22,6 +23,10 @@ struct TLectureEchange {
     bool globalTrouve = false;
     // Every step ran; false when an error stopped the reading.
     bool complete = false;
+    // What to tell the user once the quote is open about the items' quantities, a line an item:
+    // "La menuiserie F003 n'a pas de quantité lisible : elle compte pour 1.", or the quantity
+    // kept when the QUANTITE property says another.
+    QStringList quantitesSignalees;
 };
 
 // Reads the host's exchange file into the quote model, appending to the lists given (the pricing
@@ -32,11 +37,13 @@ struct TLectureEchange {
 //    folder (one level) when missing;
 // 3. fills poseDevis, quincailleriesGlobales and menuiseries step by step, in document order.
 // Element and attribute names are matched without regard to case; missing elements are skipped
-// and missing attributes give empty texts, false flags and zeros.
+// and missing attributes give empty texts, false flags and zeros. An item's one quantity is its
+// quantite attribute, or, below 1, its QUANTITE property (a whole number, whatever the case of
+// its name), or else 1; see lecture.quantitesSignalees.
 // Raises EFileError (file unreadable, archive copy not written), EXmlError (not well-formed XML,
 // elements nested deeper than 256 levels, undecodable text; no archive copy then) and EConvertError
 // (a type_tva that is not a whole number: the reading stops there, what was read before stays in
-// the model).
+// the model; the message names the rate's element and its item).
 void LireFichierEchange(const QString &fichier, const QString &prefixeArchive,
                         TPoseLivraison &poseDevis, TQuincailleries &quincailleriesGlobales,
                         TMenuiseries &menuiseries, TLectureEchange &lecture);

@@ -3,6 +3,11 @@
 #include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
 namespace {
 // Characters of XML 1.0 (Char production), besides the surrogate pairs handled by the caller.
 bool CaractereXml(char16_t c)
@@ -86,4 +91,51 @@ QString MontantXml(double valeur)
                                            "validé, et le fichier d'échange est laissé tel quel.")
                                 .arg(FormatMontant(valeur)));
     return FormatMontant(valeur);
+}
+
+double MontantEcrit(double valeur)
+{
+    if (!std::isfinite(valeur) || valeur == 0)
+        return valeur == 0 ? 0.0 : valeur;
+    // Most amounts already have their two decimals: a whole number of cents, to within the noise
+    // of the product, far from a half cent, is what the decimal rounding below would give (below
+    // a billion, where the product's noise stays under a millionth of a cent).
+    if (std::fabs(valeur) < 1e9) {
+        const double centimes = valeur * 100;
+        const double entier = std::round(centimes);
+        if (std::fabs(centimes - entier) < 1e-4)
+            return entier == 0 ? 0.0 : entier / 100;
+    }
+    // As FormatMontant: the 15 significant digits of the amount, rounded at the cent on the
+    // decimal digits, half away from zero. to_chars ignores the C locale, which the application
+    // object sets to the user's.
+    char texte[32];
+    const std::to_chars_result fin = std::to_chars(texte, texte + sizeof texte, std::fabs(valeur),
+                                                   std::chars_format::scientific, 14);
+    *fin.ptr = '\0';
+    char chiffres[15];
+    chiffres[0] = texte[0];
+    for (int i = 1; i < 15; ++i)
+        chiffres[i] = texte[i + 1];             // after the decimal point
+    const int exposant = std::atoi(texte + 17); // "d.dddddddddddddde+XX"
+    const int conserves = exposant + 1 + 2;     // digits down to the cent
+    double absolu = 0;
+    if (conserves >= 15) {
+        // No digit below the cent: the 15 digits are the amount. Beyond the largest double they
+        // cannot be read back: the amount stays as it is, for MontantXml to refuse.
+        if (std::from_chars(texte, fin.ptr, absolu, std::chars_format::scientific).ec !=
+            std::errc())
+            return valeur;
+    } else if (conserves >= 0) {
+        qint64 centimes = 0;
+        for (int i = 0; i < conserves; ++i)
+            centimes = centimes * 10 + (chiffres[i] - '0');
+        if (chiffres[conserves] >= '5')
+            ++centimes;
+        // Fewer than 15 digits: exact, and the division gives the double nearest the decimal.
+        absolu = double(centimes) / 100.0;
+    }
+    if (absolu == 0)
+        return 0.0;
+    return valeur < 0 ? -absolu : absolu;
 }

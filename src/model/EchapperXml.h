@@ -19,3 +19,9 @@ QString EntierXml(int valeur); // "-1", "12"
 // Two decimals, the user's decimal separator: "1234,50". Raises EConvertError for an amount that
 // would not read back (not finite, or beyond the range of a double once rounded).
 QString MontantXml(double valeur);
+
+// The amount as the exchange file holds it: MontantXml's two decimals read back ("12,345" is
+// written 12,35 and reads 12.35). Every amount and quantity of the quote is kept this way from
+// the moment it is set, so that what the screen sums is what the file holds and a quote reopened
+// shows the same totals to the cent. Not finite: returned as it is (MontantXml refuses it).
+double MontantEcrit(double valeur);

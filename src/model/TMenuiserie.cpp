@@ -2,6 +2,15 @@
 
 #include "model/EchapperXml.h"
 
+QString TMenuiserie::Designation(int position) const
+{
+    if (!m_code.trimmed().isEmpty())
+        return m_code.trimmed();
+    if (!m_libelle.trimmed().isEmpty())
+        return QStringLiteral("« %1 »").arg(m_libelle.trimmed());
+    return QStringLiteral("n° %1").arg(position + 1);
+}
+
 double TMenuiserie::TotalAchatHt() const
 {
     return m_quantite * m_tarifs.TotalAchatHt();

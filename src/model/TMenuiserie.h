@@ -31,6 +31,10 @@ public:
     TPose &pose() { return m_pose; }
     const TPose &pose() const { return m_pose; }
 
+    // How messages name the item: its code, else its label between quotes, else its position
+    // in the quote ("n° 3", position counted from 0).
+    QString Designation(int position) const;
+
     // The item's totals: its quantity times the totals of its tariff lines.
     double TotalAchatHt() const;
     double TotalHt() const;

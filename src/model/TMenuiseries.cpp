@@ -1,21 +1,15 @@
 #include "model/TMenuiseries.h"
 
 #include "model/EchapperXml.h"
-#include "platform/Nombres.h"
 
 namespace {
 
-int QuantiteDevis(const TMenuiserie &menuiserie)
-{
-    return StrToInt(menuiserie.proprietes().ValeurDe(QStringLiteral("Quantite")));
-}
-
-// Σ QUANTITE × amount of the item's tariff lines, in list order.
+// Σ quantite × amount of the item's tariff lines, in list order.
 template <typename Montant> double Totaliser(const TMenuiseries &menuiseries, Montant montant)
 {
     double total = 0;
     for (const TMenuiserie &menuiserie : menuiseries)
-        total += QuantiteDevis(menuiserie) * montant(menuiserie.tarifs());
+        total += menuiserie.quantite() * montant(menuiserie.tarifs());
     return total;
 }
 

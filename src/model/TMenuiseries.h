@@ -6,8 +6,8 @@
 // The quote's joinery items in input order.
 class TMenuiseries : public TListeObjets<TMenuiserie> {
 public:
-    // Quote totals. Each item counts as many times as its QUANTITE property says (not its
-    // quantite field); an item without a whole-number QUANTITE raises EConvertError.
+    // Quote totals. Each item counts as many times as its quantite says, the one quantity of
+    // the item that its own totals, the item list and the exchange file use too.
     double TotalAchatHt() const;
     double TotalHt() const;
     double TotalTva() const;

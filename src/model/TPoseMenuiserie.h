@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/EchapperXml.h"
 #include "model/TPose.h"
 
 #include <QString>
 
 // The installation type of the whole quote, with its four delivery and handling options. Each
 // option keeps its price and code whether it is chosen or not; only chosen ones are charged.
+// Prices are kept with the two decimals the exchange file holds.
 class TPoseLivraison : public TPose {
 public:
     TPoseLivraison() = default;
@@ -13,14 +15,17 @@ public:
     bool livraison_choix() const { return m_livraison_choix; }
     void setLivraison_choix(bool valeur) { m_livraison_choix = valeur; }
     double livraison_prix() const { return m_livraison_prix; }
-    void setLivraison_prix(double valeur) { m_livraison_prix = valeur; }
+    void setLivraison_prix(double valeur) { m_livraison_prix = MontantEcrit(valeur); }
     const QString &livraison_code_export() const { return m_livraison_code_export; }
     void setLivraison_code_export(const QString &valeur) { m_livraison_code_export = valeur; }
 
     bool livraison_compliquee_choix() const { return m_livraison_compliquee_choix; }
     void setLivraison_compliquee_choix(bool valeur) { m_livraison_compliquee_choix = valeur; }
     double livraison_compliquee_prix() const { return m_livraison_compliquee_prix; }
-    void setLivraison_compliquee_prix(double valeur) { m_livraison_compliquee_prix = valeur; }
+    void setLivraison_compliquee_prix(double valeur)
+    {
+        m_livraison_compliquee_prix = MontantEcrit(valeur);
+    }
     const QString &livraison_compliquee_code_export() const
     {
         return m_livraison_compliquee_code_export;
@@ -33,7 +38,10 @@ public:
     bool livraison_autorisation_choix() const { return m_livraison_autorisation_choix; }
     void setLivraison_autorisation_choix(bool valeur) { m_livraison_autorisation_choix = valeur; }
     double livraison_autorisation_prix() const { return m_livraison_autorisation_prix; }
-    void setLivraison_autorisation_prix(double valeur) { m_livraison_autorisation_prix = valeur; }
+    void setLivraison_autorisation_prix(double valeur)
+    {
+        m_livraison_autorisation_prix = MontantEcrit(valeur);
+    }
     const QString &livraison_autorisation_code_export() const
     {
         return m_livraison_autorisation_code_export;
@@ -46,7 +54,10 @@ public:
     bool livraison_manutention_choix() const { return m_livraison_manutention_choix; }
     void setLivraison_manutention_choix(bool valeur) { m_livraison_manutention_choix = valeur; }
     double livraison_manutention_prix() const { return m_livraison_manutention_prix; }
-    void setLivraison_manutention_prix(double valeur) { m_livraison_manutention_prix = valeur; }
+    void setLivraison_manutention_prix(double valeur)
+    {
+        m_livraison_manutention_prix = MontantEcrit(valeur);
+    }
     const QString &livraison_manutention_code_export() const
     {
         return m_livraison_manutention_code_export;

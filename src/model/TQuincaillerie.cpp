@@ -2,6 +2,9 @@
 
 #include "model/EchapperXml.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cmath>
 
 void TQuincaillerie::Copier(const TQuincaillerie &source)
@@ -16,25 +19,35 @@ void TQuincaillerie::Copier(const TQuincaillerie &source)
     m_quantite = source.m_quantite;
     m_secable = source.m_secable;
     m_code_export = source.m_code_export;
+    m_cotesComptees = source.m_cotesComptees;
 }
 
 void TQuincaillerie::CalculerQuantite(int nbHauteurs, int totalHauteur, int nbLargeurs,
                                       int totalLargeur)
 {
-    const double precedente = m_quantite;
-    if (m_nb_pieces == 0 || m_tarif_vente == 0)
+    if (m_nb_pieces == 0)
         return;
-    // Through the sale price of one linear metre, as the catalogue prices an article.
-    const double prixMetre = m_tarif_vente / m_nb_pieces * m_nb_pieces_ml;
-    const double hauteur = totalHauteur * 0.001;
-    const double largeur = totalLargeur * 0.001;
-    const double total = (nbHauteurs * hauteur + nbLargeurs * largeur) * prixMetre;
-    double quantite = total / m_tarif_vente;
-    // Whole units only: 1.2 becomes 2, and no tolerance lets 2.0000001 stay 2.
-    if (m_secable == 0)
-        quantite = std::ceil(quantite);
+    // The length in whole millimetres is exact; it is divided once, at the end.
+    const double millimetres =
+        double(qint64(nbHauteurs) * totalHauteur + qint64(nbLargeurs) * totalLargeur);
+    const double quantite = millimetres * m_nb_pieces_ml / (1000.0 * m_nb_pieces);
     // A result that overflowed (a tiny number of pieces) is a failed computation too.
-    m_quantite = std::isfinite(quantite) ? quantite : precedente;
+    if (std::isfinite(quantite))
+        m_quantite = QuantiteVendue(quantite);
+}
+
+double TQuincaillerie::QuantiteVendue(double quantite) const
+{
+    if (m_secable == 0 && std::isfinite(quantite)) {
+        // What exceeds a whole number by less than this is the rounding of the arithmetic, not
+        // a part of a unit.
+        constexpr double Tolerance = 1e-9;
+        const double entier = std::round(quantite);
+        quantite = std::fabs(quantite - entier) <= Tolerance * std::max(1.0, std::fabs(entier))
+                       ? entier
+                       : std::ceil(quantite);
+    }
+    return MontantEcrit(quantite);
 }
 
 QString TQuincaillerie::GetXml() const

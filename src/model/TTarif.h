@@ -1,12 +1,14 @@
 #pragma once
 
+#include "model/EchapperXml.h"
 #include "model/TQuincailleries.h"
 #include "model/TTva.h"
 
 #include <QString>
 
 // One installation tariff line of a joinery item: the catalogue tariff and its sale price, the
-// installer and what he is paid, the line's VAT rate and its hardware lines.
+// installer and what he is paid, the line's VAT rate and its hardware lines. Its two prices are
+// kept with the two decimals the exchange file holds.
 class TTarif {
 public:
     TTarif() = default;
@@ -18,7 +20,7 @@ public:
     const QString &libelle() const { return m_libelle; }
     void setLibelle(const QString &valeur) { m_libelle = valeur; }
     double prix() const { return m_prix; }
-    void setPrix(double valeur) { m_prix = valeur; }
+    void setPrix(double valeur) { m_prix = MontantEcrit(valeur); }
     const QString &code_export() const { return m_code_export; }
     void setCode_export(const QString &valeur) { m_code_export = valeur; }
     const QString &poseur_id() const { return m_poseur_id; }
@@ -26,7 +28,7 @@ public:
     const QString &poseur_nom() const { return m_poseur_nom; }
     void setPoseur_nom(const QString &valeur) { m_poseur_nom = valeur; }
     double poseur_prix() const { return m_poseur_prix; }
-    void setPoseur_prix(double valeur) { m_poseur_prix = valeur; }
+    void setPoseur_prix(double valeur) { m_poseur_prix = MontantEcrit(valeur); }
     const QString &poseur_siret() const { return m_poseur_siret; }
     void setPoseur_siret(const QString &valeur) { m_poseur_siret = valeur; }
     const QString &poseur_rge() const { return m_poseur_rge; }

@@ -7,8 +7,14 @@
 TTva::TTva(int type_tva, QString libelle, double valeur)
     : m_type_tva(type_tva)
     , m_libelle(std::move(libelle))
-    , m_valeur(valeur)
+    , m_valeur(MontantEcrit(valeur))
 {}
+
+void TTva::setValeur(double valeur)
+{
+    // The rate as the exchange file holds it, so that its VAT amounts read back alike.
+    m_valeur = MontantEcrit(valeur);
+}
 
 void TTva::Copier(const TTva &source)
 {

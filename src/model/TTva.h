@@ -16,7 +16,7 @@ public:
     const QString &libelle() const { return m_libelle; }
     void setLibelle(const QString &valeur) { m_libelle = valeur; }
     double valeur() const { return m_valeur; }
-    void setValeur(double valeur) { m_valeur = valeur; }
+    void setValeur(double valeur);
 
     // Takes the type, label and rate of source.
     void Copier(const TTva &source);

@@ -1,15 +1,16 @@
 #include "pricing/CalculsDevis.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/EchapperXml.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
 #include "model/TTva.h"
-#include "platform/Erreurs.h"
 #include "pricing/ContraintesCategorie.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QVector>
 
@@ -45,12 +46,7 @@ TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuise
 QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                      const TQuincailleries &quincailleriesGlobales)
 {
-    TTotauxDevis t;
-    try {
-        t = CalculerTotauxDevis(poseDevis, menuiseries, quincailleriesGlobales);
-    } catch (const EConvertError &) {
-        return QString();
-    }
+    const TTotauxDevis t = CalculerTotauxDevis(poseDevis, menuiseries, quincailleriesGlobales);
     const std::pair<double, const char *> totaux[] = {
         {t.livraisonHt, "Total Livraison HT"},
         {t.menuiseriesHt, "Total Menuiserie(s) HT"},
@@ -115,35 +111,54 @@ QHash<QString, QVector<TarifPropose>> tarifsDesCodes(TDMPose &dm, const QStringL
 }
 } // namespace
 
+const TPose &PoseDesTarifs(const TMenuiserie &menuiserie, const TPose &poseDevis)
+{
+    return menuiserie.pose().id().isEmpty() ? poseDevis : menuiserie.pose();
+}
+
+const TTva &TvaDesNouvellesLignes(const TMenuiserie &menuiserie, const TPose &poseDevis)
+{
+    return menuiserie.pose().tva().type_tva() >= 0 ? menuiserie.pose().tva() : poseDevis.tva();
+}
+
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries)
 {
     if (menuiseries.NbTarifs() != 0)
         return 0;
-    // The catalogue rows of every host code of the quote, and their categories' constraints,
-    // are read at once; items of one code share them.
+    // The catalogue rows of every host code of the quote, by installation type, and their
+    // categories' constraints, are read at once; items of one code and one type share them.
+    QHash<QString, QStringList> codesParPose;
+    QSet<QPair<QString, QString>> posesEtCodesVus;
+    QSet<QString> codesVus;
     QStringList codes;
-    QSet<QString> vus;
     for (const TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-        if (code && !vus.contains(code->valeur())) {
-            vus.insert(code->valeur());
+        const QString &idPose = PoseDesTarifs(menuiserie, poseDevis).id();
+        if (!code || idPose.isEmpty() || posesEtCodesVus.contains({idPose, code->valeur()}))
+            continue;
+        posesEtCodesVus.insert({idPose, code->valeur()});
+        codesParPose[idPose] << code->valeur();
+        if (!codesVus.contains(code->valeur())) {
+            codesVus.insert(code->valeur());
             codes << code->valeur();
         }
     }
     if (codes.isEmpty())
         return 0;
-    const QHash<QString, QVector<TarifPropose>> tarifsParCode =
-        tarifsDesCodes(dm, codes, poseDevis.id());
+    QHash<QString, QHash<QString, QVector<TarifPropose>>> tarifsParPose;
+    for (auto it = codesParPose.cbegin(); it != codesParPose.cend(); ++it)
+        tarifsParPose.insert(it.key(), tarifsDesCodes(dm, it.value(), it.key()));
     const TContraintesParCategorie contraintes = ContraintesDesCodes(dm, codes);
     int ajoutes = 0;
     for (TMenuiserie &menuiserie : menuiseries) {
         const TPropriete *code =
             menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-        if (!code)
+        const TPose &pose = PoseDesTarifs(menuiserie, poseDevis);
+        if (!code || pose.id().isEmpty())
             continue;
         TAutorisations autorisations(contraintes, menuiserie);
-        for (const TarifPropose &propose : tarifsParCode.value(code->valeur())) {
+        for (const TarifPropose &propose : tarifsParPose.value(pose.id()).value(code->valeur())) {
             if (!autorisations.CategorieAutorisee(propose.idCategorie))
                 continue;
             TTarif &tarif = menuiserie.tarifs().Ajouter();
@@ -151,45 +166,49 @@ int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries 
             tarif.setLibelle(propose.libelle);
             tarif.setPrix(propose.prix);
             tarif.setQuincaillerie_incluse(true);
-            tarif.setCode_export(poseDevis.code_export());
+            tarif.setCode_export(pose.code_export());
+            tarif.SetTva(TvaDesNouvellesLignes(menuiserie, poseDevis));
             ++ajoutes;
         }
     }
     return ajoutes;
 }
 
-void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                        const std::optional<TPoseCatalogue> &pose, const TTva *tva)
+int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuiseries)
 {
-    poseDevis.setId(idPose);
-    poseDevis.setLivraison_prix(0);
-    poseDevis.setLivraison_compliquee_choix(false);
-    poseDevis.setLivraison_autorisation_choix(false);
-    poseDevis.setLivraison_manutention_choix(false);
-    if (pose) {
-        poseDevis.setLibelle(pose->libelle);
-        poseDevis.setCode_export(pose->codeExport);
-        poseDevis.setLivraison_prix(pose->livraison);
-        poseDevis.setLivraison_compliquee_prix(pose->livraisonCompliquee);
-        poseDevis.setLivraison_autorisation_prix(pose->autorisation);
-        poseDevis.setLivraison_manutention_prix(pose->manutention);
-        poseDevis.setLivraison_code_export(pose->codeExportLivraison);
-        poseDevis.setLivraison_compliquee_code_export(pose->codeExportLivraisonCompliquee);
-        poseDevis.setLivraison_autorisation_code_export(pose->codeExportAutorisation);
-        poseDevis.setLivraison_manutention_code_export(pose->codeExportManutention);
-    }
-    if (tva) {
-        poseDevis.SetTva(*tva);
-        menuiseries.AppliquerPose(poseDevis);
-        menuiseries.AppliquerTva(poseDevis.tva());
-        return;
-    }
-    // Without a rate for the type's VAT, items take the type and keep their own VAT.
+    int completes = 0;
     for (TMenuiserie &menuiserie : menuiseries) {
-        menuiserie.pose().setId(poseDevis.id());
-        menuiserie.pose().setLibelle(poseDevis.libelle());
-        menuiserie.pose().setCode_export(poseDevis.code_export());
+        const TTva &tva = TvaDesNouvellesLignes(menuiserie, poseDevis);
+        if (tva.type_tva() < 0)
+            continue;
+        for (TTarif &tarif : menuiserie.tarifs()) {
+            if (tarif.tva().type_tva() >= 0)
+                continue;
+            tarif.SetTva(tva);
+            ++completes;
+        }
     }
+    return completes;
+}
+
+QStringList TarifsSansTva(const TMenuiseries &menuiseries)
+{
+    QStringList sansTva;
+    for (int i = 0; i < menuiseries.Count(); ++i)
+        for (const TTarif &tarif : menuiseries[i].tarifs())
+            if (tarif.tva().type_tva() < 0)
+                sansTva << QStringLiteral("La ligne « %1 » de la menuiserie %2 n'a pas de taux de "
+                                          "TVA.")
+                               .arg(tarif.libelle(), menuiseries[i].Designation(i));
+    return sansTva;
+}
+
+QString MessageLectureIncomplete(const QString &erreur)
+{
+    return QStringLiteral("Le fichier d'échange n'a pas pu être lu entièrement :\n%1\nLe devis est "
+                          "affiché en lecture seule : il ne peut pas être validé, et le fichier "
+                          "d'échange est laissé tel quel.")
+        .arg(erreur);
 }
 
 QString MessageTvaAbsente(int typeTva)
@@ -222,14 +241,13 @@ std::optional<double> LirePremierPrix(TRequete &requete)
     return prix;
 }
 
-TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
-                            const std::function<void(TRequete &)> &autresParametres)
+void ParcourirTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                     const std::function<void(TRequete &)> &autresParametres,
+                     const std::function<void(const QStringList &, const TRequete &)> &lire)
 {
-    TPrixParTarif prix;
     // Each identifier asked for, by the key it stands for; one that cannot be a key finds none.
     QHash<qint64, QStringList> cles;
     for (const QString &id : idsTarifs) {
-        prix.insert(id, std::nullopt);
         bool entier = false;
         const qint64 cle = id.trimmed().toLongLong(&entier);
         if (entier)
@@ -245,12 +263,59 @@ TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const Q
         if (trouves.contains(id))
             return;
         trouves.insert(id);
-        // Every spelling of this identifier asked for ("7", " 7") gets it.
-        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
-        for (const QString &demande : cles.value(id))
-            prix[demande] = trouve;
+        lire(cles.value(id), q);
     });
+}
+
+TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                            const std::function<void(TRequete &)> &autresParametres)
+{
+    TPrixParTarif prix;
+    for (const QString &id : idsTarifs)
+        prix.insert(id, std::nullopt);
+    ParcourirTarifs(dm, idsTarifs, sql, autresParametres,
+                    [&](const QStringList &demandes, const TRequete &q) {
+                        const double trouve = q.FieldAsFloat(QStringLiteral("Prix"));
+                        for (const QString &demande : demandes)
+                            prix[demande] = trouve;
+                    });
     return prix;
+}
+
+QHash<QString, QString> PosesDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs)
+{
+    QHash<QString, QString> poses;
+    ParcourirTarifs(dm, idsTarifs,
+                    QStringLiteral("SELECT IdTarif AS Id, IdPose FROM Tarif WHERE IdTarif IN (%1)"),
+                    nullptr, [&](const QStringList &demandes, const TRequete &q) {
+                        const QString pose = q.FieldAsString(QStringLiteral("IdPose"));
+                        for (const QString &demande : demandes)
+                            poses.insert(demande, pose);
+                    });
+    return poses;
+}
+
+TTarifsEquivalents TarifsDeLaPose(TDMPose &dm, const QSet<QString> &idsTarifs,
+                                  const QString &idPose)
+{
+    TTarifsEquivalents equivalents;
+    for (const QString &id : idsTarifs)
+        equivalents.insert(id, std::nullopt);
+    // As the tariff choice lists them, the first general tariff of the category in key order.
+    ParcourirTarifs(
+        dm, idsTarifs,
+        QStringLiteral("SELECT t2.IdTarif AS Id, t1.IdTarif AS Equivalent, t1.Prix"
+                       " FROM Tarif t1, Tarif t2 WHERE t2.IdTarif IN (%1)"
+                       " AND t1.IdCategorie = t2.IdCategorie AND t1.IdPose = :IdPose"
+                       " AND t1.IdPoseur = 0 ORDER BY t2.IdTarif, t1.IdTarif"),
+        [&](TRequete &q) { q.SetParamIdentifiant(QStringLiteral("IdPose"), idPose); },
+        [&](const QStringList &demandes, const TRequete &q) {
+            const TTarifEquivalent equivalent{q.FieldAsString(QStringLiteral("Equivalent")),
+                                              q.FieldAsFloat(QStringLiteral("Prix"))};
+            for (const QString &demande : demandes)
+                equivalents[demande] = equivalent;
+        });
+    return equivalents;
 }
 
 TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
@@ -266,8 +331,9 @@ TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs)
 
 bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux)
 {
+    // The general price as a line holds it, with the exchange file's two decimals.
     const std::optional<double> general = generaux.value(tarif.id());
-    return general && *general != tarif.prix();
+    return general && MontantEcrit(*general) != tarif.prix();
 }
 
 bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux)

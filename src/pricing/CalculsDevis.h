@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@ class TDMPose;
 class TRequete;
 class TMenuiserie;
 class TMenuiseries;
+class TPose;
 class TPoseLivraison;
 class TQuincailleries;
 class TTarif;
@@ -41,29 +43,37 @@ struct TTotauxDevis {
     double ttc = 0;
 };
 
-// Raises EConvertError when an item has no whole-number QUANTITE property.
 TTotauxDevis CalculerTotauxDevis(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                                  const TQuincailleries &quincailleriesGlobales);
 
 // The caption of the first quote total that is not a finite number ("Total vente TTC"...), or the
-// empty text when all are finite. Totals that cannot be computed (an item without a whole-number
-// QUANTITE) count as finite: validation never needed them.
+// empty text when all are finite.
 QString TotalNonFini(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
                      const TQuincailleries &quincailleriesGlobales);
 
-// Proposes the general tariffs of the quote's installation type for every item that carries a
-// host code, keeping only the categories whose constraints the item satisfies. Runs only when
-// the quote holds no tariff line at all; returns the number of lines added.
+// The installation type whose tariffs an item's lines take: the item's own, else the quote's.
+const TPose &PoseDesTarifs(const TMenuiserie &menuiserie, const TPose &poseDevis);
+// The VAT rate every line proposed, added or duplicated (without a rate of its own) takes: that of
+// the item's installation type, else the quote's; type -1 when neither has one.
+const TTva &TvaDesNouvellesLignes(const TMenuiserie &menuiserie, const TPose &poseDevis);
+
+// Proposes the general tariffs of each item's installation type (PoseDesTarifs) for every item
+// that carries a host code, keeping only the categories whose constraints the item satisfies;
+// each line takes that type's export code and TvaDesNouvellesLignes. Runs only when the quote
+// holds no tariff line at all; returns the number of lines added.
 int PreRemplirTarifs(TDMPose &dm, const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
 
-// Makes idPose the installation type of the quote and of every item. The quote's delivery
-// price is reset and its three other options cleared ("Livraison" keeps its choice); then, when
-// the catalogue has the type, the quote takes its label, export code, four prices and codes.
-// tva is the rate of the type's VAT type: the quote, every item and every line take it. Without
-// it (the host's configuration lacks that VAT type) every VAT rate stays as it was. Nothing here
-// can fail, so the quote and its items always change together.
-void AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries, const QString &idPose,
-                        const std::optional<TPoseCatalogue> &pose, const TTva *tva);
+// Gives every line without a VAT rate (type -1, as an older module wrote them) the rate of
+// TvaDesNouvellesLignes, when there is one; returns the number of lines given one.
+int CompleterTvaDesTarifs(const TPoseLivraison &poseDevis, TMenuiseries &menuiseries);
+
+// The lines that still have no VAT rate, a sentence each naming the line and its item: a quote
+// holding one is not validated.
+QStringList TarifsSansTva(const TMenuiseries &menuiseries);
+
+// What the screen says at once when the exchange file could not be read to its end (erreur, the
+// reading's message, names the element): the quote is shown read-only.
+QString MessageLectureIncomplete(const QString &erreur);
 
 // The message shown when an installation type's VAT type has no rate in the host's
 // configuration.
@@ -82,18 +92,41 @@ std::optional<double> PrixGeneral(TDMPose &dm, const TTarif &tarif);
 // up, for one pass over many lines.
 using TPrixParTarif = QHash<QString, std::optional<double>>;
 
-// A price for each of many tariffs given as text (from the host's file), as a bound identifier
-// reads them, in lots: sql selects "Id", the tariff, and "Prix" for the tariffs "IN (%1)" (see
+// Many tariffs given as text (from the host's file), as a bound identifier reads them, in lots:
+// sql selects "Id", the tariff, and what lire reads, for the tariffs "IN (%1)" (see
 // ParcourirParLots), the row wanted for a tariff first; autresParametres sets its other
-// parameters. Every identifier asked for is in the result, with the price of its tariff or none.
+// parameters. lire is called once for each tariff found, on its first row, with every spelling
+// of it asked for ("7", " 7"); an identifier that cannot be a key finds none.
+void ParcourirTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
+                     const std::function<void(TRequete &)> &autresParametres,
+                     const std::function<void(const QStringList &, const TRequete &)> &lire);
+
+// A price for each of many tariffs (ParcourirTarifs, sql selecting "Prix" too): every
+// identifier asked for is in the result, with the price of its tariff or none.
 TPrixParTarif PrixDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs, const QString &sql,
                             const std::function<void(TRequete &)> &autresParametres);
+
+// The installation type (IdPose, as text) of each tariff the catalogue has, by identifier as
+// asked.
+QHash<QString, QString> PosesDesTarifs(TDMPose &dm, const QSet<QString> &idsTarifs);
+
+// For each tariff, the general tariff of the same category under the installation type idPose:
+// its identifier and price; none when that category has none for the type (or the tariff is
+// not in the catalogue). Every identifier asked for is in the result.
+struct TTarifEquivalent {
+    QString idTarif;
+    double prix = 0;
+};
+using TTarifsEquivalents = QHash<QString, std::optional<TTarifEquivalent>>;
+TTarifsEquivalents TarifsDeLaPose(TDMPose &dm, const QSet<QString> &idsTarifs,
+                                  const QString &idPose);
 
 // The general prices of the tariffs of many lines at once (a statement for a few hundred
 // tariffs rather than one each); every identifier asked for is in the result.
 TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
 
 // A line differs from the general tariff when the catalogue has a general price for it (among
-// generaux, read by PrixGeneraux) and the line's price is another.
+// generaux, read by PrixGeneraux) and the line's price is another once that price is kept as a
+// line keeps it (MontantEcrit).
 bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux);
 bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux);

@@ -1,6 +1,7 @@
 #include "pricing/CalculsQuincaillerie.h"
 
 #include "catalogue/TDMPose.h"
+#include "model/ReglesValeurs.h"
 #include "model/TMenuiseries.h"
 #include "model/TQuincailleries.h"
 #include "platform/Nombres.h"
@@ -61,20 +62,14 @@ TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries)
     TMenuiseriesCotees cotees;
     cotees.reserve(menuiseries.Count());
     for (const TMenuiserie &menuiserie : menuiseries)
-        cotees.append(&menuiserie);
+        cotees.append({&menuiserie, menuiserie.quantite()});
     return cotees;
 }
 
 namespace {
-QString nomMenuiserie(const TMenuiserie &menuiserie, int position)
-{
-    if (!menuiserie.libelle().isEmpty())
-        return QStringLiteral("« %1 »").arg(menuiserie.libelle());
-    return QStringLiteral("n° %1").arg(position + 1);
-}
-
-// Adds the item's dimension nom to total; reports a value that is not a whole number.
-void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
+// Adds the item's dimension nom, fois times, to total; reports a value that is not a whole
+// number.
+void cumuler(const TMenuiserie &menuiserie, int fois, int position, const QString &nom,
              const QString &libelleCote, qint64 &total, QStringList &erreurs)
 {
     const TPropriete *propriete = menuiserie.proprietes().Chercher(nom);
@@ -82,11 +77,11 @@ void cumuler(const TMenuiserie &menuiserie, int position, const QString &nom,
         return;
     int valeur = 0;
     if (TryStrToInt(propriete->valeur(), valeur))
-        total += valeur;
+        total += qint64(fois) * valeur;
     else
         erreurs << QStringLiteral("La %1 « %2 » de la menuiserie %3 n'est pas un nombre entier de "
                                   "millimètres : elle compte pour 0.")
-                       .arg(libelleCote, propriete->valeur(), nomMenuiserie(menuiserie, position));
+                       .arg(libelleCote, propriete->valeur(), menuiserie.Designation(position));
 }
 
 // The sum as the dialog keeps it; one beyond a 32-bit integer is reported and counts as 0.
@@ -108,13 +103,13 @@ TDimensionsCumulees CumulerDimensions(const TMenuiseriesCotees &menuiseries)
     qint64 totalHauteur = 0;
     qint64 totalLargeur = 0;
     for (int i = 0; i < menuiseries.size(); ++i) {
-        if (!menuiseries.at(i))
+        const TMenuiserieCotee &cotee = menuiseries.at(i);
+        if (!cotee.menuiserie)
             continue;
-        const TMenuiserie &menuiserie = *menuiseries.at(i);
-        cumuler(menuiserie, i, QStringLiteral("HAUTEUR"), QStringLiteral("hauteur"), totalHauteur,
-                d.erreurs);
-        cumuler(menuiserie, i, QStringLiteral("LARGEUR"), QStringLiteral("largeur"), totalLargeur,
-                d.erreurs);
+        cumuler(*cotee.menuiserie, cotee.fois, i, QStringLiteral("HAUTEUR"),
+                QStringLiteral("hauteur"), totalHauteur, d.erreurs);
+        cumuler(*cotee.menuiserie, cotee.fois, i, QStringLiteral("LARGEUR"),
+                QStringLiteral("largeur"), totalLargeur, d.erreurs);
     }
     d.totalHauteur = totalRetenu(totalHauteur, QStringLiteral("hauteurs"), d.erreurs);
     d.totalLargeur = totalRetenu(totalLargeur, QStringLiteral("largeurs"), d.erreurs);
@@ -163,21 +158,56 @@ TQuincaillerie *AjouterQuincaillerie(TDMPose &dm, const QString &id, int nbHaute
     q.Close();
     if (!ligne)
         return nullptr;
+    ligne->setCotesComptees(TCotesComptees{nbHauteurs, nbLargeurs});
     ligne->CalculerQuantite(nbHauteurs, totalHauteur, nbLargeurs, totalLargeur);
     return &liste.Add(std::move(ligne));
 }
 
-void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteur, int nbLargeurs,
-                         int totalLargeur)
+int RecalculerQuantites(TQuincailleries &liste, int choisie, const TCotesComptees &cotes,
+                        int totalHauteur, int totalLargeur)
 {
-    for (TQuincaillerie &ligne : liste)
-        ligne.CalculerQuantite(nbHauteurs, totalHauteur, nbLargeurs, totalLargeur);
+    int laissees = 0;
+    for (int i = 0; i < liste.Count(); ++i) {
+        TQuincaillerie &ligne = liste[i];
+        if (i == choisie)
+            ligne.setCotesComptees(cotes);
+        const std::optional<TCotesComptees> &siennes = ligne.cotesComptees();
+        if (!siennes) {
+            ++laissees;
+            continue;
+        }
+        ligne.CalculerQuantite(siennes->nbHauteurs, totalHauteur, siennes->nbLargeurs,
+                               totalLargeur);
+    }
+    return laissees;
 }
 
-void SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
+QString MessageLignesNonRecalculees(int laissees)
 {
-    if (!texte.isEmpty())
-        ligne.setQuantite(StrToFloatDef(texte, 1));
+    if (laissees <= 0)
+        return QString();
+    if (laissees == 1)
+        return QStringLiteral(
+            "Une ligne lue du devis n'a pas été recalculée : on ne sait pas quels côtés sa "
+            "quantité compte. Sélectionnez-la, choisissez le mode de calcul, puis « Recalculer la "
+            "quantité ».");
+    return QStringLiteral("%1 lignes lues du devis n'ont pas été recalculées : on ne sait pas "
+                          "quels côtés leur quantité compte. Sélectionnez-en une, choisissez le "
+                          "mode de calcul, puis « Recalculer la quantité ».")
+        .arg(laissees);
+}
+
+QString SaisirQuantite(TQuincaillerie &ligne, const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return QString();
+    const TValeurLue lue = LireQuantite(texte);
+    if (!lue.Acceptee())
+        return MessageValeurRefusee(QStringLiteral("La quantité de « %1 »").arg(ligne.libelle()),
+                                    texte, TGenreValeur::Quantite) +
+               QStringLiteral("\nElle reste à %1.").arg(FormatMontant(ligne.quantite()));
+    ligne.setQuantite(ligne.QuantiteVendue(*lue.valeur));
+    return QString();
 }
 
 TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids)
@@ -213,8 +243,9 @@ TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QS
 bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
                                         const std::optional<TValeursCatalogue> &catalogue)
 {
-    return catalogue && (catalogue->tarifVente != ligne.tarif_vente() ||
-                         catalogue->tarifAchat != ligne.tarif_achat() ||
-                         catalogue->nbPieces != ligne.nb_pieces() ||
-                         catalogue->nbPiecesML != ligne.nb_pieces_ml());
+    // The catalogue's values as a line keeps them, with the exchange file's two decimals.
+    return catalogue && (MontantEcrit(catalogue->tarifVente) != ligne.tarif_vente() ||
+                         MontantEcrit(catalogue->tarifAchat) != ligne.tarif_achat() ||
+                         MontantEcrit(catalogue->nbPieces) != ligne.nb_pieces() ||
+                         MontantEcrit(catalogue->nbPiecesML) != ligne.nb_pieces_ml());
 }

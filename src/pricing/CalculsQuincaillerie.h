@@ -15,7 +15,7 @@ class TMenuiserie;
 class TMenuiseries;
 class TQuincaillerie;
 class TQuincailleries;
-
+struct TCotesComptees;
 
 // The pattern of one search field: every label for an empty text, otherwise the labels that
 // contain it. A % or _ typed by the user is a wildcard.
@@ -30,13 +30,23 @@ QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QStri
 // The sale price of one linear metre: tarifVente / nbPieces x nbPiecesML; none when nbPieces is 0.
 std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesML);
 
-// The items whose dimensions count for a hardware list, not owned. The pricing screen gives the
-// current item alone for a tariff line's hardware, every item for the quote's hardware.
-using TMenuiseriesCotees = QVector<const TMenuiserie *>;
+// An item whose dimensions count for a hardware list, not owned, and how many times they count.
+struct TMenuiserieCotee {
+    TMenuiserieCotee(const TMenuiserie *m = nullptr, int nombre = 1)
+        : menuiserie(m)
+        , fois(nombre)
+    {}
+    const TMenuiserie *menuiserie;
+    int fois;
+};
+// The pricing screen gives the current item alone, once, for a tariff line's hardware (the
+// item's totals count its quantity); every item, as many times as its quantity, for the quote's
+// hardware (MenuiseriesCotees).
+using TMenuiseriesCotees = QVector<TMenuiserieCotee>;
 TMenuiseriesCotees MenuiseriesCotees(const TMenuiseries &menuiseries);
 
-// The sums of the items' HAUTEUR and LARGEUR, each item counting once whatever its quantity; a
-// missing property adds nothing. A value that is not a whole number of millimetres counts as 0
+// The sums of the items' HAUTEUR and LARGEUR, each item counting as many times as it is given;
+// a missing property adds nothing. A value that is not a whole number of millimetres counts as 0
 // and is reported in erreurs, one text a value, naming the item; so does a sum too large for an
 // int.
 struct TDimensionsCumulees {
@@ -47,19 +57,28 @@ struct TDimensionsCumulees {
 TDimensionsCumulees CumulerDimensions(const TMenuiseriesCotees &menuiseries);
 
 // Reads the article id from the catalogue into a new line (quantity 0), computes its quantity
-// from the sides given and appends it to liste. Returns the new line, or null when the catalogue
-// does not hold exactly one such article (nothing is added). Uses qrySelect.
+// from the sides given, which it keeps, and appends it to liste. Returns the new line, or null
+// when the catalogue does not hold exactly one such article (nothing is added). Uses qrySelect.
 TQuincaillerie *AjouterQuincaillerie(TDMPose &dm, const QString &id, int nbHauteurs,
                                      int totalHauteur, int nbLargeurs, int totalLargeur,
                                      TQuincailleries &liste);
 
-// Every line's quantity computed again from the sides; quantities typed by hand are replaced.
-void RecalculerQuantites(TQuincailleries &liste, int nbHauteurs, int totalHauteur, int nbLargeurs,
-                         int totalLargeur);
+// "Recalculer la quantité": the line choisie (an index of liste, -1 for none) takes the sides
+// cotes and is computed from them; every other line is computed from its own sides, those it
+// was added or last computed with. A line read from the exchange file, whose sides are unknown,
+// is left as it is unless it is the one chosen. Quantities typed by hand are replaced. Returns
+// the number of lines left as they were for want of sides.
+int RecalculerQuantites(TQuincailleries &liste, int choisie, const TCotesComptees &cotes,
+                        int totalHauteur, int totalLargeur);
 
-// A quantity typed by the user: an empty text leaves the line as it was; a text that is not a
-// number in the user's format gives 1.
-void SaisirQuantite(TQuincaillerie &ligne, const QString &texte);
+// What "Recalculer la quantité" says of the lines it left alone for want of sides (none: "").
+QString MessageLignesNonRecalculees(int laissees);
+
+// A quantity typed by the user, read by the quantity rule (a comma or a point as decimal mark,
+// at most two decimals, not negative); a fractional quantity of an article sold whole is rounded
+// up. An empty text leaves the line as it was. Returns the message refusing the text, naming
+// the article, or the empty text when the line took it (or was left alone).
+QString SaisirQuantite(TQuincaillerie &ligne, const QString &texte);
 
 // The four values of an article that its lines copy from the catalogue.
 struct TValeursCatalogue {
@@ -74,7 +93,7 @@ struct TValeursCatalogue {
 using TValeursQuincailleries = QHash<QString, std::optional<TValeursCatalogue>>;
 TValeursQuincailleries ValeursCatalogueQuincailleries(TDMPose &dm, const QSet<QString> &ids);
 
-// A line is out of date when its article is in the catalogue and any of the four values differs
-// from the line's (exact comparison).
+// A line is out of date when its article is in the catalogue and any of the four values, kept as
+// a line keeps it (two decimals), differs from the line's.
 bool QuincaillerieDifferenteDuCatalogue(const TQuincaillerie &ligne,
                                         const std::optional<TValeursCatalogue> &catalogue);

@@ -6,6 +6,7 @@
 #include "catalogue/TObjectCode.h"
 #include "exchange/EcritureEchange.h"
 #include "exchange/LectureEchange.h"
+#include "model/ReglesValeurs.h"
 #include "model/TMenuiseries.h"
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
@@ -34,7 +35,9 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -89,10 +92,12 @@ void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
         ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// The warning mark of a row whose margin is below the minimum: an icon in its first column, the
-// margin and the minimum in its tooltip (over the whole row) and its accessible description.
-void MarquerRangee(QTreeWidgetItem *rangee, const QString &alerte, const QIcon &icone)
+// The warning mark of a row that has marks (a margin below the minimum, a price missing): an icon
+// in its first column, the marks in its tooltip (over the whole row) and its accessible
+// description, a line each.
+void MarquerRangee(QTreeWidgetItem *rangee, const QStringList &marques, const QIcon &icone)
 {
+    const QString alerte = marques.join(u'\n');
     // Rows are marked again after every change: those whose mark stays are left alone.
     if (rangee->toolTip(0) == alerte)
         return;
@@ -200,13 +205,14 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnModeClick));
     connect(ui->lvPose, &QListWidget::itemClicked, this,
             Gestionnaire(this, &TFicheModeNormal::lvPoseClick));
-    connect(ui->edtLivraison, &QLineEdit::textChanged, this,
+    // A delivery price is read once typed (Enter, or the edit left), not at every key.
+    connect(ui->edtLivraison, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonChange));
-    connect(ui->edtLivraisonCompliquee, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonCompliquee, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonCompliqueeChange));
-    connect(ui->edtLivraisonAutorisation, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonAutorisation, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonAutorisationChange));
-    connect(ui->edtLivraisonManutention, &QLineEdit::textChanged, this,
+    connect(ui->edtLivraisonManutention, &QLineEdit::editingFinished, this,
             Gestionnaire(this, &TFicheModeNormal::edtLivraisonManutentionChange));
     // Like the edits, the check boxes react to every change of state, whoever makes it.
     connect(ui->cbLivraison, &QCheckBox::toggled, this,
@@ -317,41 +323,50 @@ void TFicheModeNormal::PremiereActivation()
     try {
         LireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis, *quincailleriesGlobales,
                            *menuiseries, lecture);
-    } catch (const EPlatformError &) {
-        // What was read stays on screen to be looked at; "Valider" will refuse to write it.
+    } catch (const EPlatformError &erreur) {
+        // What was read stays on screen to be looked at, and nothing can change it: it would
+        // then be written over the host's file.
+        PasserEnLectureSeule();
         AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                              lecture.globalTrouve);
         if (ui->lvListe->topLevelItemCount() > 0)
             SelectionnerLigne(0);
         MajNavigation();
+        CalculerLignesEnRouge();
         documentInitial = DocumentCourant();
-        throw;
+        ShowMessage(MessageLectureIncomplete(erreur.message()));
+        return;
     }
     lectureComplete = lecture.complete;
     AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                          lecture.globalTrouve);
+    if (!lecture.quantitesSignalees.isEmpty())
+        ShowMessage(lecture.quantitesSignalees.join(u'\n'));
 
-    bool poseChoisie = false;
-    if (poseDevis->id().isEmpty()) {
+    // Every item takes the type chosen now, and the lines proposed then its tariffs and VAT.
+    if (poseDevis->id().isEmpty())
         lvPoseClick();
-        poseChoisie = true;
-    }
     PreRemplirTarifs();
+    // Lines an older module wrote without a VAT rate take their item's.
+    CompleterTvaDesTarifs(*poseDevis, *menuiseries);
     if (ui->lvListe->topLevelItemCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
-    // The pre-filled lines take the VAT of the type just chosen, when the host's configuration
-    // has it (otherwise the user was told that no VAT changed).
-    if (poseChoisie && !poseDevis->id().isEmpty() && poseDevis->tva().type_tva() >= 0) {
-        menuiseries->AppliquerPose(*poseDevis);
-        menuiseries->AppliquerTva(poseDevis->tva());
-        // The item shown before the installation type was applied is shown again with it, so
-        // its VAT, lines and totals agree with the model.
-        if (menuiserieCourante)
-            AfficherMenuiserie();
-    }
     CalculerLignesEnRouge();
     documentInitial = DocumentCourant();
+}
+
+void TFicheModeNormal::PasserEnLectureSeule()
+{
+    lectureSeule = true;
+    // What shows the quote stays: the lists, the navigation, the description.
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             ui->lvPose, ui->cbLivraison, ui->edtLivraison, ui->cbLivraisonCompliquee,
+             ui->edtLivraisonCompliquee, ui->cbLivraisonAutorisation, ui->edtLivraisonAutorisation,
+             ui->cbLivraisonManutention, ui->edtLivraisonManutention, ui->cbPriseDeCote,
+             ui->btnQuincailleriesGlobales, ui->cbTvaMenuiserie, ui->lvPoseMenuiserie,
+             ui->pnlCommandes, ui->pnlCategorieInfos, ui->btnValider})
+        commande->setEnabled(false);
 }
 
 void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes,
@@ -367,14 +382,10 @@ void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, 
 }
 
 namespace {
-// Shows a price in its edit; the edit's change handler then stores the price as displayed.
+// Shows a price of the quote in its edit, as the quote holds it.
 void AfficherPrix(QLineEdit *edition, double prix)
 {
-    const QString texte = FormatMontant(prix);
-    if (edition->text() == texte)
-        emit edition->textChanged(texte);
-    else
-        edition->setText(texte);
+    edition->setText(FormatMontant(prix));
 }
 } // namespace
 
@@ -405,7 +416,7 @@ void TFicheModeNormal::RemplirListeMenuiseries()
     for (const TMenuiserie &menuiserie : *menuiseries) {
         const TProprietes &p = menuiserie.proprietes();
         auto *ligne = new QTreeWidgetItem(QStringList{
-            menuiserie.libelle(), p.ValeurDe(QStringLiteral("Quantite")),
+            menuiserie.libelle(), FormatEntier(menuiserie.quantite()),
             p.ValeurDe(QStringLiteral("Hauteur")), p.ValeurDe(QStringLiteral("Largeur")),
             p.ValeurDe(QStringLiteral("Vantail"))});
         AlignerADroite(ligne, 2);
@@ -546,8 +557,15 @@ void TFicheModeNormal::lvCategorieChange()
 {
     ui->edtPoseur->clear();
     const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    if (choisies.isEmpty() || !menuiserieCourante)
+    if (!menuiserieCourante)
         return;
+    // No line selected (a Ctrl+click took the selection away): no current line, and the line
+    // panel has nothing to act on.
+    if (choisies.isEmpty()) {
+        tarifCourant = nullptr;
+        AfficherTarif();
+        return;
+    }
     const int ligne = ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
     if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount())
         return;
@@ -559,6 +577,8 @@ void TFicheModeNormal::lvCategorieChange()
 void TFicheModeNormal::AfficherTarif()
 {
     ui->edtPoseur->clear();
+    // The line panel acts on the current line: without one it is disabled.
+    ui->pnlCategorieInfos->setEnabled(tarifCourant && !lectureSeule);
     for (QLabel *l : {ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                       ui->lblQuincaillerieTtc})
         l->setText(FormatMontant(0));
@@ -643,9 +663,9 @@ void TFicheModeNormal::AfficherTotaux()
     // quote's own margin is cleared first, so that totals that cannot be computed leave none on
     // show.
     AfficherMarges();
-    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, TMarge());
+    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis,
+                  MargeDevis(*menuiseries, *quincailleriesGlobales, margeMini), true);
     const TTotauxDevis t = CalculerTotauxDevis(*poseDevis, *menuiseries, *quincailleriesGlobales);
-    AfficherMarge(ui->lblMargeDevis, ui->lblAlerteMargeDevis, MargeDevis(t, margeMini));
     ui->lblTotalLivraisonHt->setText(FormatMontant(t.livraisonHt));
     ui->lblTotalMenuiseriesHt->setText(FormatMontant(t.menuiseriesHt));
     ui->lblTotalQuincailleriesHt->setText(FormatMontant(t.menuiseriesQuincaillerieHt));
@@ -656,11 +676,18 @@ void TFicheModeNormal::AfficherTotaux()
     ui->lblTotalTtc->setText(FormatMontant(t.ttc));
 }
 
-void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const
+void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge,
+                                     bool surLesLignes) const
 {
     valeur->setText(marge.taux ? TexteTauxDeMarge(*marge.taux, margeMini) : QString());
     const QString message = TexteAlerteMarge(marge, margeMini);
-    valeur->setToolTip(message);
+    // An item's or the quote's margin says what it is computed on.
+    QStringList infobulle;
+    if (!message.isEmpty())
+        infobulle << message;
+    if (surLesLignes)
+        infobulle << TexteBaseMarge(marge);
+    valeur->setToolTip(infobulle.join(u'\n'));
     alerte->setToolTip(message);
     alerte->setAccessibleDescription(message);
     alerte->setVisible(!message.isEmpty());
@@ -669,21 +696,25 @@ void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarg
 void TFicheModeNormal::AfficherMarges()
 {
     for (int ligne = 0; ligne < ui->lvListe->topLevelItemCount() && ligne < menuiseries->Count();
-         ++ligne)
-        MarquerRangee(
-            ui->lvListe->topLevelItem(ligne),
-            TexteAlerteMarge(MargeMenuiserie(menuiseries->Items(ligne), margeMini), margeMini),
-            iconeMargeInsuffisante);
+         ++ligne) {
+        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
+        MarquerRangee(ui->lvListe->topLevelItem(ligne),
+                      MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
+                                        infosTarifs, margeMini),
+                      iconeMargeInsuffisante);
+    }
     const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
     for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
-        MarquerRangee(
-            ui->lvCategorie->topLevelItem(ligne),
-            TexteAlerteMarge(MargeTarif(menuiserieCourante->tarifs()[ligne], margeMini), margeMini),
-            iconeMargeInsuffisante);
+        MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
+                      MarquesTarif(menuiserieCourante->tarifs()[ligne],
+                                   PoseDesTarifs(*menuiserieCourante, *poseDevis), infosTarifs,
+                                   margeMini),
+                      iconeMargeInsuffisante);
     AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
-                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge());
+                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge(), false);
     AfficherMarge(ui->lblMargeMenuiserie, ui->lblAlerteMargeMenuiserie,
-                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge());
+                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge(),
+                  menuiserieCourante != nullptr);
 }
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const
@@ -698,27 +729,28 @@ bool TFicheModeNormal::TarifEnRouge(int ligne) const
 
 void TFicheModeNormal::CalculerLignesEnRouge()
 {
-    QSet<QString> ids;
+    QVector<const TTarif *> tarifs;
     for (const TMenuiserie &menuiserie : *menuiseries)
         for (const TTarif &tarif : menuiserie.tarifs())
-            ids.insert(tarif.id());
-    const TPrixParTarif generaux = PrixGeneraux(m_dm, ids);
+            tarifs << &tarif;
+    infosTarifs = LireInfosTarifs(m_dm, tarifs);
     QVector<bool> rouges;
     rouges.reserve(menuiseries->Count());
     for (const TMenuiserie &menuiserie : *menuiseries)
-        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, generaux));
+        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, infosTarifs.generaux));
     rougeMenuiseries = rouges;
-    CalculerLignesEnRougeMenuiserieCourante(generaux);
+    CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
     ui->lvListe->viewport()->update();
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
-    QSet<QString> ids;
+    QVector<const TTarif *> tarifs;
     if (menuiserieCourante)
         for (const TTarif &tarif : menuiserieCourante->tarifs())
-            ids.insert(tarif.id());
-    CalculerLignesEnRougeMenuiserieCourante(PrixGeneraux(m_dm, ids));
+            tarifs << &tarif;
+    infosTarifs.Fusionner(LireInfosTarifs(m_dm, tarifs));
+    CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux)
@@ -764,11 +796,12 @@ void TFicheModeNormal::lvPoseClick()
     if (idPose == poseDevis->id())
         return;
 
-    // The catalogue is read first: an engine error leaves the quote as it was.
-    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
-    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    AppliquerPoseDevis(*poseDevis, *menuiseries, idPose, pose,
-                       pose ? tva.get() : &poseDevis->tva());
+    // The catalogue is read first: an engine error leaves the quote as it was. Then what the
+    // user typed is kept or not, as he says.
+    TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
+    DemanderCeQuiEstGarde(changement);
+    const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
+    CalculerLignesEnRouge();
 
     // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
     AfficherTotauxUneFois([&] {
@@ -785,8 +818,28 @@ void TFicheModeNormal::lvPoseClick()
             AfficherMenuiserie();
         AfficherTotaux();
     });
-    if (pose && !tva)
-        ShowMessage(MessageTvaAbsente(pose->typeTva));
+    if (sansTarif > 0)
+        ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
+    if (changement.pose && !changement.tva)
+        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+}
+
+void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
+{
+    if (!changement.livraisonsSaisies.isEmpty() &&
+        Confirmer(QuestionLivraisonsSaisies(changement.livraisonsSaisies, changement.libelle)))
+        std::fill(std::begin(changement.choix.livraisonsGardees),
+                  std::end(changement.choix.livraisonsGardees), false);
+    if (changement.tarifsTvaPropre > 0 && changement.tva)
+        changement.choix.tvaDesLignesGardees = !Confirmer(
+            QuestionTvaDesLignes(changement.tarifsTvaPropre, changement.libelle, *changement.tva));
+}
+
+QString TFicheModeNormal::DesignationMenuiserieCourante() const
+{
+    return menuiserieCourante
+               ? menuiserieCourante->Designation(menuiseries->IndexOf(menuiserieCourante))
+               : QString();
 }
 
 bool TFicheModeNormal::VerifierMenuiserieCourante()
@@ -819,9 +872,10 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
     if (idPose == menuiserie.pose().id())
         return;
 
-    const std::optional<TPoseCatalogue> pose = LirePoseCatalogue(m_dm, idPose);
-    const std::unique_ptr<TTva> tva = pose ? m_dm.TrouverTva(pose->typeTva) : nullptr;
-    AppliquerPoseMenuiserie(menuiserie, idPose, pose, tva.get());
+    TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
+    DemanderCeQuiEstGarde(changement);
+    const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
+    CalculerLignesEnRouge();
 
     AfficherTotauxUneFois([&] {
         SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
@@ -832,8 +886,10 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
         AfficherTotauxMenuiserie();
         AfficherTotaux();
     });
-    if (pose && !tva)
-        ShowMessage(MessageTvaAbsente(pose->typeTva));
+    if (sansTarif > 0)
+        ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
+    if (changement.pose && !changement.tva)
+        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::btnAjouterClick()
@@ -849,7 +905,8 @@ void TFicheModeNormal::btnAjouterClick()
     choix.SetIdPose(menuiserie.pose().id());
     if (ExecuterModal(choix) != QDialog::Accepted)
         return;
-    AjouterTarif(m_dm, menuiserie, choix.GetIdTarif(), choix.GetLibelle(), choix.GetPrix());
+    AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
+                 choix.GetPrix());
     AjouterLigneTarif();
     CalculerLignesEnRougeMenuiserieCourante();
     SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
@@ -861,12 +918,12 @@ void TFicheModeNormal::btnDupliquerClick()
         return;
     const int ligne = TarifSelectionne();
     if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(
-            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le dupliquer."));
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour pouvoir le dupliquer.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    DupliquerTarif(tarifs, tarifs[ligne]);
+    DupliquerTarif(*menuiserieCourante, *poseDevis, menuiserieCourante->tarifs()[ligne]);
     AjouterLigneTarif();
     CalculerLignesEnRougeMenuiserieCourante();
     SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
@@ -878,19 +935,20 @@ void TFicheModeNormal::btnModifierClick()
         return;
     const int ligne = TarifSelectionne();
     if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(
-            QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le modifier."));
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour pouvoir le modifier.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
     TTarif &tarif = menuiserieCourante->tarifs()[ligne];
     TFicheTarifChoix choix(m_dm, this);
     choix.SetMenuiserie(*menuiserieCourante);
     choix.SetIdTarif(tarif.id());
-    choix.SetIdPose(menuiserieCourante->pose().id());
+    choix.SetIdPose(PoseDesTarifs(*menuiserieCourante, *poseDevis).id());
     if (ExecuterModal(choix) != QDialog::Accepted)
         return;
-    ModifierTarif(*menuiserieCourante, tarif, choix.GetIdTarif(), choix.GetLibelle(),
-                  choix.GetPrix());
+    ModifierTarif(m_dm, *menuiserieCourante, *poseDevis, tarif, choix.GetIdTarif(),
+                  choix.GetLibelle(), choix.GetPrix());
     EcrireLigneTarif(ligne);
     LignesChangees();
 }
@@ -900,15 +958,11 @@ void TFicheModeNormal::btnSupprimerClick()
     if (!VerifierMenuiserieCourante())
         return;
     const int ligne = TarifSelectionne();
-    if (ligne < 0) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
-                                   "suppression (Index < 0)."));
-        return;
-    }
     TTarifs &tarifs = menuiserieCourante->tarifs();
-    if (ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer une "
-                                   "suppression (Index >= Count)."));
+    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
+        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                                   "pour effectuer une suppression.")
+                        .arg(DesignationMenuiserieCourante()));
         return;
     }
     tarifCourant = nullptr;
@@ -955,12 +1009,14 @@ void TFicheModeNormal::btnPoseurClick()
     ui->edtPoseur->setText(poseur.nom);
     const int ligne = TarifSelectionne();
     EcrireLigneTarif(ligne);
-    if (NbTarifsSansPoseur(*menuiseries) > 0 &&
-        Confirmer(QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?"))) {
-        AffecterPoseurAuxTarifsSansPoseur(m_dm, *menuiseries, idPoseur, poseur);
+    const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
+    if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
+        AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
         EcrireLignesTarifs();
         ui->lvCategorie->setFocus();
     }
+    // The installers' prices read again, for the marks of the lines he has no tariff for.
+    CalculerLignesEnRouge();
     AfficherTotauxMenuiserie();
     AfficherTotaux();
 }
@@ -1029,7 +1085,7 @@ void TFicheModeNormal::btnQuincaillerieClick()
     if (!tarifCourant)
         return;
     TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(TMenuiseriesCotees{menuiserieCourante});
+    detail.SetMenuiseries(TMenuiseriesCotees{{menuiserieCourante, 1}});
     detail.SetQuincailleries(tarifCourant->quincailleries());
     ExecuterModal(detail);
     AfficherQuincaillerieTarif();
@@ -1051,58 +1107,101 @@ void TFicheModeNormal::btnActualiserClick()
 {
     if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
         return;
-    ActualiserPrix();
+    const QStringList changees = ActualiserPrix();
     AfficherQuincaillerieTarif();
     AfficherQuincailleriesGlobales();
     AfficherTotauxMenuiserie();
     AfficherTotaux();
+    if (!changees.isEmpty())
+        ShowMessage(MessageConditionnementsChanges(changees));
 }
 
-void TFicheModeNormal::ActualiserPrix()
+QStringList TFicheModeNormal::ActualiserPrix()
 {
-    ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
+    const QStringList changees = ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
     EcrireLignesTarifs();
     CalculerLignesEnRouge();
+    return changees;
 }
 
-void TFicheModeNormal::PrixLivraisonChange(QLineEdit *edition,
-                                           void (TPoseLivraison::*stocker)(double),
-                                           const QString &message)
+namespace {
+// The four delivery price edits, in option order: the edit, the price it shows, the messages
+// that refuse a price.
+struct TEditionLivraison {
+    QLineEdit *Ui::TFicheModeNormal::*edition;
+    double (TPoseLivraison::*prix)() const;
+    void (TPoseLivraison::*stocker)(double);
+    const char *message;
+    const char *champ;
+};
+
+const TEditionLivraison editionsLivraison[4] = {
+    {&Ui::TFicheModeNormal::edtLivraison, &TPoseLivraison::livraison_prix,
+     &TPoseLivraison::setLivraison_prix, "Veuillez saisir un chiffre correct pour la livraison",
+     "Le prix de la livraison"},
+    {&Ui::TFicheModeNormal::edtLivraisonCompliquee, &TPoseLivraison::livraison_compliquee_prix,
+     &TPoseLivraison::setLivraison_compliquee_prix,
+     "Veuillez saisir un chiffre correct pour la livraison compliquée",
+     "Le prix de la livraison compliquée"},
+    {&Ui::TFicheModeNormal::edtLivraisonAutorisation, &TPoseLivraison::livraison_autorisation_prix,
+     &TPoseLivraison::setLivraison_autorisation_prix,
+     "Veuillez saisir un chiffre correct pour l'autorisation",
+     "Le prix de l'autorisation de voirie"},
+    {&Ui::TFicheModeNormal::edtLivraisonManutention, &TPoseLivraison::livraison_manutention_prix,
+     &TPoseLivraison::setLivraison_manutention_prix,
+     "Veuillez saisir un chiffre correct pour la manutention.", "Le prix de la manutention"}};
+} // namespace
+
+bool TFicheModeNormal::PrixLivraisonChange(int option)
 {
-    const double prix = StrToFloatDef(edition->text(), -1);
-    if (prix != -1) {
-        ((*poseDevis).*stocker)(prix);
-        AfficherTotaux();
-    } else {
-        ShowMessage(message);
-        edition->setFocus();
+    const TEditionLivraison &e = editionsLivraison[option];
+    QLineEdit *edition = (*ui).*e.edition;
+    const TValeurLue lue = LirePrixPose(edition->text());
+    if (!lue.Acceptee()) {
+        // The edit shows again the price the quote keeps, and the user is told why.
+        const QString refuse = edition->text();
+        AfficherPrix(edition, ((*poseDevis).*e.prix)());
+        ShowMessage(
+            QString::fromUtf8(e.message) + u'\n' +
+            MessageValeurRefusee(QString::fromUtf8(e.champ), refuse, TGenreValeur::PrixPose));
+        return false;
     }
+    ((*poseDevis).*e.stocker)(*lue.valeur);
+    AfficherPrix(edition, ((*poseDevis).*e.prix)());
+    AfficherTotaux();
+    return true;
 }
 
 void TFicheModeNormal::edtLivraisonChange()
 {
-    PrixLivraisonChange(ui->edtLivraison, &TPoseLivraison::setLivraison_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison"));
+    PrixLivraisonChange(0);
 }
 
 void TFicheModeNormal::edtLivraisonCompliqueeChange()
 {
-    PrixLivraisonChange(
-        ui->edtLivraisonCompliquee, &TPoseLivraison::setLivraison_compliquee_prix,
-        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison compliquée"));
+    PrixLivraisonChange(1);
 }
 
 void TFicheModeNormal::edtLivraisonAutorisationChange()
 {
-    PrixLivraisonChange(ui->edtLivraisonAutorisation,
-                        &TPoseLivraison::setLivraison_autorisation_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour l'autorisation"));
+    PrixLivraisonChange(2);
 }
 
 void TFicheModeNormal::edtLivraisonManutentionChange()
 {
-    PrixLivraisonChange(ui->edtLivraisonManutention, &TPoseLivraison::setLivraison_manutention_prix,
-                        QStringLiteral("Veuillez saisir un chiffre correct pour la manutention."));
+    PrixLivraisonChange(3);
+}
+
+bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
+{
+    // A price typed but not read yet (its edit still has the focus) is read now.
+    bool valides = true;
+    for (int option = 0; option < 4; ++option) {
+        const TEditionLivraison &e = editionsLivraison[option];
+        if (((*ui).*e.edition)->text() != FormatMontant(((*poseDevis).*e.prix)()))
+            valides = PrixLivraisonChange(option) && valides;
+    }
+    return valides;
 }
 
 void TFicheModeNormal::cbLivraisonClick()
@@ -1152,6 +1251,15 @@ void TFicheModeNormal::btnValiderClick()
             "être validé, et le fichier d'échange est laissé tel quel."));
         return;
     }
+    if (!ValiderPrixLivraisonSaisis())
+        return;
+    const QStringList sansTva = TarifsSansTva(*menuiseries);
+    if (!sansTva.isEmpty()) {
+        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
+                                   "de TVA pour ces lignes.\n") +
+                    sansTva.join(u'\n'));
+        return;
+    }
     const QString total = TotalNonFini(*poseDevis, *menuiseries, *quincailleriesGlobales);
     if (!total.isEmpty()) {
         ShowMessage(QStringLiteral("Le devis ne peut pas être validé : le montant « %1 » est trop "
@@ -1160,8 +1268,12 @@ void TFicheModeNormal::btnValiderClick()
                         .arg(total));
         return;
     }
-    EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
-                         ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+    const QString avertissement =
+        EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
+                             ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+    // The quote is saved: a failed archive copy is told, and the screen closes all the same.
+    if (!avertissement.isEmpty())
+        ShowMessage(avertissement);
     accept();
 }
 

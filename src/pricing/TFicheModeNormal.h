@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pricing/CalculsDevis.h"
+#include "pricing/CommandesDevis.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -118,8 +118,8 @@ public:
     void AfficherMarges();
     void PreRemplirTarifs();
     // Every line's price, purchase price and hardware from the catalogue, then the rows of the
-    // current item.
-    void ActualiserPrix();
+    // current item. Returns the hardware lines whose packaging changed, as ::ActualiserPrix.
+    QStringList ActualiserPrix();
 
 protected:
     void showEvent(QShowEvent *evenement) override;
@@ -138,8 +138,14 @@ private:
     void AfficherPoseDevis();
     void SelectionnerLigne(int ligne);
     int LigneSelectionnee() const;
-    void PrixLivraisonChange(QLineEdit *edition, void (TPoseLivraison::*stocker)(double),
-                             const QString &message);
+    // Reads the price typed in the edit of a delivery option (0 to 3, in option order) by the
+    // rule of installation prices: taken, or refused with the reason and the quote's price shown
+    // again. Returns whether it was taken.
+    bool PrixLivraisonChange(int option);
+    // Reads the delivery prices typed and not read yet; false when one is refused.
+    bool ValiderPrixLivraisonSaisis();
+    // After a reading that failed: every control that changes the quote is disabled.
+    void PasserEnLectureSeule();
     void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
     QString DocumentCourant() const;
     // The row of a line shows its label, then PrixAchat, prix, PrixTva and PrixTtc. Rows follow
@@ -152,8 +158,14 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
-    // A margin in its value label, and its warning mark shown only below the minimum.
-    void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge) const;
+    // Before a change of installation type: asks whether what the user typed is replaced.
+    void DemanderCeQuiEstGarde(TChangementPose &changement);
+    // How messages name the current item (its code, its label or its position).
+    QString DesignationMenuiserieCourante() const;
+    // A margin in its value label, and its warning mark shown only below the minimum; with
+    // surLesLignes (an item's or the quote's), its tooltip says which lines it counts.
+    void AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarge &marge,
+                       bool surLesLignes) const;
     // Runs f with the quote totals shown once, at its end, however many handlers ask for them
     // meanwhile: one error box, and totals that agree with the model once f has changed it.
     void AfficherTotauxUneFois(const std::function<void()> &f);
@@ -170,12 +182,15 @@ private:
     std::unique_ptr<TQuincailleries> quincailleriesGlobales;
     bool premiereActivation = true;
     bool lectureComplete = false;
+    bool lectureSeule = false;
     QIcon imgListe;
     QIcon iconeMargeInsuffisante;
     std::optional<double> margeMini;
     QString documentInitial;
     QVector<bool> rougeMenuiseries;
     QVector<bool> rougeTarifs;
+    // What the catalogue says of the lines, for the red rows and the marks.
+    TInfosTarifs infosTarifs;
     int totauxDifferes = 0;
     bool totauxDemandes = false;
 };

@@ -3,6 +3,7 @@
 #include "ui_TFicheQuincaillerieChoix.h"
 
 #include "catalogue/TObjectCode.h"
+#include "model/TQuincaillerie.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
@@ -53,6 +54,18 @@ int TModeCalculQuantite::NbLargeurs() const
     if (!ModeDimensions())
         return 2;
     return int(cbLargeur1->isChecked()) + int(cbLargeur2->isChecked());
+}
+
+void TModeCalculQuantite::Montrer(const TCotesComptees &cotes) const
+{
+    const bool perimetre = cotes.nbHauteurs == 2 && cotes.nbLargeurs == 2;
+    (perimetre ? rbPerimetre : rbDimensions)->setChecked(true);
+    if (perimetre)
+        return;
+    cbHauteur1->setChecked(cotes.nbHauteurs >= 1);
+    cbHauteur2->setChecked(cotes.nbHauteurs >= 2);
+    cbLargeur1->setChecked(cotes.nbLargeurs >= 1);
+    cbLargeur2->setChecked(cotes.nbLargeurs >= 2);
 }
 
 namespace {

@@ -9,6 +9,7 @@ class QCheckBox;
 class QRadioButton;
 class QWidget;
 class TDMPose;
+struct TCotesComptees;
 
 namespace Ui {
 class TFicheQuincaillerieChoix;
@@ -18,6 +19,7 @@ class TFicheQuincaillerieChoix;
 // perimeter (two heights and two widths), or the heights and widths checked, each check box
 // showing the side of a small frame that it counts.
 struct TModeCalculQuantite {
+    QRadioButton *rbPerimetre = nullptr;
     QRadioButton *rbDimensions = nullptr;
     QWidget *pnlDimensions = nullptr;
     QCheckBox *cbHauteur1 = nullptr;
@@ -32,8 +34,9 @@ struct TModeCalculQuantite {
     // The controls of a form that names them as both forms do.
     template <typename Formulaire> static TModeCalculQuantite De(const Formulaire &ui)
     {
-        return {ui.rbDimensions, ui.pnlDimensions, ui.cbHauteur1,  ui.cbHauteur2,  ui.cbLargeur1,
-                ui.cbLargeur2,   ui.bvlHauteur1,   ui.bvlHauteur2, ui.bvlLargeur1, ui.bvlLargeur2};
+        return {ui.rbPerimetre, ui.rbDimensions, ui.pnlDimensions, ui.cbHauteur1,
+                ui.cbHauteur2,  ui.cbLargeur1,   ui.cbLargeur2,    ui.bvlHauteur1,
+                ui.bvlHauteur2, ui.bvlLargeur1,  ui.bvlLargeur2};
     }
 
     // The start: the panel keeps its room while hidden, so nothing moves when it shows.
@@ -46,6 +49,8 @@ struct TModeCalculQuantite {
     // 2 in perimeter mode, otherwise the number of boxes checked among the two.
     int NbHauteurs() const;
     int NbLargeurs() const;
+    // Sets the controls to the sides given: two heights and two widths are the perimeter.
+    void Montrer(const TCotesComptees &cotes) const;
 };
 
 // Choice of a hardware article by its two labels, and of how the new line's quantity is to be

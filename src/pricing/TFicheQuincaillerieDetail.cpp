@@ -117,11 +117,15 @@ TFicheQuincaillerieDetail::TFicheQuincaillerieDetail(TDMPose &dm, QWidget *paren
             Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur1Click));
     connect(ui->cbLargeur2, &QCheckBox::toggled, this,
             Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur2Click));
-    // A click on a label or a price moves to the quantity of the same line.
-    connect(ui->sgListe, &QTableWidget::currentCellChanged, this, [this](int rangee, int colonne) {
-        if (rangee >= 0 && !sgListeSelectCell(colonne))
-            ui->sgListe->setCurrentCell(rangee, ColonneQuantite);
-    });
+    // A click on a label or a price moves to the quantity of the same line; the mode controls
+    // show the sides of the line chosen, when they are known.
+    connect(ui->sgListe, &QTableWidget::currentCellChanged, this,
+            [this](int rangee, int colonne, int rangeePrecedente) {
+                if (rangee >= 0 && !sgListeSelectCell(colonne))
+                    ui->sgListe->setCurrentCell(rangee, ColonneQuantite);
+                if (rangee != rangeePrecedente)
+                    MontrerCotesDeLaLigne(rangee);
+            });
 }
 
 TFicheQuincaillerieDetail::~TFicheQuincaillerieDetail() = default;
@@ -201,13 +205,21 @@ void TFicheQuincaillerieDetail::EnregistrerQuantites()
     if (!Quincailleries)
         return;
     const int n = qMin(ui->sgListe->rowCount(), Quincailleries->Count());
+    QStringList refus;
     for (int rangee = 0; rangee < n; ++rangee) {
         TQuincaillerie &ligne = Quincailleries->Items(rangee);
-        // The grid shows two decimals: a cell left as shown keeps the line's exact quantity.
-        const QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite);
-        if (quantite && quantite->text() != FormatMontant(ligne.quantite()))
-            SaisirQuantite(ligne, quantite->text());
+        // A cell left as shown is not typed again.
+        QTableWidgetItem *quantite = ui->sgListe->item(rangee, ColonneQuantite);
+        if (!quantite || quantite->text() == FormatMontant(ligne.quantite()))
+            continue;
+        const QString message = SaisirQuantite(ligne, quantite->text());
+        if (!message.isEmpty())
+            refus << message;
+        // The cell shows what the line holds now: the quantity rounded up, or kept.
+        quantite->setText(FormatMontant(ligne.quantite()));
     }
+    if (!refus.isEmpty())
+        ShowMessage(refus.join(QStringLiteral("\n\n")));
 }
 
 void TFicheQuincaillerieDetail::btnRecalculerClick()
@@ -223,9 +235,16 @@ void TFicheQuincaillerieDetail::btnRecalculerClick()
         AfficherLignes();
         return;
     }
-    if (Quincailleries)
-        RecalculerQuantites(*Quincailleries, nbHauteurs, TotalHauteur, nbLargeurs, TotalLargeur);
+    int laissees = 0;
+    if (Quincailleries) {
+        const int choisie = ui->sgListe->currentRow();
+        laissees =
+            RecalculerQuantites(*Quincailleries, choisie < Quincailleries->Count() ? choisie : -1,
+                                TCotesComptees{nbHauteurs, nbLargeurs}, TotalHauteur, TotalLargeur);
+    }
     AfficherLignes();
+    if (laissees > 0)
+        ShowMessage(MessageLignesNonRecalculees(laissees));
 }
 
 void TFicheQuincaillerieDetail::btnAjouterClick()
@@ -296,6 +315,14 @@ void TFicheQuincaillerieDetail::cbLargeur1Click()
 void TFicheQuincaillerieDetail::cbLargeur2Click()
 {
     TModeCalculQuantite::De(*ui).AfficherCote(ui->cbLargeur2);
+}
+
+void TFicheQuincaillerieDetail::MontrerCotesDeLaLigne(int rangee)
+{
+    if (!Quincailleries || rangee < 0 || rangee >= Quincailleries->Count())
+        return;
+    if (const std::optional<TCotesComptees> &cotes = Quincailleries->Items(rangee).cotesComptees())
+        TModeCalculQuantite::De(*ui).Montrer(*cotes);
 }
 
 bool TFicheQuincaillerieDetail::sgListeSelectCell(int colonne) const

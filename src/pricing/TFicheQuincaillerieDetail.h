@@ -50,8 +50,9 @@ public:
     // Rebuilds the grid from the list, one row a line in list order, then the totals.
     void AfficherLignes();
     void AfficherTotauxLignes();
-    // Copies the quantities typed in the grid into the lines, row r into line r; a cell that
-    // still shows the line's quantity leaves it as it is, unrounded.
+    // Copies the quantities typed in the grid into the lines, row r into line r, through the
+    // quantity rule; a cell that still shows the line's quantity leaves it as it is. A text the
+    // rule refuses is said, naming the article, and its line keeps its quantity.
     void EnregistrerQuantites();
 
     void btnRecalculerClick();
@@ -69,6 +70,8 @@ public:
     bool sgListeSelectCell(int colonne) const;
     void sgListeDrawCell(QPainter *peintre, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const;
+    // The mode controls set to the sides of the line of grid row rangee, when they are known.
+    void MontrerCotesDeLaLigne(int rangee);
     // Whether the line shown in grid row rangee is out of date with the catalogue.
     bool LigneEnRouge(int rangee) const;
 

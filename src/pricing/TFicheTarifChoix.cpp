@@ -106,6 +106,8 @@ void TFicheTarifChoix::RemplirListe()
             if (prix == prixEcrits.constEnd())
                 prix = prixEcrits.insert(tarif.prix, FormatMontant(tarif.prix));
             ligne->setText(ColonnePrix, *prix);
+            // The catalogue's price itself, for the choice.
+            ligne->setData(ColonnePrix, Qt::UserRole, tarif.prix);
         }
         AttacherCode(ligne, tarif.idTarif);
         if (!idTarif.isEmpty() && tarif.idTarif == idTarif)
@@ -129,8 +131,8 @@ void TFicheTarifChoix::lvListeDblClick()
     const QTreeWidgetItem *ligne = selection.first();
     idTarif = CodeDe(ObjetDe(ligne));
     libelle = ligne->text(ColonneTarif);
-    // The price chosen is the one displayed, rounded to two decimals.
-    prix = StrToFloatDef(ligne->text(ColonnePrix), 0);
+    // The catalogue's price, not the text shown; a tariff without one gives 0.
+    prix = ligne->data(ColonnePrix, Qt::UserRole).toDouble();
     accept();
 }
 

@@ -28,7 +28,7 @@ public:
     void SetIdTarif(const QString &valeur) { idTarif = valeur; }
     void SetIdPose(const QString &valeur) { idPose = valeur; }
 
-    // The choice, after the OK result.
+    // The choice, after the OK result: the price is the catalogue's.
     const QString &GetIdTarif() const { return idTarif; }
     const QString &GetLibelle() const { return libelle; }
     double GetPrix() const { return prix; }

@@ -144,8 +144,9 @@ void TestEchangeLimites::attributsNombreux_data()
         << "F1|Fenêtre|d|3";
     QTest::newRow("casse différente")
         << QByteArray("CODE=\"F2\" Libelle=\"L\" DESCRIPTION=\"D\" Quantite=\"4\"") << "F2|L|D|4";
+    // Without any quantity the item counts for 1.
     QTest::newRow("exact après une variante")
-        << QByteArray("LIBELLE=\"variante\" libelle=\"exact\" code=\"c\"") << "c|exact||0";
+        << QByteArray("LIBELLE=\"variante\" libelle=\"exact\" code=\"c\"") << "c|exact||1";
     QTest::newRow("première variante")
         << QByteArray("QUANTITE=\"5\" Quantite=\"6\" code=\"c\"") << "c|||5";
 }

@@ -193,6 +193,7 @@ void RemplirDevis(Devis &devis, bool arrondi)
     TMenuiserie &vide = devis.menuiseries.Ajouter();
     vide.setCode(QStringLiteral("P002"));
     vide.setLibelle(QStringLiteral("Porte"));
+    vide.setQuantite(1);
 }
 
 // The name of the platform error that f raised, "" when it raised none; its text in message.
@@ -304,6 +305,7 @@ void TestExchange::allerRetour()
     QCOMPARE(relu.lecture.cotes, false);
     QVERIFY(relu.lecture.globalTrouve);
     QVERIFY(relu.lecture.complete);
+    QCOMPARE(relu.lecture.quantitesSignalees, QStringList());
 
     // Both archive copies hold the exchange file's bytes; the output is pure ISO-8859-1 with no
     // byte that Windows-1252 reads differently.
@@ -490,18 +492,35 @@ void TestExchange::lectureCasParticuliers_data()
     QTest::newRow("quantite 2 gardée")
         << menuiserie("quantite=\"2\"", "id=\"QUANTITE\" valeur=\"4\"") << "quantite"
         << "2";
-    QTest::newRow("Quantite ne fixe pas quantite")
+    QTest::newRow("Quantite fixe quantite aussi")
         << menuiserie("quantite=\"0\"", "id=\"Quantite\" valeur=\"4\"") << "quantite"
-        << "0";
+        << "4";
     QTest::newRow("Quantite rangée en majuscules")
         << menuiserie("quantite=\"0\"", "id=\"Quantite\" valeur=\"4\"") << "proprietes"
         << "QUANTITE=4";
-    QTest::newRow("QUANTITE illisible")
+    QTest::newRow("QUANTITE illisible : 1")
         << menuiserie("quantite=\"0\"", "id=\"QUANTITE\" valeur=\"4,5\"") << "quantite"
-        << "0";
-    QTest::newRow("quantite illisible")
+        << "1";
+    QTest::newRow("quantite illisible : 1")
         << menuiserie("quantite=\"deux\"", "id=\"HAUTEUR\" valeur=\"1\"") << "quantite"
-        << "0";
+        << "1";
+    QTest::newRow("quantite négative : 1")
+        << menuiserie("quantite=\"-2\"", "id=\"QUANTITE\" valeur=\"0\"") << "quantite"
+        << "1";
+    QTest::newRow("sans quantité lisible, dit")
+        << menuiserie("quantite=\"0\"", "id=\"QUANTITE\" valeur=\"4,5\"") << "signalees"
+        << "La menuiserie n° 1 n'a pas de quantité lisible : elle compte pour 1.";
+    QTest::newRow("deux quantités, dit")
+        << menuiserie("code=\"F001\" quantite=\"2\"", "id=\"QUANTITE\" valeur=\"4\"") << "signalees"
+        << "La menuiserie F001 a pour quantité 2, mais sa propriété QUANTITE vaut « 4 » : elle "
+           "compte pour 2.";
+    QTest::newRow("quantités d'accord, rien à dire")
+        << menuiserie("code=\"F001\" quantite=\"3\"", "id=\"quantite\" valeur=\" 3\"")
+        << "signalees"
+        << "";
+    QTest::newRow("QUANTITE seule, rien à dire")
+        << menuiserie("code=\"F001\"", "id=\"QUANTITE\" valeur=\"3\"") << "signalees"
+        << "";
 
     QTest::newRow("pose du premier article pour le devis")
         << Utf8("<r><menuiseries><menuiserie><pose id=\"5\" libelle=\"Neuve\" code_export=\"N\">"
@@ -590,6 +609,8 @@ void TestExchange::lectureCasParticuliers()
         valeur = Reel(premierTarif().prix());
     } else if (champ == u"quantite") {
         valeur = QString::number(devis.menuiseries[0].quantite());
+    } else if (champ == u"signalees") {
+        valeur = devis.lecture.quantitesSignalees.join(u'\n');
     } else if (champ == u"proprietes") {
         QStringList proprietes;
         for (const TPropriete &p : devis.menuiseries[0].proprietes())
@@ -806,7 +827,9 @@ void TestExchange::lectureArreteeSurTypeTva()
     Devis devis;
     QString message;
     QCOMPARE(ErreurLevee([&] { lire(devis); }, &message), QStringLiteral("EConvertError"));
-    QVERIFY2(message.contains(QStringLiteral("'un'")), qPrintable(message));
+    // The message names the element: the first line of the second item, which has no code.
+    QCOMPARE(message, QStringLiteral("Le type de TVA « un » de la ligne n° 1 de la menuiserie "
+                                     "« second » n'est pas un nombre entier."));
     QCOMPARE(LireFichier(archiveEntree()), document);
     QVERIFY(devis.lecture.poseTrouvee);
     QVERIFY(devis.lecture.cotesTrouve);
@@ -921,17 +944,23 @@ void TestExchange::ecritureEnEchec()
 }
 
 // The archive copy comes after the exchange file: when the archive folder cannot be made, the
-// host has its answer and the error is still reported.
+// host has its answer and the lost copy is reported as a warning.
 void TestExchange::ecritureArchiveImpossible()
 {
     Devis devis;
     RemplirDevis(devis, false);
+    // The exchange file is written: the quote is saved, and the lost copy is a warning.
+    QString avertissement;
     QCOMPARE(ErreurLevee([&] {
-                 EcrireFichierEchange(echange(), chemin(QStringLiteral("absent/Xml/p")),
-                                      devis.poseDevis, true, devis.quincailleriesGlobales,
-                                      devis.menuiseries);
+                 avertissement = EcrireFichierEchange(
+                     echange(), chemin(QStringLiteral("absent/Xml/p")), devis.poseDevis, true,
+                     devis.quincailleriesGlobales, devis.menuiseries);
              }),
-             QStringLiteral("EFileError"));
+             QString());
+    QVERIFY2(avertissement.startsWith(QStringLiteral("Le devis est enregistré dans le fichier "
+                                                     "d'échange, mais sa copie d'archive n'a pas "
+                                                     "pu être écrite :")),
+             qPrintable(avertissement));
     Devis attendu;
     RemplirDevis(attendu, true);
     Devis relu;

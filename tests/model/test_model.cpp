@@ -13,11 +13,14 @@
 #include "model/TTarifs.h"
 #include "model/TTva.h"
 
+#include "model/EchapperXml.h"
 #include "platform/Erreurs.h"
+#include "platform/Nombres.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -97,6 +100,10 @@ private slots:
     void listePossedeSesElements();
     void listeIndicesHorsLimites();
 
+    void montantsGardesCommeLeFichier_data();
+    void montantsGardesCommeLeFichier();
+    void montantsGardesCommeLeFichierEnNombre();
+
     void totauxQuincailleries();
     void chercherQuincaillerie();
     void totauxLigneTarif_data();
@@ -107,8 +114,6 @@ private slots:
     void totauxMenuiserie();
     void totauxDevis_data();
     void totauxDevis();
-    void totauxDevisQuantiteInvalide_data();
-    void totauxDevisQuantiteInvalide();
     void nbTarifs();
 
     void totalLivraison_data();
@@ -224,6 +229,88 @@ void TestModel::listeIndicesHorsLimites()
     QCOMPARE(tarifs.Count(), 1);
 }
 
+void TestModel::montantsGardesCommeLeFichier_data()
+{
+    QTest::addColumn<double>("montant");
+    QTest::addColumn<double>("garde");
+    QTest::newRow("deux décimales") << 24.48 << 24.48;
+    QTest::newRow("millièmes arrondis") << 0.612 << 0.61;
+    QTest::newRow("demi-centime vers le haut") << 12.345 << 12.35;
+    // 1,005 is 1,00499999999999989... in binary, 1,00500000000000 in its 15 digits.
+    QTest::newRow("demi-centime en binaire") << 1.005 << 1.01;
+    QTest::newRow("135,795") << 135.795 << 135.80;
+    QTest::newRow("négatif") << -2.675 << -2.68;
+    QTest::newRow("un demi-centime") << 0.005 << 0.01;
+    QTest::newRow("moins d'un demi-centime") << 0.004 << 0.0;
+    QTest::newRow("moins d'un demi-centime, négatif") << -0.004 << 0.0;
+    QTest::newRow("sans centimes") << 1e20 << 1e20;
+    // Its 15 digits round beyond a double: kept, for the writer to refuse it.
+    QTest::newRow("au-delà d'un double une fois écrit")
+        << 1.7976931348623157e308 << 1.7976931348623157e308;
+    QTest::newRow("zéro") << 0.0 << 0.0;
+}
+
+// Every amount and quantity is kept as the exchange file will hold it once written and read
+// again, so the screen sums what the host reads.
+void TestModel::montantsGardesCommeLeFichier()
+{
+    QFETCH(double, montant);
+    QFETCH(double, garde);
+    QCOMPARE(MontantEcrit(montant), garde);
+    // What the writer writes, read back as the reader reads it.
+    if (MontantEcrivable(montant))
+        QCOMPARE(MontantEcrit(montant), StrToFloat(MontantXml(montant)));
+    QVERIFY(!std::signbit(MontantEcrit(montant)) || garde < 0);
+
+    TQuincaillerie ligne;
+    ligne.setQuantite(montant);
+    ligne.setTarif_vente(montant);
+    ligne.setTarif_achat(montant);
+    ligne.setNb_pieces(montant);
+    ligne.setNb_pieces_ml(montant);
+    for (double v : {ligne.quantite(), ligne.tarif_vente(), ligne.tarif_achat(), ligne.nb_pieces(),
+                     ligne.nb_pieces_ml()})
+        QCOMPARE(v, garde);
+    TTarif tarif;
+    tarif.setPrix(montant);
+    tarif.setPoseur_prix(montant);
+    tarif.tva().setValeur(montant);
+    QCOMPARE(tarif.prix(), garde);
+    QCOMPARE(tarif.poseur_prix(), garde);
+    QCOMPARE(tarif.tva().valeur(), garde);
+    QCOMPARE(TTva(1, QString(), montant).valeur(), garde);
+    TPoseLivraison pose;
+    pose.setLivraison_prix(montant);
+    pose.setLivraison_compliquee_prix(montant);
+    pose.setLivraison_autorisation_prix(montant);
+    pose.setLivraison_manutention_prix(montant);
+    for (double v : {pose.livraison_prix(), pose.livraison_compliquee_prix(),
+                     pose.livraison_autorisation_prix(), pose.livraison_manutention_prix()})
+        QCOMPARE(v, garde);
+}
+
+// Amounts of every size and of up to four decimals, and some with binary noise: each is kept as
+// the writer writes it and the reader reads it back.
+void TestModel::montantsGardesCommeLeFichierEnNombre()
+{
+    int faux = 0;
+    QString premier;
+    auto verifier = [&](double montant) {
+        const double garde = MontantEcrit(montant);
+        const double relu = StrToFloat(MontantXml(montant));
+        if (garde != relu && faux++ == 0)
+            premier = QString::number(montant, 'g', 17);
+    };
+    for (qint64 dixMilliemes = -200000; dixMilliemes <= 2000000; dixMilliemes += 37) {
+        verifier(dixMilliemes / 10000.0);
+        verifier(dixMilliemes / 10000.0 * 1.1);
+    }
+    for (double grand = 0.125; grand < 1e15; grand = grand * 7.3 + 0.005)
+        verifier(grand);
+    QVERIFY2(faux == 0,
+             qPrintable(QString::number(faux) + QStringLiteral(" faux, dont ") + premier));
+}
+
 void TestModel::totauxQuincailleries()
 {
     TQuincailleries vide;
@@ -280,14 +367,17 @@ void TestModel::totauxLigneTarif_data()
     QTest::newRow("taux de la ligne sans effet sur la quincaillerie")
         << 100.0 << 10.0 << 50.0 << 10.0 << 4.0 << 2.0 << true << 10.0 << 120.0 << 14.0 << 134.0
         << 58.0 << 20.0;
-    QTest::newRow("quantité fractionnaire, rien n'est arrondi")
-        << 0.0 << 20.0 << 0.0 << 12.5 << 3.3 << 0.333 << true << 0.0 << 4.1625 << 0.8325 << 4.995
-        << 1.0989 << 4.1625;
+    // The quantity is kept as the file holds it, 0,33: 12,5 x 0,33 = 4,125; VAT 20 % 0,825;
+    // 4,95 all in; bought 3,3 x 0,33 = 1,089.
+    QTest::newRow("quantité fractionnaire, gardée à deux décimales")
+        << 0.0 << 20.0 << 0.0 << 12.5 << 3.3 << 0.333 << true << 0.0 << 4.125 << 0.825 << 4.95
+        << 1.089 << 4.125;
     QTest::newRow("taux jamais choisi") << 150.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << true << 0.0
                                         << 150.0 << 0.0 << 150.0 << 0.0 << 0.0;
+    // The price is kept as the file holds it, 0,13: 0,13 x 5,5 % = 0,00715; 0,13715 all in.
     QTest::newRow("TVA de quelques millièmes")
-        << 0.125 << 5.5 << 0.1 << 0.0 << 0.0 << 0.0 << true << 0.006875 << 0.125 << 0.006875
-        << 0.131875 << 0.1 << 0.0;
+        << 0.125 << 5.5 << 0.1 << 0.0 << 0.0 << 0.0 << true << 0.00715 << 0.13 << 0.00715 << 0.13715
+        << 0.1 << 0.0;
 }
 
 void TestModel::totauxLigneTarif()
@@ -307,7 +397,7 @@ void TestModel::totauxLigneTarif()
     tarif.setQuincaillerie_incluse(incluse);
 
     QTEST(tarif.PrixTva(), "prixTva");
-    QCOMPARE(tarif.PrixTtc(), prix + tarif.PrixTva());
+    QCOMPARE(tarif.PrixTtc(), tarif.prix() + tarif.PrixTva());
     QCOMPARE(tarif.PrixAchat(), poseurPrix);
     QTEST(tarifs.TotalHt(), "totalHt");
     QTEST(tarifs.TotalTva(), "totalTva");
@@ -372,8 +462,8 @@ void TestModel::totauxMenuiserie()
 
 void TestModel::totauxDevis_data()
 {
-    QTest::addColumn<QString>("quantiteA");
-    QTest::addColumn<QString>("quantiteB");
+    QTest::addColumn<int>("quantiteA");
+    QTest::addColumn<int>("quantiteB");
     QTest::addColumn<bool>("incluse");
     QTest::addColumn<double>("totalHt");
     QTest::addColumn<double>("totalTva");
@@ -382,32 +472,31 @@ void TestModel::totauxDevis_data()
     QTest::addColumn<double>("totalQuincaillerieHt");
 
     // A: the example line (230 / 17 / 247 / 138 / 30 included, 200 / 11 / 211 / 120 / 0 not);
-    // B: 100 at 10 %, installer paid 60.
+    // B: 100 at 10 %, installer paid 60. 2 × A + 3 × B.
     QTest::newRow("2 et 3, quincaillerie incluse")
-        << QStringLiteral("2") << QStringLiteral("3") << true << 760.0 << 64.0 << 824.0 << 456.0
-        << 60.0;
+        << 2 << 3 << true << 760.0 << 64.0 << 824.0 << 456.0 << 60.0;
     QTest::newRow("2 et 3, quincaillerie non incluse")
-        << QStringLiteral("2") << QStringLiteral("3") << false << 700.0 << 52.0 << 752.0 << 420.0
-        << 0.0;
-    QTest::newRow("0 et 1") << QStringLiteral("0") << QStringLiteral("1") << true << 100.0 << 10.0
-                            << 110.0 << 60.0 << 0.0;
+        << 2 << 3 << false << 700.0 << 52.0 << 752.0 << 420.0 << 0.0;
+    QTest::newRow("0 et 1") << 0 << 1 << true << 100.0 << 10.0 << 110.0 << 60.0 << 0.0;
 }
 
+// The quote counts each item as many times as its quantite says, as the item's own totals do;
+// its QUANTITE property, whatever it holds, plays no part.
 void TestModel::totauxDevis()
 {
-    QFETCH(QString, quantiteA);
-    QFETCH(QString, quantiteB);
+    QFETCH(int, quantiteA);
+    QFETCH(int, quantiteB);
     QFETCH(bool, incluse);
 
     TMenuiseries menuiseries;
     TMenuiserie &a = menuiseries.Ajouter();
-    a.setQuantite(1);
+    a.setQuantite(quantiteA);
     a.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("800"));
-    a.proprietes().Add(QStringLiteral("quantite"), quantiteA);
+    a.proprietes().Add(QStringLiteral("quantite"), QStringLiteral("7"));
     AjouterLigneExemple(a.tarifs(), incluse);
     TMenuiserie &b = menuiseries.Ajouter();
-    b.setQuantite(5);
-    b.proprietes().Add(QStringLiteral("Quantite"), quantiteB);
+    b.setQuantite(quantiteB);
+    b.proprietes().Add(QStringLiteral("Quantite"), QStringLiteral("deux"));
     AjouterTarif(b.tarifs(), 100, 10, 60);
 
     QTEST(menuiseries.TotalHt(), "totalHt");
@@ -415,46 +504,9 @@ void TestModel::totauxDevis()
     QTEST(menuiseries.TotalTtc(), "totalTtc");
     QTEST(menuiseries.TotalAchatHt(), "totalAchatHt");
     QTEST(menuiseries.TotalQuincaillerieHt(), "totalQuincaillerieHt");
-
-    // Each item's own totals keep following its quantite field.
-    QCOMPARE(a.TotalHt(), incluse ? 230.0 : 200.0);
-    QCOMPARE(b.TotalHt(), 500.0);
-}
-
-void TestModel::totauxDevisQuantiteInvalide_data()
-{
-    QTest::addColumn<QStringList>("proprietes");
-
-    QTest::newRow("sans QUANTITE") << QStringList{QStringLiteral("HAUTEUR=1200")};
-    QTest::newRow("QUANTITE vide") << QStringList{QStringLiteral("QUANTITE=")};
-    QTest::newRow("QUANTITE décimale") << QStringList{QStringLiteral("QUANTITE=2,5")};
-    QTest::newRow("QUANTITE en lettres") << QStringList{QStringLiteral("QUANTITE=deux")};
-    QTest::newRow("QUANTITE suivie de texte") << QStringList{QStringLiteral("QUANTITE=3 pièces")};
-    QTest::newRow("première QUANTITE invalide")
-        << QStringList{QStringLiteral("QUANTITE=x"), QStringLiteral("QUANTITE=3")};
-}
-
-void TestModel::totauxDevisQuantiteInvalide()
-{
-    QFETCH(QStringList, proprietes);
-
-    // A valid item first: the fault of a later one still stops the whole total.
-    TMenuiseries menuiseries;
-    TMenuiserie &valide = menuiseries.Ajouter();
-    valide.proprietes().Add(QStringLiteral("QUANTITE"), QStringLiteral("2"));
-    AjouterTarif(valide.tarifs(), 100, 10, 60);
-    TMenuiserie &fautive = menuiseries.Ajouter();
-    fautive.setQuantite(1);
-    RemplirProprietes(fautive.proprietes(), proprietes);
-    AjouterTarif(fautive.tarifs(), 50, 10, 30);
-
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalHt());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalTva());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalTtc());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalAchatHt());
-    QVERIFY_THROWS_EXCEPTION(EConvertError, menuiseries.TotalQuincaillerieHt());
-    // The item's own totals do not read the property.
-    QCOMPARE(fautive.TotalHt(), 50.0);
+    // The quote's total is the sum of its items' own.
+    QCOMPARE(menuiseries.TotalHt(), a.TotalHt() + b.TotalHt());
+    QCOMPARE(menuiseries.TotalAchatHt(), a.TotalAchatHt() + b.TotalAchatHt());
 }
 
 void TestModel::nbTarifs()
@@ -619,7 +671,7 @@ void TestModel::copierQuincaillerie()
     source.setTarif_achat(1.25);
     source.setTarif_vente(2.5);
     source.setNb_pieces(100);
-    source.setNb_pieces_ml(0.333);
+    source.setNb_pieces_ml(0.25);
     source.setQuantite(1.5);
     source.setSecable(1);
     source.setCode_export(QStringLiteral("VIS6"));
@@ -632,7 +684,7 @@ void TestModel::copierQuincaillerie()
     QCOMPARE(copie.tarif_achat(), 1.25);
     QCOMPARE(copie.tarif_vente(), 2.5);
     QCOMPARE(copie.nb_pieces(), 100.0);
-    QCOMPARE(copie.nb_pieces_ml(), 0.333);
+    QCOMPARE(copie.nb_pieces_ml(), 0.25);
     QCOMPARE(copie.quantite(), 1.5);
     QCOMPARE(copie.secable(), 1);
     QCOMPARE(copie.code_export(), source.code_export());

@@ -458,8 +458,9 @@ void TestChoix::choixDuPrix_data()
 
     QTest::newRow("prix nul") << QVariant() << QString() << 0.0;
     QTest::newRow("prix ordinaire") << QVariant(1234.5) << QStringLiteral("1234,50") << 1234.5;
-    QTest::newRow("le prix affiché, arrondi")
-        << QVariant(99.996) << QStringLiteral("100,00") << 100.0;
+    // The catalogue's price, whatever the cell shows of it.
+    QTest::newRow("le prix du catalogue, affiché arrondi")
+        << QVariant(99.996) << QStringLiteral("100,00") << 99.996;
     QTest::newRow("prix zéro") << QVariant(0.0) << QStringLiteral("0,00") << 0.0;
 }
 

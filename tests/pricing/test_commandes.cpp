@@ -17,12 +17,15 @@
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheQuincaillerieChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
 
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
 #include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheQuincaillerieChoix.h"
+#include "ui_TFicheQuincaillerieDetail.h"
 #include "ui_TFicheTarifChoix.h"
 
 #include <QSignalSpy>
@@ -94,24 +97,30 @@ private slots:
     void ajouterSansPoseDemandeLaPoseDAbord();
     void ajouterDonneLePoseurPartage_data();
     void ajouterDonneLePoseurPartage();
+    void ligneAjouteeJamaisEnRouge();
     void dupliquerCopieTout();
+    void dupliquerSansTvaPrendCelleDeLaPose();
     void modifierMontreTousLesMontants();
     void supprimer_data();
     void supprimer();
     void supprimerToutSansQuestion();
     void commandesSansSelection();
+    void deselectionDeLaLigne();
     void poseurAffecteATousLesTarifsSansPoseur_data();
     void poseurAffecteATousLesTarifsSansPoseur();
     void tvaDuTarifEtDeLaMenuiserie_data();
     void tvaDuTarifEtDeLaMenuiserie();
+    void poseDeLaMenuiserie_data();
     void poseDeLaMenuiserie();
     void tauxDeTvaAbsentDeLaConfiguration();
     void quincaillerieIncluse();
     void actualiserLesPrix();
     void actualiserNonNeChangeRien();
     void actualiserToutLeDevisEnQuelquesLectures();
+    void actualiserRecalculeLesQuantites();
     void quincailleriesDuTarifEtGlobales();
     void identifiantsQuiNeSontPasDesNombres();
+    void devisValideEtRouvertAuCentimePres();
     void capture();
     void memeDevisSurLesDeuxMoteurs();
 
@@ -271,6 +280,22 @@ void TestCommandes::ajouterDonneLePoseurPartage()
     QCOMPARE(fiche->ui->edtPoseur->text(), nom);
 }
 
+// A tariff chosen takes the catalogue's price, kept as a line keeps it: a fresh line is never
+// red, even for a price of more than two decimals (185,004, shown and kept as 185,00).
+void TestCommandes::ligneAjouteeJamaisEnRouge()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    c.executer(QStringLiteral("UPDATE Tarif SET Prix = 185.004 WHERE IdTarif = 13"));
+    auto fiche = ouvrir(
+        c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, QString(), PoseDeLaMenuiserie)));
+    choisirTarif(QStringLiteral("Fenêtre 2 vantaux"));
+    cliquer(fiche->ui->btnAjouter);
+    const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs[tarifs.Count() - 1].prix(), 185.0);
+    QVERIFY(!fiche->TarifEnRouge(tarifs.Count() - 1));
+    QVERIFY(!fiche->MenuiserieEnRouge(0));
+}
+
 void TestCommandes::dupliquerCopieTout()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -301,6 +326,26 @@ void TestCommandes::dupliquerCopieTout()
     QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("1016,00"));
 }
 
+// A copy of a line keeps the source's VAT; a source without one (type -1) gives the copy the
+// VAT of the item's installation type, else the quote's.
+void TestCommandes::dupliquerSansTvaPrendCelleDeLaPose()
+{
+    TPoseLivraison poseDevis;
+    poseDevis.tva().setType_tva(2);
+    poseDevis.tva().setValeur(10);
+    TMenuiserie m;
+    TTarif &avecTva = m.tarifs().Ajouter();
+    avecTva.tva().setType_tva(1);
+    avecTva.tva().setValeur(5.5);
+    TTarif &sansTva = m.tarifs().Ajouter();
+    QCOMPARE(DupliquerTarif(m, poseDevis, avecTva).tva().valeur(), 5.5);
+    QCOMPARE(DupliquerTarif(m, poseDevis, sansTva).tva().type_tva(), 2); // the quote's
+    m.pose().tva().setType_tva(3);
+    m.pose().tva().setValeur(20);
+    QCOMPARE(DupliquerTarif(m, poseDevis, sansTva).tva().type_tva(), 3); // the item's
+    QCOMPARE(m.tarifs().Count(), 5);
+}
+
 void TestCommandes::modifierMontreTousLesMontants()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -313,12 +358,26 @@ void TestCommandes::modifierMontreTousLesMontants()
     QCOMPARE(t.id(), QStringLiteral("121"));
     QCOMPARE(t.prix(), 380.0);
     QCOMPARE(t.code_export(), QStringLiteral("RENO"));
-    // Installer, purchase price and VAT stay: 380,00 × 20 % = 76,00; 456,00 all in.
-    QCOMPARE(t.poseur_prix(), 70.0);
+    // Installer and VAT stay: 380,00 × 20 % = 76,00; 456,00 all in. The installer is paid his
+    // price for the new category, Lefèvre's 266,00 (tariff 122), no longer the 70,00 of the
+    // former one.
+    QCOMPARE(t.poseur_id(), QStringLiteral("1"));
+    QCOMPARE(t.poseur_prix(), 266.0);
     QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
-             (textes({"Porte d'entrée standard", "70,00", "380,00", "76,00", "456,00"})));
+             (textes({"Porte d'entrée standard", "266,00", "380,00", "76,00", "456,00"})));
     QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+
+    // A category Lefèvre has no tariff for: his price is 0, and the line says why.
+    c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 1 AND IdPoseur = 1 AND "
+                              "IdCategorie = (SELECT IdCategorie FROM Tarif WHERE IdTarif = 1)"));
+    choisirTarif(QStringLiteral("Fenêtre 1 vantail"));
+    cliquer(fiche->ui->btnModifier);
+    QCOMPARE(t.id(), QStringLiteral("1"));
+    QCOMPARE(t.poseur_prix(), 0.0);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+             QStringLiteral("Pas de tarif pour ce poseur"));
 }
 
 void TestCommandes::supprimer_data()
@@ -390,15 +449,17 @@ void TestCommandes::commandesSansSelection()
     cliquer(fiche->ui->btnModifier);
     cliquer(fiche->ui->btnDupliquer);
     QCOMPARE(utilisateur.prendreMessages(),
-             (QStringList{QStringLiteral("Vous devez sélectionner un tarif de pose pour effectuer "
-                                         "une suppression (Index < 0)."),
-                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
-                                         "modifier."),
-                          QStringLiteral("Vous devez sélectionner un tarif de pose pour pouvoir le "
-                                         "dupliquer.")}));
-    // Without a line, the line's commands do nothing and ask nothing.
-    cliquer(fiche->ui->btnPoseur);
-    cliquer(fiche->ui->btnQuincaillerie);
+             (QStringList{QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour effectuer une suppression."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour pouvoir le modifier."),
+                          QStringLiteral("Vous devez sélectionner un tarif de pose de la "
+                                         "menuiserie C pour pouvoir le dupliquer.")}));
+    // Without a line, the line panel is disabled: its commands act on no line.
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             fiche->ui->btnPoseur, fiche->ui->edtPoseur, fiche->ui->cmbTVA,
+             fiche->ui->cbQuincaillerie, fiche->ui->btnQuincaillerie})
+        QVERIFY2(!commande->isEnabled(), qPrintable(commande->objectName()));
 
     // Without an item (an empty quote), the item commands say so.
     auto vide = ouvrir(c, devis(c, QString()));
@@ -409,6 +470,35 @@ void TestCommandes::commandesSansSelection()
     vide->lvPoseMenuiserieClick();
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList(6, QStringLiteral("Vous n'avez pas sélectionné une menuiserie")));
+}
+
+// A Ctrl+click that takes the selection away leaves no current line: the line panel is disabled,
+// and what it would do reaches no hidden line.
+void TestCommandes::deselectionDeLaLigne()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                               ligne("1", "100") + ligne("13", "200"))));
+    fiche->show();
+    QTreeWidget *lignes = fiche->ui->lvCategorie;
+    QVERIFY(fiche->TarifCourant());
+    QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
+    QTest::mouseClick(lignes->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      lignes->visualItemRect(lignes->topLevelItem(0)).center());
+    QVERIFY(lignes->selectedItems().isEmpty());
+    QVERIFY(!fiche->TarifCourant());
+    QVERIFY(!fiche->ui->pnlCategorieInfos->isEnabled());
+    fiche->cbQuincaillerieClick();
+    fiche->cmbTVAChange();
+    for (const TTarif &t : fiche->Menuiseries()[0].tarifs()) {
+        QVERIFY(t.quincaillerie_incluse());
+        QCOMPARE(t.tva().valeur(), 20.0);
+    }
+    // Selected again, the line is current and its panel enabled.
+    QTest::mouseClick(lignes->viewport(), Qt::LeftButton, {},
+                      lignes->visualItemRect(lignes->topLevelItem(1)).center());
+    QCOMPARE(fiche->TarifCourant(), &fiche->Menuiseries()[0].tarifs()[1]);
+    QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
 }
 
 void TestCommandes::poseurAffecteATousLesTarifsSansPoseur_data()
@@ -432,9 +522,11 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     utilisateur.repondre(oui);
     cliquer(fiche->ui->btnPoseur);
 
-    QCOMPARE(
-        utilisateur.questionsPosees(),
-        QStringList{QStringLiteral("Voulez-vous affecter le poseur à tous les tarifs de pose ?")});
+    // One line left without installer, the door's, for which Garnier has no tariff.
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral(
+                 "Voulez-vous affecter le poseur au tarif de pose du devis qui n'en a pas ?\nIl "
+                 "n'a pas de tarif pour ce poseur : son prix d'achat restera à 0,00.")});
     const TTarif &choisie = fiche->Menuiseries()[0].tarifs()[0];
     QCOMPARE(choisie.poseur_id(), QStringLiteral("2"));
     QCOMPARE(choisie.poseur_nom(), QStringLiteral("Atelier Garnier"));
@@ -448,6 +540,13 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     QCOMPARE(autre.poseur_prix(), 0.0); // no price of Garnier for it
     // Purchase: (104,50 + 129,50) × 2 windows = 468,00; the door adds 0.
     QCOMPARE(fiche->ui->lblTotalAchatHt->text(), QStringLiteral("468,00"));
+    // The door's line, given Garnier, is marked, and so is its item's row.
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(1)->toolTip(0),
+             oui ? QStringLiteral("1 ligne : Pas de tarif pour ce poseur") : QString());
+    cliquer(fiche->ui->btnSuivant);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+             oui ? QStringLiteral("Pas de tarif pour ce poseur") : QString());
+    cliquer(fiche->ui->btnPrecedent);
 
     // With every line assigned, nothing more is asked.
     utilisateur.reinitialiser();
@@ -510,33 +609,112 @@ void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
     }
 }
 
+void TestCommandes::poseDeLaMenuiserie_data()
+{
+    QTest::addColumn<bool>("tvaDeLaPose"); // the answer about the line with its own VAT
+    QTest::addColumn<double>("tvaPropre");
+    QTest::addColumn<QString>("totalTva");
+    QTest::newRow("TVA de la pose pour toutes les lignes") << true
+                                                           << 5.5
+                                                           // 743 × 5,5 % × 2 = 81,73
+                                                           << QStringLiteral("81,73");
+    QTest::newRow("TVA propre gardée") << false
+                                       << 10.0
+                                       // (159,50 + 203,50) × 5,5 % + 380 × 10 % = 57,965; × 2
+                                       << QStringLiteral("115,93");
+}
+
+// Switching an item to another installation type gives each line the new type's tariff of the
+// same category and its installer's price for it; a line whose category has no tariff for the
+// new type keeps its own, said; a VAT chosen for a line is not replaced without asking.
 void TestCommandes::poseDeLaMenuiserie()
 {
+    QFETCH(bool, tvaDeLaPose);
+    QFETCH(double, tvaPropre);
+    QFETCH(QString, totalTva);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
-    auto fiche =
-        ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
-                                      ligne("1", "100") + ligne("13", "200"), PoseDeLaMenuiserie) +
-                               menuiserie(QStringLiteral("Autre"), SansCode)));
+    // "Rénovation énergétique" (type 3) has no tariff for "Porte d'entrée standard" (category
+    // 11), and Garnier none for "Fenêtre 2 vantaux" (category 2) under it.
+    c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 3 AND IdCategorie = 11"));
+    c.executer(
+        QStringLiteral("DELETE FROM Tarif WHERE IdPose = 3 AND IdCategorie = 2 AND IdPoseur = 2"));
+    auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
+                                               ligne("1", "145", "1", "Lefèvre", "101,5") +
+                                                   ligne("13", "185", "2", "Garnier", "133") +
+                                                   ligne("121", "380", "", "", "0", 2, "10"),
+                                               PoseDeLaMenuiserie) +
+                                        menuiserie(QStringLiteral("Autre"), SansCode)));
     choisirPose(QStringLiteral("Rénovation énergétique")); // type 3, VAT type 1 (5,5 %)
+    utilisateur.repondre(tvaDeLaPose);
     QTest::mouseClick(
         fiche->ui->lvPoseMenuiserie->viewport(), Qt::LeftButton, {},
         fiche->ui->lvPoseMenuiserie->visualItemRect(fiche->ui->lvPoseMenuiserie->item(0)).center());
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral(
+                 "Une ligne a une TVA choisie pour elle, différente de celle de sa menuiserie. Lui "
+                 "appliquer la TVA de la pose « Rénovation énergétique » (TVA 5,5 %) ?")});
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral("Une ligne n'a pas de tarif pour la pose « Rénovation "
+                                        "énergétique » : elle garde son tarif et son prix, et elle "
+                                        "est marquée.")});
     const TMenuiserie &m = fiche->Menuiseries()[0];
     QCOMPARE(m.pose().id(), QStringLiteral("3"));
     QCOMPARE(m.pose().libelle(), QStringLiteral("Rénovation énergétique"));
     QCOMPARE(m.pose().tva().valeur(), 5.5);
-    // The lines keep their tariffs and prices and take the item's VAT.
-    QCOMPARE(m.tarifs()[1].prix(), 200.0);
+    // Type 3 prices are 1,1 times type 1's, to the half unit: 145 × 1,1 = 159,50 and 185 × 1,1 =
+    // 203,50; Lefèvre's share, 70 %: 159,50 × 0,7 = 111,65, to the half unit 111,50.
+    const QString idPose3 = QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = 3 AND "
+                                           "IdPoseur = 0 AND IdCategorie = ");
+    QCOMPARE(m.tarifs()[0].id(), c.valeur(idPose3 + QStringLiteral("1")));
+    QCOMPARE(m.tarifs()[0].prix(), 159.5);
+    QCOMPARE(m.tarifs()[0].poseur_prix(), 111.5);
+    QCOMPARE(m.tarifs()[0].code_export(), QStringLiteral("POSE-ENER"));
+    QCOMPARE(m.tarifs()[1].id(), c.valeur(idPose3 + QStringLiteral("2")));
+    QCOMPARE(m.tarifs()[1].prix(), 203.5);
+    QCOMPARE(m.tarifs()[1].poseur_prix(), 0.0); // Garnier has none
     QCOMPARE(m.tarifs()[1].tva().valeur(), 5.5);
+    // The door keeps its tariff, its price and its code.
+    QCOMPARE(m.tarifs()[2].id(), QStringLiteral("121"));
+    QCOMPARE(m.tarifs()[2].prix(), 380.0);
+    QCOMPARE(m.tarifs()[2].code_export(), QStringLiteral("X"));
+    QCOMPARE(m.tarifs()[2].tva().valeur(), tvaPropre);
+    for (int ligne = 0; ligne < 3; ++ligne)
+        QVERIFY(!fiche->TarifEnRouge(ligne));
+    // The lines the new type leaves without a price are marked, and their item's row.
+    const QString sansPose = QStringLiteral("Pas de tarif pour la pose « Rénovation énergétique »");
+    const QString sansPoseur = QStringLiteral("Pas de tarif pour ce poseur");
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->toolTip(0), sansPoseur);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(2)->toolTip(0), sansPose);
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->toolTip(0),
+             QStringLiteral("1 ligne : ") + sansPoseur + QStringLiteral("\n1 ligne : ") + sansPose);
+    QVERIFY(!fiche->ui->lvCategorie->topLevelItem(2)->icon(0).isNull());
+    if (tvaDeLaPose) {
+        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(1));
+        CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_changement_pose"));
+        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+    }
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3), QStringLiteral("11,00"));
-    // The item's totals count its quantite (1): (100 + 200) × 5,5 % = 16,50.
-    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("16,50"));
+    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+             // 159,50 × 5,5 % = 8,7725, 168,2725 all in
+             (textes({"Ligne 1", "111,50", "159,50", "8,77", "168,27"})));
+    // 2 windows: (159,50 + 203,50 + 380,00) × 2 = 1486,00; bought 111,50 × 2 = 223,00.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("1486,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), totalTva);
+    QCOMPARE(fiche->ui->lblTotalMenuiserieAchatHt->text(), QStringLiteral("223,00"));
     // The other item and the quote keep theirs.
     QCOMPARE(fiche->Menuiseries()[1].pose().id(), QString());
     QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("1"));
+
+    // "Actualiser les tarifs" now looks the prices up through the new type: nothing moves.
+    utilisateur.reinitialiser();
+    utilisateur.repondre(true);
+    cliquer(fiche->ui->btnActualiser);
+    QCOMPARE(m.tarifs()[0].prix(), 159.5);
+    QCOMPARE(m.tarifs()[1].prix(), 203.5);
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("1486,00"));
 }
 
 void TestCommandes::tauxDeTvaAbsentDeLaConfiguration()
@@ -605,13 +783,23 @@ void TestCommandes::actualiserLesPrix()
         ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
                                       ligne("1", "150", "1", "Lefèvre", "90", 3, "20", vis) +
                                           ligne("999999", "12"))));
-    fiche->QuincailleriesGlobales().Ajouter().setId(QStringLiteral("6"));
+    TQuincaillerie &habillage = fiche->QuincailleriesGlobales().Ajouter();
+    habillage.setId(QStringLiteral("6"));
+    habillage.setLibelle(QStringLiteral("Habillage"));
     QVERIFY(fiche->TarifEnRouge(0));
     QVERIFY(fiche->MenuiserieEnRouge(0));
     utilisateur.repondre(true);
     cliquer(fiche->ui->btnActualiser);
     QCOMPARE(utilisateur.questionsPosees(),
              QStringList{QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")});
+    // Both packagings changed; both lines were read from the file, their sides unknown.
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le conditionnement de ces articles a changé dans le catalogue :\n"
+                 "« Vis » de la menuiserie C : quantité 3,00 gardée, à recalculer dans le détail "
+                 "des quincailleries\n"
+                 "« Habillage » des quincailleries globales : quantité 0,00 gardée, à recalculer "
+                 "dans le détail des quincailleries")});
 
     const TTarif &t = fiche->Menuiseries()[0].tarifs()[0];
     QCOMPARE(t.prix(), 145.0);        // general tariff 1
@@ -715,6 +903,66 @@ void TestCommandes::actualiserToutLeDevisEnQuelquesLectures()
     QCOMPARE(globales[0].nb_pieces(), 50.0);
 }
 
+// A hardware line whose packaging changed in the catalogue is computed again with its own sides
+// and its item's dimensions (the quote's items, as many times as their quantity, for the global
+// hardware); one read from the file, whose sides are unknown, keeps its quantity; each is said.
+void TestCommandes::actualiserRecalculeLesQuantites()
+{
+    CatalogueTemporaire c;
+    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
+                              "VALUES (10, 1, 1, 0, 100)"));
+    // Now 50 pieces a unit, 1 a metre; the lines hold last year's 10 a unit.
+    c.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, Libelle, TarifVente, TarifAchat, NbPieces, "
+        "NbPiecesML, Secable) VALUES (2, 'Cheville', 8, 4, 50, 1, 1)"));
+    TMenuiseries menuiseries;
+    TMenuiserie &m = menuiseries.Ajouter();
+    m.setCode(QStringLiteral("F001"));
+    m.setQuantite(3);
+    m.proprietes().Add(QStringLiteral("HAUTEUR"), QStringLiteral("1000"));
+    m.proprietes().Add(QStringLiteral("LARGEUR"), QStringLiteral("500"));
+    TTarif &t = m.tarifs().Ajouter();
+    t.setId(QStringLiteral("10"));
+    auto cheville = [](TQuincailleries &liste, double quantite, bool cotesConnues) {
+        TQuincaillerie &q = liste.Ajouter();
+        q.setId(QStringLiteral("2"));
+        q.setLibelle(QStringLiteral("Cheville"));
+        q.setTarif_vente(8);
+        q.setNb_pieces(10);
+        q.setNb_pieces_ml(1);
+        q.setSecable(1);
+        q.setQuantite(quantite);
+        if (cotesConnues)
+            q.setCotesComptees(TCotesComptees{2, 2});
+        return &q;
+    };
+    // The perimeter of one item, 2 × 1 + 2 × 0,5 = 3 m: 3 × 1 / 10 = 0,30 before.
+    const TQuincaillerie *deLaLigne = cheville(t.quincailleries(), 0.3, true);
+    // Of the 3 items, 9 m: 9 × 1 / 10 = 0,90 before.
+    TQuincailleries globales;
+    const TQuincaillerie *globale = cheville(globales, 0.9, true);
+    const TQuincaillerie *lue = cheville(globales, 0.9, false);
+
+    const QStringList changees = ActualiserPrix(c.dm, menuiseries, globales);
+    // 3 m × 1 / 50 = 0,06; 9 m × 1 / 50 = 0,18.
+    QCOMPARE(deLaLigne->quantite(), 0.06);
+    QCOMPARE(globale->quantite(), 0.18);
+    QCOMPARE(lue->quantite(), 0.9);
+    QCOMPARE(lue->nb_pieces(), 50.0);
+    QCOMPARE(changees,
+             (QStringList{QStringLiteral("« Cheville » de la menuiserie F001 : quantité 0,30 "
+                                         "devenue 0,06"),
+                          QStringLiteral("« Cheville » des quincailleries globales : quantité "
+                                         "0,90 devenue 0,18"),
+                          QStringLiteral("« Cheville » des quincailleries globales : quantité "
+                                         "0,90 gardée, à recalculer dans le détail des "
+                                         "quincailleries")}));
+    // Prices alone changing say nothing.
+    c.executer(QStringLiteral("UPDATE Quincaillerie SET TarifVente = 9"));
+    QCOMPARE(ActualiserPrix(c.dm, menuiseries, globales), QStringList());
+    QCOMPARE(globales[0].tarif_vente(), 9.0);
+}
+
 void TestCommandes::quincailleriesDuTarifEtGlobales()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -734,13 +982,14 @@ void TestCommandes::quincailleriesDuTarifEtGlobales()
     });
     cliquer(fiche->ui->btnQuincaillerie);
     QCOMPARE(hauteurs, 1350);
-    // 2 × 32,00 = 64,00 on the line; the item (quantite 1): 145 + 64 = 209,00; the quote counts
-    // its QUANTITE, 2 windows: 418,00.
+    // 2 × 32,00 = 64,00 on the line; the item and the quote count its 2 windows:
+    // 2 × (145 + 64) = 418,00.
     QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("64,00"));
-    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("209,00"));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("418,00"));
     QCOMPARE(fiche->ui->lblTotalMenuiseriesHt->text(), QStringLiteral("418,00"));
 
-    // The quote's hardware: every item counts, 1350 + 2150 = 3500.
+    // The quote's hardware: every item counts, as many times as its quantity: 2 windows of
+    // 1350 and a door of 2150, 2 × 1350 + 2150 = 4850.
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
         auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
         detail.FormActivate();
@@ -751,7 +1000,7 @@ void TestCommandes::quincailleriesDuTarifEtGlobales()
         return int(QDialog::Accepted);
     });
     cliquer(fiche->ui->btnQuincailleriesGlobales);
-    QCOMPARE(hauteurs, 3500);
+    QCOMPARE(hauteurs, 4850);
     QCOMPARE(fiche->ui->lblQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
     QCOMPARE(fiche->ui->lblTotalQuincailleriesGlobalesHt->text(), QStringLiteral("10,00"));
     QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("428,00"));
@@ -769,6 +1018,159 @@ void TestCommandes::identifiantsQuiNeSontPasDesNombres()
     QVERIFY(!PrixPoseur(c.dm, tarif, QStringLiteral("0 OR 1=1")));
     QCOMPARE(LirePoseur(c.dm, QStringLiteral("1 OR 1=1")).nom, QString());
     QCOMPARE(*PrixPoseur(c.dm, tarif, QStringLiteral("1")), 101.5);
+}
+
+namespace {
+// The article of this identifier picked in the next article choice, in perimeter mode.
+void choisirArticle(UtilisateurScripte &utilisateur, const QString &id)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [id](QDialog &d) {
+        auto &choix = static_cast<TFicheQuincaillerieChoix &>(d);
+        d.show();
+        QTreeWidget &liste = *choix.ui->lvListe;
+        for (int i = 0; i < liste.topLevelItemCount(); ++i)
+            if (CodeDe(ObjetDe(liste.topLevelItem(i))) == id)
+                liste.setCurrentItem(liste.topLevelItem(i));
+        choix.lvListeDblClick();
+        return choix.result();
+    });
+}
+
+// The next hardware detail: "Ajouter" once, then "Fermer".
+void ajouterParLeDetail(UtilisateurScripte &utilisateur, const QString &id)
+{
+    choisirArticle(utilisateur, id);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [](QDialog &d) {
+        auto &detail = static_cast<TFicheQuincaillerieDetail &>(d);
+        d.show();
+        QTest::mouseClick(detail.ui->btnAjouter, Qt::LeftButton);
+        QTest::mouseClick(detail.ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+}
+
+// Every amount of the bottom panel and of the item panel, as shown.
+QStringList totauxAffiches(const TFicheModeNormal &fiche)
+{
+    QStringList totaux;
+    for (const QLabel *l :
+         {fiche.ui->lblTotalLivraisonHt, fiche.ui->lblTotalMenuiseriesHt,
+          fiche.ui->lblTotalQuincailleriesHt, fiche.ui->lblTotalQuincailleriesGlobalesHt,
+          fiche.ui->lblTotalAchatHt, fiche.ui->lblTotalHt, fiche.ui->lblTotalTva,
+          fiche.ui->lblTotalTtc, fiche.ui->lblTotalMenuiserieAchatHt,
+          fiche.ui->lblTotalMenuiserieHt, fiche.ui->lblTotalMenuiserieTva,
+          fiche.ui->lblTotalMenuiserieTtc, fiche.ui->lblQuincailleriesGlobalesAchat,
+          fiche.ui->lblQuincailleriesGlobalesHt, fiche.ui->lblQuincailleriesGlobalesTva,
+          fiche.ui->lblQuincailleriesGlobalesTtc})
+        totaux << l->objectName() + u'=' + l->text();
+    return totaux;
+}
+} // namespace
+
+// The closing round trip: a quote priced on the screen (lines proposed, hardware of fractional
+// quantities on a line and on the quote, an installer given to every line, the quote's
+// installation type changed, another installer for one line), validated, then reopened, shows
+// the same totals to the cent, worked out by hand.
+void TestCommandes::devisValideEtRouvertAuCentimePres()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(),
+        poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                     QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"), 2,
+                     QStringLiteral("10")) +
+            QStringLiteral("<menuiseries>") + menuiserie(QStringLiteral("Fenêtre"), Fenetre) +
+            menuiserie(QStringLiteral("Porte"), PorteEntree) + QStringLiteral("</menuiseries>"));
+    auto fiche = ouvrir(c, fichier);
+    // Proposed: "Fenêtre 2 vantaux" (tariff 13) for the 2 windows, "Porte d'entrée standard"
+    // (121) for the door.
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), 1);
+    QCOMPARE(fiche->Menuiseries()[1].tarifs().Count(), 1);
+
+    // The window's line: a band sold by the 12 m roll, cut, 1 piece a metre, on the perimeter of
+    // one window, 2 × 1,35 + 2 × 1,20 = 5,1 m: 5,1 / 12 = 0,425, kept as 0,43.
+    ajouterParLeDetail(utilisateur,
+                       c.valeur(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE "
+                                               "CodeExport = 'QUI-BANDE-12M'")));
+    cliquer(fiche->ui->btnQuincaillerie);
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].quincailleries()[0].quantite(), 0.43);
+    // The quote's hardware: aluminium trim sold by the 3 m bar, cut, on the perimeter of every
+    // item as many times as its quantity: heights 2 × 1350 + 2150 = 4850 mm, widths 2 × 1200 +
+    // 900 = 3300 mm; 2 × 4,85 + 2 × 3,3 = 16,3 m / 3 = 5,4333, kept as 5,43.
+    ajouterParLeDetail(utilisateur,
+                       c.valeur(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE "
+                                               "CodeExport = 'QUI-HAB-40'")));
+    cliquer(fiche->ui->btnQuincailleriesGlobales);
+    QCOMPARE(fiche->QuincailleriesGlobales()[0].quantite(), 5.43);
+
+    // Garnier for the window's line, and for the door's when asked.
+    choisirPoseur(QStringLiteral("P002"));
+    utilisateur.repondre(true);
+    cliquer(fiche->ui->btnPoseur);
+    // The quote goes to "Pose en neuf" (VAT type 3, 20 %): the lines take its tariffs.
+    choisirPose(QStringLiteral("Pose en neuf"));
+    fiche->lvPoseClick();
+    // Then Lefèvre for the door.
+    cliquer(fiche->ui->btnSuivant);
+    choisirPoseur(QStringLiteral("P001"));
+    cliquer(fiche->ui->btnPoseur);
+    QVERIFY(utilisateur.toutEstAttendu());
+
+    // "Pose en neuf" is 0,85 of "Pose en rénovation", to the half unit: the window's 185 ×
+    // 0,85 = 157,25, 157,50; the door's 380 × 0,85 = 323,00. Garnier's share is 72 %: 157,50 ×
+    // 0,72 = 113,40, 113,50; Lefèvre's 70 %: 323 × 0,70 = 226,10, 226,00.
+    const TTarif &fenetre = fiche->Menuiseries()[0].tarifs()[0];
+    const TTarif &porte = fiche->Menuiseries()[1].tarifs()[0];
+    QCOMPARE(fenetre.prix(), 157.5);
+    QCOMPARE(fenetre.poseur_prix(), 113.5);
+    QCOMPARE(fenetre.tva().valeur(), 20.0);
+    QCOMPARE(porte.prix(), 323.0);
+    QCOMPARE(porte.poseur_prix(), 226.0);
+    QCOMPARE(porte.tva().valeur(), 20.0);
+
+    // A window: 157,50 + 0,43 × 28,00 = 157,50 + 12,04 = 169,54 sold; VAT 31,50 + 2,408 =
+    // 33,908; bought 113,50 + 0,43 × 15,40 = 113,50 + 6,622 = 120,122. Two of them: 339,08,
+    // 67,816, 406,896 all in, bought 240,244; their band 24,08.
+    // The door: 323,00 sold, 64,60 VAT, 387,60 all in, bought 226,00.
+    // Global hardware: 5,43 × 21,60 = 117,288 sold, 23,4576 VAT, 140,7456 all in; bought
+    // 5,43 × 12,10 = 65,703.
+    // Delivery: 45,00, 9,00 VAT.
+    // The quote: sold 45 + 339,08 + 323 + 117,288 = 824,368; VAT 9 + 67,816 + 64,60 + 23,4576 =
+    // 164,8736; all in 824,368 + 164,8736 = 989,2416; bought 240,244 + 226 + 65,703 = 531,947.
+    // The door's panel is shown (quantity 1).
+    const QStringList attendus = {QStringLiteral("lblTotalLivraisonHt=45,00"),
+                                  QStringLiteral("lblTotalMenuiseriesHt=662,08"), // 339,08 + 323
+                                  QStringLiteral("lblTotalQuincailleriesHt=24,08"),
+                                  QStringLiteral("lblTotalQuincailleriesGlobalesHt=117,29"),
+                                  QStringLiteral("lblTotalAchatHt=531,95"),
+                                  QStringLiteral("lblTotalHt=824,37"),
+                                  QStringLiteral("lblTotalTva=164,87"),
+                                  QStringLiteral("lblTotalTtc=989,24"),
+                                  QStringLiteral("lblTotalMenuiserieAchatHt=226,00"),
+                                  QStringLiteral("lblTotalMenuiserieHt=323,00"),
+                                  QStringLiteral("lblTotalMenuiserieTva=64,60"),
+                                  QStringLiteral("lblTotalMenuiserieTtc=387,60"),
+                                  QStringLiteral("lblQuincailleriesGlobalesAchat=65,70"),
+                                  QStringLiteral("lblQuincailleriesGlobalesHt=117,29"),
+                                  QStringLiteral("lblQuincailleriesGlobalesTva=23,46"),
+                                  QStringLiteral("lblQuincailleriesGlobalesTtc=140,75")};
+    QCOMPARE(totauxAffiches(*fiche), attendus);
+    cliquer(fiche->ui->btnValider);
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+
+    // Reopened: the same totals, to the cent, and the window's the same as before.
+    auto rouverte = ouvrir(c, fichier);
+    cliquer(rouverte->ui->btnSuivant);
+    QCOMPARE(totauxAffiches(*rouverte), attendus);
+    QCOMPARE(rouverte->Menuiseries()[0].tarifs()[0].quincailleries()[0].quantite(), 0.43);
+    cliquer(rouverte->ui->btnPrecedent);
+    // A window: 2 × 169,54 = 339,08 sold; 67,816 VAT; 406,896 all in; 240,244 bought.
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieHt->text(), QStringLiteral("339,08"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieTva->text(), QStringLiteral("67,82"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieTtc->text(), QStringLiteral("406,90"));
+    QCOMPARE(rouverte->ui->lblTotalMenuiserieAchatHt->text(), QStringLiteral("240,24"));
+    QVERIFY(!rouverte->DevisModifie());
+    CapturerFenetre(*rouverte, QStringLiteral("TFicheModeNormal_rouvert"));
 }
 
 void TestCommandes::capture()

@@ -98,14 +98,15 @@ QStringList marques(const QTreeWidget *liste)
     return resultat;
 }
 
-// A margin label and its warning mark, as "valeur" or "valeur | alerte".
+// A margin label and its warning mark, as "valeur" or "valeur | alerte". The value's tooltip
+// begins with the warning (an item's or the quote's then says which lines it counts).
 QString marge(const QLabel *valeur, const QLabel *alerte)
 {
     if (alerte->isHidden())
         return alerte->toolTip().isEmpty() ? valeur->text()
                                            : QStringLiteral("alerte cachée mais renseignée");
     if (alerte->accessibleDescription() != alerte->toolTip() ||
-        valeur->toolTip() != alerte->toolTip() || alerte->pixmap().isNull())
+        !valeur->toolTip().startsWith(alerte->toolTip()) || alerte->pixmap().isNull())
         return QStringLiteral("alerte incomplète");
     return valeur->text() + QStringLiteral(" | ") + alerte->toolTip();
 }
@@ -270,11 +271,11 @@ void TestMarges::margeDUneLigne()
 }
 
 // Items and the quote on their purchase and sale totals: hardware included where the line
-// includes it, the item's quantite, the quote's QUANTITE and global hardware; never delivery.
+// includes it, the items' quantities and global hardware; never delivery.
 void TestMarges::margesDuDevisSurSesTotaux()
 {
     TMenuiseries menuiseries;
-    TMenuiserie &fenetre = ajouterMenuiserie(menuiseries, 3, QStringLiteral("2"));
+    TMenuiserie &fenetre = ajouterMenuiserie(menuiseries, 3, QStringLiteral("3"));
     TTarif &a = ajouterTarif(fenetre, 200, 120);
     ajouterQuincaillerie(a.quincailleries(), 10, 6, 3);
     TTarif &sansPoseur = ajouterTarif(fenetre, 50, 0);
@@ -286,32 +287,36 @@ void TestMarges::margesDuDevisSurSesTotaux()
 
     TQuincailleries globales(20);
     ajouterQuincaillerie(globales, 20, 30, 1);
-    TPoseLivraison pose;
-    pose.setLivraison_choix(true);
-    pose.setLivraison_prix(500);
 
     const std::optional<double> quinze = mini(15);
     // Line a: (200 − 120) / 120 = 66,67 %, its hardware aside; the line without installer: none.
     QCOMPARE(TexteTauxDeMarge(*MargeTarif(a, quinze).taux, quinze), QStringLiteral("66,7 %"));
     QVERIFY(!MargeTarif(sansPoseur, quinze).taux);
-    // The window, 3 of them: bought 3 × (120 + 3 × 6) = 414, sold 3 × (200 + 3 × 10 + 50) = 840;
-    // 426 / 414 = 102,9 %.
+    // The window, 3 of them, on its line that has a purchase price: bought 3 × (120 + 3 × 6) =
+    // 414, sold 3 × (200 + 3 × 10) = 690; 276 / 414 = 66,7 %. The line without installer is left
+    // out: its 3 × 50 sold would have lifted it to 426 / 414 = 102,9 %.
     const TMarge m1 = MargeMenuiserie(fenetre, quinze);
-    QCOMPARE(TexteTauxDeMarge(*m1.taux, quinze), QStringLiteral("102,9 %"));
+    QCOMPARE(TexteTauxDeMarge(*m1.taux, quinze), QStringLiteral("66,7 %"));
     QVERIFY(!m1.insuffisante);
+    QCOMPARE(m1.lignesSansAchat, 1);
+    QCOMPARE(TexteBaseMarge(m1), QStringLiteral("Marge calculée sur les lignes qui ont un prix "
+                                                "d'achat. Une ligne sans prix d'achat est laissée "
+                                                "de côté."));
     // The door, its lock not included: (90 − 100) / 100 = −10 %, below 15.
     const TMarge m2 = MargeMenuiserie(porte, quinze);
     QCOMPARE(TexteAlerteMarge(m2, quinze), alerte("-10,0", "15"));
+    QCOMPARE(TexteBaseMarge(m2),
+             QStringLiteral("Marge calculée sur les lignes qui ont un prix d'achat."));
 
-    // The quote: bought 2 × 138 + 1 × 100 + 30 = 406, sold 2 × 280 + 1 × 90 + 20 = 670, the
-    // 500,00 of delivery left out; 264 / 406 = 65,0 % (with the delivery it would be 188,2 %).
-    const TTotauxDevis totaux = CalculerTotauxDevis(pose, menuiseries, globales);
-    QCOMPARE(totaux.livraisonHt, 500.0);
-    const TMarge devis = MargeDevis(totaux, quinze);
-    QCOMPARE(TexteTauxDeMarge(*devis.taux, quinze), QStringLiteral("65,0 %"));
+    // The quote: bought 414 + 100 + 30 = 544, sold 690 + 90 + 20 = 800; 256 / 544 = 47,1 %.
+    // Delivery has no purchase amount and plays no part.
+    const TMarge devis = MargeDevis(menuiseries, globales, quinze);
+    QCOMPARE(TexteTauxDeMarge(*devis.taux, quinze), QStringLiteral("47,1 %"));
     QVERIFY(!devis.insuffisante);
-    // With a minimum of 70 it is below.
-    QCOMPARE(TexteAlerteMarge(MargeDevis(totaux, mini(70)), mini(70)), alerte("65,0", "70"));
+    QCOMPARE(devis.lignesSansAchat, 1);
+    // With a minimum of 50 it is below.
+    QCOMPARE(TexteAlerteMarge(MargeDevis(menuiseries, globales, mini(50)), mini(50)),
+             alerte("47,1", "50"));
 }
 
 void TestMarges::margeMiniLueALOuverture_data()
@@ -390,9 +395,9 @@ void TestMarges::marquesDeLEcran()
     QCOMPARE(f.MargeMini(), mini(15));
 
     // Lines of the window: 35 / 150 = 23,3 %; 15 / 100 = 15 % (at the minimum); 10 / 120 =
-    // 8,3 % (below); no installer, no rate.
-    QCOMPARE(marques(f.ui->lvCategorie),
-             (QStringList{QString(), QString(), alerte("8,3", "15"), QString()}));
+    // 8,3 % (below); no installer, no rate: its own mark.
+    QCOMPARE(marques(f.ui->lvCategorie), (QStringList{QString(), QString(), alerte("8,3", "15"),
+                                                      QStringLiteral("Prix d'achat manquant")}));
     QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QStringLiteral("23,3 %"));
     selectionnerTarif(f, 1);
     QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QStringLiteral("15,0 %"));
@@ -405,16 +410,25 @@ void TestMarges::marquesDeLEcran()
     selectionnerTarif(f, 3);
     QCOMPARE(marge(f.ui->lblMargeTarif, f.ui->lblAlerteMargeTarif), QString());
 
-    // The window (quantite 1): bought 150 + 100 + 120 = 370, sold 185 + 115 + 130 + 380 = 810;
-    // 440 / 370 = 118,9 %. The door: bought 273,50 + 37,00 = 310,50, sold 300 + 64 = 364;
-    // 53,50 / 310,50 = 17,2 %, although its line alone is at 26,50 / 273,50 = 9,7 %.
-    QCOMPARE(marques(f.ui->lvListe), (QStringList{QString(), QString()}));
+    // The window, on its lines that have a purchase price: bought 150 + 100 + 120 = 370, sold
+    // 185 + 115 + 130 = 430; 60 / 370 = 16,2 % (the 380 of the line without installer would
+    // make it 440 / 370 = 118,9 %). The door: bought 273,50 + 37,00 = 310,50, sold 300 + 64 =
+    // 364; 53,50 / 310,50 = 17,2 %, although its line alone is at 26,50 / 273,50 = 9,7 %.
+    QCOMPARE(marques(f.ui->lvListe),
+             (QStringList{QStringLiteral("1 ligne : Prix d'achat manquant"), QString()}));
     QCOMPARE(marge(f.ui->lblMargeMenuiserie, f.ui->lblAlerteMargeMenuiserie),
-             QStringLiteral("118,9 %"));
-    // The quote (QUANTITE 2 windows, 1 door): bought 2 × 370 + 310,50 = 1050,50, sold
-    // 2 × 810 + 364 = 1984, the 45,00 of delivery aside; 933,50 / 1050,50 = 88,9 %.
-    QCOMPARE(f.ui->lblTotalHt->text(), QStringLiteral("2029,00")); // 1984 + 45
-    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("88,9 %"));
+             QStringLiteral("16,2 %"));
+    QCOMPARE(f.ui->lblMargeMenuiserie->toolTip(),
+             QStringLiteral("Marge calculée sur les lignes qui ont un prix d'achat. Une ligne "
+                            "sans prix d'achat est laissée de côté."));
+    // The quote (2 windows, 1 door) on the same lines: bought 2 × 370 + 310,50 = 1050,50, sold
+    // 2 × 430 + 364 = 1224, the 45,00 of delivery aside; 173,50 / 1050,50 = 16,5 % (88,9 % with
+    // the lines without purchase price). Its totals count every line: 2 × 810 + 364 + 45.
+    QCOMPARE(f.ui->lblTotalHt->text(), QStringLiteral("2029,00"));
+    QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("16,5 %"));
+    QCOMPARE(f.ui->lblMargeDevis->toolTip(),
+             QStringLiteral("Marge calculée sur les lignes qui ont un prix d'achat. Une ligne "
+                            "sans prix d'achat est laissée de côté."));
 
     // The door: its line below, the door itself above.
     QTest::mouseClick(f.ui->btnSuivant, Qt::LeftButton);

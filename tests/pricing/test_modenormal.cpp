@@ -25,6 +25,21 @@
 #include <QDir>
 #include <QSignalSpy>
 
+namespace {
+// An exchange file written by "Valider", read again.
+struct DevisRelu {
+    DevisRelu(CatalogueTemporaire &c, const QString &fichier)
+    {
+        LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales,
+                           menuiseries, lecture);
+    }
+    TPoseLivraison pose;
+    TQuincailleries globales{20};
+    TMenuiseries menuiseries;
+    TLectureEchange lecture;
+};
+} // namespace
+
 class TestModeNormal : public QObject {
     Q_OBJECT
 private slots:
@@ -33,20 +48,26 @@ private slots:
 
     void devisDemoSansPoseDemandeLaPoseEtPreRemplit();
     void devisAvecLignesNonPreRempli();
+    void lignesProposeesAvecLaTvaDeLeurPose_data();
+    void lignesProposeesAvecLaTvaDeLeurPose();
+    void ligneSansTva();
     void navigationEtMode();
     void lignesEnRouge();
     void tvaDeLaLivraisonToujoursAVingtPourCent();
     void livraisonDecocheeDecocheLesAutres();
     void prixDeLivraisonIncorrect_data();
     void prixDeLivraisonIncorrect();
+    void prixDeLivraisonTapeAvantValider();
     void changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie();
+    void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data();
+    void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut();
     void validerEcritLeDevisEtLesDeuxArchives();
     void fermerSansValiderNEcritRien();
     void lectureInterrompueRefuseDEcrire();
     void echapNeFermePasLEcran();
     void fermerApresModificationDemande();
     void totauxApresChangementDePose();
-    void totalImpossibleNeChangePasLaMoitieDuDevis();
+    void menuiserieSansQuantiteLisible();
     void montantsHorsLimitesRefuses_data();
     void montantsHorsLimitesRefuses();
 
@@ -146,6 +167,108 @@ void TestModeNormal::devisAvecLignesNonPreRempli()
     QCOMPARE(fiche2->ui->lvCategorie->topLevelItemCount(), 0);
     QVERIFY(!fiche2->TarifCourant());
     QCOMPARE(fiche2->ui->lblTotalMenuiserieHt->text(), QStringLiteral("0,00"));
+}
+
+void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose_data()
+{
+    QTest::addColumn<QString>("poseMenuiserie"); // the item's pose element, raw XML
+    QTest::addColumn<QString>("prix");
+    QTest::addColumn<int>("typeTva");
+    QTest::addColumn<QString>("codeExport");
+    QTest::addColumn<QStringList>("totaux"); // the quote's HT, VAT and all-in
+
+    // The quote is "Pose en rénovation" (VAT type 2, 10 %). A 1350 mm window of 2 leaves, 2 of
+    // them, gets the category "Fenêtre 2 vantaux".
+    // Reopened after a validation without lines: its item carries the quote's type. 185,00 at
+    // 10 % = 18,50; 2 windows: 370,00, 37,00, 407,00.
+    QTest::newRow("devis validé sans ligne, rouvert")
+        << QStringLiteral("<pose id=\"1\" libelle=\"Pose en rénovation\" code_export=\"RENO\">"
+                          "<tva type_tva=\"2\" libelle=\"TVA 10 %\" valeur=\"10\"/></pose>")
+        << QStringLiteral("185,00") << 2 << QStringLiteral("RENO")
+        << QStringList{QStringLiteral("370,00"), QStringLiteral("37,00"), QStringLiteral("407,00")};
+    // A host that fills the item's type with another: the tariff of that type, "Pose en neuf",
+    // 185 x 0,85 = 157,25, to the half unit 157,50, at its 20 % = 31,50; 2 windows: 315,00,
+    // 63,00, 378,00.
+    QTest::newRow("pose de la menuiserie remplie par l'hôte")
+        << QStringLiteral("<pose id=\"2\" libelle=\"Pose en neuf\" code_export=\"NEUF\">"
+                          "<tva type_tva=\"3\" libelle=\"TVA 20 %\" valeur=\"20\"/></pose>")
+        << QStringLiteral("157,50") << 3 << QStringLiteral("NEUF")
+        << QStringList{QStringLiteral("315,00"), QStringLiteral("63,00"), QStringLiteral("378,00")};
+    // No type for the item: the quote's, code "POSE" of the quote's pose element.
+    QTest::newRow("sans pose de la menuiserie")
+        << QString() << QStringLiteral("185,00") << 2 << QStringLiteral("POSE")
+        << QStringList{QStringLiteral("370,00"), QStringLiteral("37,00"), QStringLiteral("407,00")};
+}
+
+// Every line proposed takes the VAT of its item's installation type (or the quote's), whatever
+// the order of the steps: a quote whose items already carry their type gets no line at 0 %.
+void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose()
+{
+    QFETCH(QString, poseMenuiserie);
+    QFETCH(QString, prix);
+    QFETCH(int, typeTva);
+    QFETCH(QString, codeExport);
+    QFETCH(QStringList, totaux);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                  QString(), 2, QStringLiteral("10")) +
+                         QStringLiteral("<menuiseries>") +
+                         menuiserie(QStringLiteral("Fenêtre"), Fenetre, QString(), poseMenuiserie) +
+                         QStringLiteral("</menuiseries>"));
+    auto fiche = ouvrir(c, fichier);
+    const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
+    QCOMPARE(tarifs.Count(), 1);
+    QCOMPARE(FormatMontant(tarifs[0].prix()), prix);
+    QCOMPARE(tarifs[0].tva().type_tva(), typeTva);
+    QCOMPARE(tarifs[0].code_export(), codeExport);
+    QCOMPARE(fiche->ui->lblTotalHt->text(), totaux.at(0));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), totaux.at(1));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), totaux.at(2));
+    QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+    const DevisRelu relu(c, fichier);
+    QCOMPARE(relu.menuiseries[0].tarifs()[0].tva().type_tva(), typeTva);
+}
+
+// A line an older module wrote without VAT takes its item's when the quote opens; one that no
+// rate can reach stops "Valider", named with its item.
+void TestModeNormal::ligneSansTva()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString sansTva = QStringLiteral(
+        "<tarif id=\"13\" libelle=\"Fenêtre 2 vantaux\" prix=\"185,00\" "
+        "quincaillerie_incluse=\"1\"><tva type_tva=\"-1\" libelle=\"\" valeur=\"0,00\"/>"
+        "</tarif>");
+    // The quote's type carries VAT type 2: 185,00 × 10 % × 2 windows = 37,00.
+    auto fiche = ouvrir(
+        c, ecrireDevis(c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                                 QString(), 2, QStringLiteral("10")) +
+                                        QStringLiteral("<menuiseries>") +
+                                        menuiserie(QStringLiteral("Fenêtre"), Fenetre, sansTva) +
+                                        QStringLiteral("</menuiseries>")));
+    QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].tva().type_tva(), 2);
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("37,00"));
+
+    // Without any rate to take, "Valider" refuses and names the line and its item.
+    const QString fichier =
+        ecrireDevis(c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                              QString(), -1, QStringLiteral("0")) +
+                                     QStringLiteral("<menuiseries>") +
+                                     menuiserie(QStringLiteral("Fenêtre"), Fenetre, sansTva)
+                                         .replace(QStringLiteral("code=\"C\""),
+                                                  QStringLiteral("code=\"F001\"")) +
+                                     QStringLiteral("</menuiseries>"));
+    const QByteArray avant = LireFichier(fichier);
+    auto sansTaux = ouvrir(c, fichier);
+    QTest::mouseClick(sansTaux->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le devis ne peut pas être validé : choisissez d'abord un taux de TVA pour ces "
+                 "lignes.\nLa ligne « Fenêtre 2 vantaux » de la menuiserie F001 n'a pas de taux "
+                 "de TVA.")});
+    QCOMPARE(sansTaux->result(), int(QDialog::Rejected));
+    QCOMPARE(LireFichier(fichier), avant);
 }
 
 void TestModeNormal::navigationEtMode()
@@ -282,33 +405,51 @@ void TestModeNormal::prixDeLivraisonIncorrect_data()
     QTest::addColumn<QString>("edition");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("affiche"); // the edit, once the price is refused
     const QString livraison =
-        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison");
+        QStringLiteral("Veuillez saisir un chiffre correct pour la livraison\nLe prix de la "
+                       "livraison");
     QTest::newRow("vide") << "edtLivraison"
-                          << "" << livraison;
+                          << "" << livraison + QStringLiteral(" est vide.") << "45,00";
     QTest::newRow("moins un") << "edtLivraison"
-                              << "-1" << livraison;
-    QTest::newRow("point décimal") << "edtLivraison"
-                                   << "12.5" << livraison;
+                              << "-1" << livraison + QStringLiteral(" : « -1 » est négatif.")
+                              << "45,00";
+    QTest::newRow("séparateur de milliers")
+        << "edtLivraison"
+        << "1 000" << livraison + QStringLiteral(" : « 1 000 » n'est pas un nombre.") << "45,00";
+    QTest::newRow("trois décimales")
+        << "edtLivraison"
+        << "12,505" << livraison + QStringLiteral(" : « 12,505 » a plus de deux décimales.")
+        << "45,00";
     QTest::newRow("compliquée")
         << "edtLivraisonCompliquee"
         << "abc"
-        << QStringLiteral("Veuillez saisir un chiffre correct pour la livraison compliquée");
-    QTest::newRow("autorisation") << "edtLivraisonAutorisation"
-                                  << ""
-                                  << QStringLiteral(
-                                         "Veuillez saisir un chiffre correct pour l'autorisation");
-    QTest::newRow("manutention") << "edtLivraisonManutention"
-                                 << "x"
-                                 << QStringLiteral(
-                                        "Veuillez saisir un chiffre correct pour la manutention.");
+        << QStringLiteral(
+               "Veuillez saisir un chiffre correct pour la livraison compliquée\nLe prix "
+               "de la livraison compliquée : « abc » n'est pas un nombre.")
+        << "85,00";
+    QTest::newRow("autorisation")
+        << "edtLivraisonAutorisation"
+        << ""
+        << QStringLiteral("Veuillez saisir un chiffre correct pour l'autorisation\nLe prix de "
+                          "l'autorisation de voirie est vide.")
+        << "35,00";
+    QTest::newRow("manutention")
+        << "edtLivraisonManutention"
+        << "x"
+        << QStringLiteral("Veuillez saisir un chiffre correct pour la manutention.\nLe prix de la "
+                          "manutention : « x » n'est pas un nombre.")
+        << "30,00";
 }
 
+// A delivery price is read when its edit is left or Enter pressed, not while it is typed; one the
+// rule refuses is said with its reason, and the edit shows the price the quote keeps.
 void TestModeNormal::prixDeLivraisonIncorrect()
 {
     QFETCH(QString, edition);
     QFETCH(QString, texte);
     QFETCH(QString, message);
+    QFETCH(QString, affiche);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     auto fiche = ouvrir(
         c,
@@ -322,18 +463,54 @@ void TestModeNormal::prixDeLivraisonIncorrect()
                         QStringLiteral("<menuiseries/>")));
     auto *champ = fiche->findChild<QLineEdit *>(edition);
     QVERIFY(champ);
+    // Erasing the price key by key says nothing.
+    fiche->show();
+    champ->setFocus();
+    champ->end(false);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(champ, Qt::Key_Backspace);
     champ->setText(texte);
-    QCOMPARE(utilisateur.prendreMessages(), QStringList{message});
-    // The stored prices are unchanged, and so is the total.
+    QVERIFY(utilisateur.prendreMessages().isEmpty());
+    emit champ->editingFinished();
+    const QStringList messages = utilisateur.prendreMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.at(0).startsWith(message), qPrintable(messages.at(0)));
+    // The stored prices are unchanged, and so is the total; the edit shows the one kept.
+    QCOMPARE(champ->text(), affiche);
     QCOMPARE(fiche->PoseDevis().TotalLivraisonHt(), 195.0);
     QCOMPARE(fiche->ui->lblTotalLivraisonHt->text(), QStringLiteral("195,00"));
-    champ->setText(QStringLiteral("12,5"));
-    QCOMPARE(fiche->PoseDevis().TotalLivraisonHt() < 195.0, true);
-    // Enter after typing a price neither validates nor closes the screen.
+    // A point reads as a comma: 12,5 in place of the option's price.
+    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ, QStringLiteral("12.5"));
+    // Enter reads the price typed, and neither validates nor closes the screen.
     QSignalSpy fermee(fiche.get(), &QDialog::finished);
-    fiche->show();
     QTest::keyClick(champ, Qt::Key_Return);
     QCOMPARE(fermee.count(), 0);
+    QCOMPARE(champ->text(), QStringLiteral("12,50"));
+    QCOMPARE(fiche->PoseDevis().TotalLivraisonHt(),
+             195.0 - StrToFloat(affiche) + 12.5); // the option's price replaced by 12,50
+}
+
+// "Valider" reads a price still being typed: refused, nothing is written; taken, it is written.
+void TestModeNormal::prixDeLivraisonTapeAvantValider()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                  QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"), 2,
+                                  QStringLiteral("10")) +
+                         QStringLiteral("<menuiseries/>"));
+    const QByteArray avant = LireFichier(fichier);
+    auto fiche = ouvrir(c, fichier);
+    fiche->ui->edtLivraison->setText(QStringLiteral("4O,00")); // a letter O
+    fiche->btnValiderClick();
+    QCOMPARE(utilisateur.prendreMessages().size(), 1);
+    QCOMPARE(fiche->result(), int(QDialog::Rejected));
+    QCOMPARE(LireFichier(fichier), avant);
+    fiche->ui->edtLivraison->setText(QStringLiteral("40"));
+    fiche->btnValiderClick();
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+    QVERIFY(LireFichier(fichier).contains("<livraison choix=\"1\" prix=\"40,00\""));
 }
 
 void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
@@ -379,7 +556,52 @@ void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(), QStringLiteral("5,5"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
+    // The line takes the new type's tariff of its category, "Fenêtre 1 vantail": 145 × 1,1 =
+    // 159,50, its VAT 159,50 × 5,5 % = 8,7725, shown 8,77; and the type's export code.
+    const TTarif &ligne = fiche->Menuiseries()[0].tarifs()[0];
+    QCOMPARE(ligne.id(), c.valeur(QStringLiteral("SELECT IdTarif FROM Tarif WHERE IdPose = 3 AND "
+                                                 "IdCategorie = 1 AND IdPoseur = 0")));
+    QCOMPARE(ligne.prix(), 159.5);
+    QCOMPARE(ligne.code_export(), QStringLiteral("POSE-ENER"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(2), QStringLiteral("159,50"));
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("8,77"));
+    QVERIFY(!fiche->TarifEnRouge(0));
+}
+
+void TestModeNormal::prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data()
+{
+    QTest::addColumn<bool>("remplacer");
+    QTest::addColumn<QString>("livraison");
+    QTest::newRow("remplacé") << true << QStringLiteral("45,00");
+    QTest::newRow("gardé") << false << QStringLiteral("50,00");
+}
+
+// A delivery price the user typed (50,00 where "Pose en rénovation" has 45,00) is not replaced
+// by the new type's without asking; the others follow the new type.
+void TestModeNormal::prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut()
+{
+    QFETCH(bool, remplacer);
+    QFETCH(QString, livraison);
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrir(
+        c, ecrireDevis(c.dossier(),
+                       poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose en rénovation"),
+                                    QStringLiteral("<livraison choix=\"1\" prix=\"50\"/>"
+                                                   "<livraison_compliquee choix=\"1\" "
+                                                   "prix=\"85\"/>"),
+                                    2, QStringLiteral("10")) +
+                           QStringLiteral("<menuiseries/>")));
+    choisirPose(QStringLiteral("Pose en neuf"));
+    utilisateur.repondre(remplacer);
+    fiche->lvPoseClick();
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral("Ce prix de livraison a été saisi (Livraison : 50,00). Le "
+                                        "remplacer par celui de la pose « Pose en neuf » ?")});
+    QCOMPARE(fiche->ui->edtLivraison->text(), livraison);
+    QCOMPARE(FormatMontant(fiche->PoseDevis().livraison_prix()), livraison);
+    // The difficult delivery had the catalogue's price: it takes the new type's, unchecked.
+    QCOMPARE(fiche->PoseDevis().livraison_compliquee_prix(), 85.0);
+    QCOMPARE(fiche->ui->lblTotalLivraisonHt->text(), livraison);
 }
 
 void TestModeNormal::validerEcritLeDevisEtLesDeuxArchives()
@@ -398,17 +620,13 @@ void TestModeNormal::validerEcritLeDevisEtLesDeuxArchives()
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
     QCOMPARE(fermee.count(), 1);
 
-    TPoseLivraison pose;
-    TQuincailleries globales(20);
-    TMenuiseries relues;
-    TLectureEchange lecture;
-    LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), pose, globales, relues,
-                       lecture);
-    QVERIFY(lecture.complete);
-    QCOMPARE(pose.libelle(), QStringLiteral("Pose en rénovation"));
-    QVERIFY(pose.livraison_choix());
-    QCOMPARE(relues.NbTarifs(), lignes);
-    QCOMPARE(FormatMontant(CalculerTotauxDevis(pose, relues, globales).ht), FormatMontant(totalHt));
+    const DevisRelu relu(c, fichier);
+    QVERIFY(relu.lecture.complete);
+    QCOMPARE(relu.pose.libelle(), QStringLiteral("Pose en rénovation"));
+    QVERIFY(relu.pose.livraison_choix());
+    QCOMPARE(relu.menuiseries.NbTarifs(), lignes);
+    QCOMPARE(FormatMontant(CalculerTotauxDevis(relu.pose, relu.menuiseries, relu.globales).ht),
+             FormatMontant(totalHt));
     const QStringList archives = QDir(DossierArchives()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(archives.size(), 2);
     QVERIFY(archives.at(0).endsWith(QStringLiteral(".entree.xml")));
@@ -432,6 +650,8 @@ void TestModeNormal::fermerSansValiderNEcritRien()
     QVERIFY(archives.at(0).endsWith(QStringLiteral(".entree.xml")));
 }
 
+// After a partial read the user is told at once, the element named, and the quote is shown
+// read-only: it can be looked at, never changed nor written.
 void TestModeNormal::lectureInterrompueRefuseDEcrire()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -442,23 +662,42 @@ void TestModeNormal::lectureInterrompueRefuseDEcrire()
         poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"), QString(), 2,
                      QStringLiteral("10")) +
             QStringLiteral("<menuiseries>") + menuiserie(QStringLiteral("Lue"), Fenetre) +
-            menuiserie(QStringLiteral("Coupée"), Fenetre, tarifMauvaiseTva) +
+            menuiserie(QStringLiteral("Coupée"), Fenetre, tarifMauvaiseTva)
+                .replace(QStringLiteral("code=\"C\""), QStringLiteral("code=\"F002\"")) +
             menuiserie(QStringLiteral("Perdue"), Fenetre) + QStringLiteral("</menuiseries>"));
     const QByteArray avant = LireFichier(fichier);
     remplirTva(c.dm);
     TFicheModeNormal fiche(c.dm);
     fiche.SetFichierRecuperation(fichier);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, fiche.FormActivate());
+    ExecuterGestionnaire([&] { fiche.FormActivate(); });
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le fichier d'échange n'a pas pu être lu entièrement :\nLe type de TVA « x » de "
+                 "la ligne « L » de la menuiserie F002 n'est pas un nombre entier.\nLe devis est "
+                 "affiché en lecture seule : il ne peut pas être validé, et le fichier d'échange "
+                 "est laissé tel quel.")});
     // What was read can be looked at...
     QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 1);
     QCOMPARE(fiche.MenuiserieCourante(), &fiche.Menuiseries()[0]);
-    // ... but is never written over the host's file.
+    QVERIFY(fiche.ui->lvListe->isEnabled());
+    QVERIFY(fiche.ui->lvCategorie->isEnabled());
+    // ... but nothing changes it, and it is never written over the host's file.
     QVERIFY(!fiche.LectureComplete());
+    for (QWidget *commande : std::initializer_list<QWidget *>{
+             fiche.ui->btnValider, fiche.ui->btnAjouter, fiche.ui->btnSupprimerTout,
+             fiche.ui->btnActualiser, fiche.ui->edtLivraison, fiche.ui->cbLivraison,
+             fiche.ui->lvPose, fiche.ui->lvPoseMenuiserie, fiche.ui->cbTvaMenuiserie,
+             fiche.ui->cmbTVA, fiche.ui->btnPoseur, fiche.ui->btnQuincailleriesGlobales,
+             fiche.ui->cbPriseDeCote})
+        QVERIFY2(!commande->isEnabled(), qPrintable(commande->objectName()));
     fiche.btnValiderClick();
     const QStringList messages = utilisateur.prendreMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.at(0).startsWith(QStringLiteral("Le devis n'a pas pu être lu entièrement")));
     QCOMPARE(LireFichier(fichier), avant);
+    QVERIFY(!fiche.DevisModifie());
+    CapturerFenetre(fiche, QStringLiteral("TFicheModeNormal_lecture_seule"));
     // A later activation does not read the file a second time.
     fiche.FormActivate();
     QCOMPARE(fiche.Menuiseries().Count(), 1);
@@ -492,6 +731,7 @@ void TestModeNormal::echapNeFermePasLEcran()
     fiche->show();
     QSignalSpy fermee(fiche.get(), &QDialog::finished);
     fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QTest::keyClick(fiche->ui->edtLivraison, Qt::Key_Escape);
     QTest::keyClick(fiche.get(), Qt::Key_Escape);
     QCOMPARE(fermee.count(), 0);
@@ -513,6 +753,7 @@ void TestModeNormal::fermerApresModificationDemande()
 
     // A price changed: the close box asks, and "Non" keeps the screen and its quote.
     fiche->ui->edtLivraison->setText(QStringLiteral("50,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QVERIFY(fiche->DevisModifie());
     utilisateur.repondre(false);
     fiche->close();
@@ -523,6 +764,7 @@ void TestModeNormal::fermerApresModificationDemande()
 
     // The same price typed back: nothing to lose, no question.
     fiche->ui->edtLivraison->setText(QStringLiteral("45,00"));
+    emit fiche->ui->edtLivraison->editingFinished();
     QVERIFY(!fiche->DevisModifie());
     fiche->ui->cbPriseDeCote->setChecked(false);
     QVERIFY(fiche->DevisModifie());
@@ -540,35 +782,53 @@ void TestModeNormal::totauxApresChangementDePose()
     QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00")); // 3 × 100 × 10 %
     choisirPose(QStringLiteral("Rénovation énergétique"));             // VAT type 1, 5,5 %
     fiche->lvPoseClick();
-    // 3 × 100,00 = 300,00 HT; 300,00 × 5,5 % = 16,50; 300,00 + 16,50 = 316,50. No delivery.
-    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
-    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("16,50"));
-    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("316,50"));
-    // The current item: 100,00 × 5,5 % = 5,50.
-    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("5,50"));
+    // Each line takes the type's tariff of its category "Fenêtre 1 vantail": 145 × 1,1 = 159,50.
+    // 3 × 159,50 = 478,50 HT; 478,50 × 5,5 % = 26,3175, shown 26,32; 504,8175, shown 504,82.
+    // No delivery.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("478,50"));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("26,32"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("504,82"));
+    // The current item: 159,50 × 5,5 % = 8,7725, shown 8,77.
+    QCOMPARE(fiche->ui->lblTotalMenuiserieTva->text(), QStringLiteral("8,77"));
 }
 
-void TestModeNormal::totalImpossibleNeChangePasLaMoitieDuDevis()
+// An item without a readable quantity is named once when the quote opens and counts for 1 in
+// every total, the list and the file; the totals stay live.
+void TestModeNormal::menuiserieSansQuantiteLisible()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier = troisMenuiseriesADixPourCent(c, QStringLiteral("deux"));
+    QByteArray contenu = LireFichier(fichier);
+    // The third item is F003.
+    contenu.replace(contenu.lastIndexOf("code=\"C\""), 8, "code=\"F003\"");
+    EcrireFichier(fichier, contenu);
     remplirTva(c.dm);
     auto fiche = std::make_unique<TFicheModeNormal>(c.dm);
-    fiche->SetFichierRecuperation(troisMenuiseriesADixPourCent(c, QStringLiteral("deux")));
+    fiche->SetFichierRecuperation(fichier);
     ExecuterGestionnaire([&] { fiche->FormActivate(); });
-    // The first activation shows every price it reads: the totals' error is said once.
-    QCOMPARE(utilisateur.prendreErreurs().size(), 1);
-    QCOMPARE(fiche->Menuiseries().Count(), 3);
-    choisirPose(QStringLiteral("Rénovation énergétique"));
-    ExecuterGestionnaire([&] { fiche->lvPoseClick(); });
-    // The totals cannot be computed: said once, and the quote and all its items took the type.
-    const QStringList erreurs = utilisateur.prendreErreurs();
-    QCOMPARE(erreurs.size(), 1);
-    QVERIFY2(erreurs.at(0).contains(QStringLiteral("deux")), qPrintable(erreurs.at(0)));
-    QCOMPARE(fiche->PoseDevis().id(), QStringLiteral("3"));
-    for (const TMenuiserie &m : fiche->Menuiseries()) {
-        QCOMPARE(m.pose().id(), QStringLiteral("3"));
-        QCOMPARE(m.tarifs()[0].tva().valeur(), 5.5);
-    }
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "La menuiserie F003 n'a pas de quantité lisible : elle compte pour 1.")});
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    QCOMPARE(fiche->ui->lvListe->topLevelItem(2)->text(1), QStringLiteral("1"));
+    // 3 × 100,00 = 300,00 HT; 300,00 × 10 % = 30,00; 330,00.
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
+    QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("330,00"));
+    // The item panel counts the same quantity.
+    fiche->ui->lvListe->setCurrentItem(fiche->ui->lvListe->topLevelItem(2));
+    QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("100,00"));
+    // Still live after a change: the delivery chosen at 45,00 adds 45,00 and 9,00 of VAT.
+    QTest::mouseClick(fiche->ui->cbLivraison, Qt::LeftButton);
+    QVERIFY(fiche->PoseDevis().livraison_choix());
+    QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("345,00"));
+    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("384,00"));
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    // The file holds the quantity counted.
+    ExecuterGestionnaire([&] { fiche->btnValiderClick(); });
+    QVERIFY(
+        LireFichier(fichier).contains("code=\"F003\" libelle=\"Trois\" description=\"Description "
+                                      "de Trois\" quantite=\"1\""));
 }
 
 void TestModeNormal::montantsHorsLimitesRefuses_data()

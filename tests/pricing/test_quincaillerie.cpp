@@ -129,6 +129,22 @@ template <typename Formulaire> void choisirMode(Formulaire &ui, const QString &m
             QTest::mouseClick(c.second, Qt::LeftButton);
 }
 
+// The mode the controls show: "P" for the perimeter, otherwise the boxes checked.
+template <typename Formulaire> QString modeAffiche(const Formulaire &ui)
+{
+    if (ui.rbPerimetre->isChecked())
+        return QStringLiteral("P");
+    QStringList cotes;
+    const QPair<QString, QCheckBox *> cases[] = {{QStringLiteral("H1"), ui.cbHauteur1},
+                                                 {QStringLiteral("H2"), ui.cbHauteur2},
+                                                 {QStringLiteral("L1"), ui.cbLargeur1},
+                                                 {QStringLiteral("L2"), ui.cbLargeur2}};
+    for (const auto &c : cases)
+        if (c.second->isChecked())
+            cotes << c.first;
+    return cotes.join(u' ');
+}
+
 // Types texte in the quantity cell of the row, as the user does, without ending the typing.
 void saisir(QTableWidget &g, int rangee, const QString &texte)
 {
@@ -201,6 +217,9 @@ private slots:
 
     void calculerQuantite_data();
     void calculerQuantite();
+    void quantitesDesTaillesCourantes();
+    void saisieDeQuantite_data();
+    void saisieDeQuantite();
     void recherche_data();
     void recherche();
     void listeDesArticles();
@@ -256,10 +275,20 @@ void TestQuincaillerie::calculerQuantite_data()
     QTest::newRow("déjà entier") << 2 << 1000 << 2 << 1000 << 25.0 << 10.0 << 5.0 << 0 << 0.0
                                  << 2.0;
     QTest::newRow("aucun côté") << 0 << 1200 << 0 << 800 << 25.0 << 10.0 << 3.0 << 0 << 4.0 << 0.0;
-    QTest::newRow("prix 0 : quantité gardée")
-        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 4.5 << 4.5;
-    QTest::newRow("prix 0 : nouvelle ligne à 0")
-        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 0.0 << 0.0;
+    // An article given free is counted all the same: 4 m x 3 / 10 = 1.2, so 2 whole or 1.2.
+    QTest::newRow("prix 0, entier : compté quand même")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 0 << 4.5 << 2.0;
+    QTest::newRow("prix 0, sécable : compté quand même")
+        << 2 << 1200 << 2 << 800 << 0.0 << 10.0 << 3.0 << 1 << 0.0 << 1.2;
+    // 2 x 1 + 2 x 0.5 = 3 m at one piece a metre: 3 units (23,70 at 7,90), not 4 (31,60).
+    QTest::newRow("1000 x 500, une pièce par mètre : 3 et non 4")
+        << 2 << 1000 << 2 << 500 << 7.9 << 1.0 << 1.0 << 0 << 0.0 << 3.0;
+    // 0.3 m x 1 / 1 = 0.3 (0.30000000000000004 in binary before rounding), 1 unit when whole.
+    QTest::newRow("0,3 m : 1 unité entière")
+        << 1 << 300 << 0 << 0 << 10.0 << 1.0 << 1.0 << 0 << 0.0 << 1.0;
+    // 1.53 m x 0.4 / 1 = 0.612: kept as the file holds it, 0.61.
+    QTest::newRow("sécable : deux décimales")
+        << 1 << 1530 << 0 << 0 << 40.0 << 1.0 << 0.4 << 1 << 0.0 << 0.61;
     QTest::newRow("0 pièce : quantité gardée")
         << 2 << 1200 << 2 << 800 << 25.0 << 0.0 << 3.0 << 1 << 4.5 << 4.5;
     // 25 / 1e-310 overflows: the computation fails as a division by zero does.
@@ -288,6 +317,91 @@ void TestQuincaillerie::calculerQuantite()
     ligne.setQuantite(avant);
     ligne.CalculerQuantite(nbHauteurs, hauteur, nbLargeurs, largeur);
     QCOMPARE(ligne.quantite(), apres);
+}
+
+// Every window of 300 to 3000 mm by 300 to 3000 mm, every 10 mm, in perimeter mode: the units of
+// an article sold whole are the length's, rounded up, worked out in whole numbers (the
+// perimeter 2H + 2W in mm, times the pieces a metre, over 1000 x the pieces a unit).
+void TestQuincaillerie::quantitesDesTaillesCourantes()
+{
+    const struct {
+        int piecesParMetre;
+        int piecesParUnite;
+        double prix;
+    } articles[] = {{1, 1, 7.9}, {3, 10, 25}, {4, 200, 19.9}, {1, 3, 21.6}};
+    int faux = 0;
+    QString premier;
+    for (const auto &article : articles) {
+        TQuincaillerie ligne;
+        ligne.setTarif_vente(article.prix);
+        ligne.setNb_pieces(article.piecesParUnite);
+        ligne.setNb_pieces_ml(article.piecesParMetre);
+        for (int h = 300; h <= 3000; h += 10) {
+            for (int l = 300; l <= 3000; l += 10) {
+                const qint64 pieces = qint64(2 * h + 2 * l) * article.piecesParMetre;
+                const qint64 diviseur = 1000LL * article.piecesParUnite;
+                const qint64 unites = (pieces + diviseur - 1) / diviseur;
+                ligne.CalculerQuantite(2, h, 2, l);
+                if (ligne.quantite() != double(unites) && faux++ == 0)
+                    premier = QStringLiteral("%1 x %2 mm, %3 / %4 : %5 au lieu de %6")
+                                  .arg(h)
+                                  .arg(l)
+                                  .arg(article.piecesParMetre)
+                                  .arg(article.piecesParUnite)
+                                  .arg(ligne.quantite(), 0, 'g', 17)
+                                  .arg(unites);
+            }
+        }
+    }
+    QVERIFY2(faux == 0,
+             qPrintable(QString::number(faux) + QStringLiteral(" faux, dont ") + premier));
+}
+
+void TestQuincaillerie::saisieDeQuantite_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("secable");
+    QTest::addColumn<double>("quantite"); // the line held 4 before
+    QTest::addColumn<QString>("defaut");  // what the refusal says; empty when taken
+
+    QTest::newRow("virgule") << "2,5" << 1 << 2.5 << QString();
+    QTest::newRow("point décimal") << "2.5" << 1 << 2.5 << QString();
+    QTest::newRow("entier") << "7" << 0 << 7.0 << QString();
+    QTest::newRow("zéro") << "0" << 0 << 0.0 << QString();
+    // 2,5 units of an article sold whole: 3.
+    QTest::newRow("fraction d'un article entier arrondie") << "2,5" << 0 << 3.0 << QString();
+    QTest::newRow("2,01 d'un article entier") << "2,01" << 0 << 3.0 << QString();
+    QTest::newRow("vide : gardée") << "" << 1 << 4.0 << QString();
+    QTest::newRow("séparateur de milliers")
+        << "1 000" << 1 << 4.0 << QStringLiteral("n'est pas un nombre");
+    QTest::newRow("lettres") << "abc" << 0 << 4.0 << QStringLiteral("n'est pas un nombre");
+    QTest::newRow("négative") << "-1" << 1 << 4.0 << QStringLiteral("est négatif");
+    QTest::newRow("trois décimales")
+        << "2,555" << 1 << 4.0 << QStringLiteral("a plus de deux décimales");
+}
+
+// A typed quantity is read by the quantity rule; what it refuses never becomes 1 and is said,
+// naming the article and the quantity kept.
+void TestQuincaillerie::saisieDeQuantite()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, secable);
+    QFETCH(double, quantite);
+    QFETCH(QString, defaut);
+    TQuincaillerie ligne;
+    ligne.setLibelle(QStringLiteral("Vis inox"));
+    ligne.setSecable(secable);
+    ligne.setQuantite(4);
+    const QString message = SaisirQuantite(ligne, texte);
+    QCOMPARE(ligne.quantite(), quantite);
+    if (defaut.isEmpty()) {
+        QCOMPARE(message, QString());
+    } else {
+        QVERIFY2(message.startsWith(QStringLiteral("La quantité de « Vis inox » : « ") + texte +
+                                    QStringLiteral(" » ") + defaut),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("Elle reste à 4,00.")), qPrintable(message));
+    }
 }
 
 void TestQuincaillerie::recherche_data()
@@ -491,11 +605,11 @@ void TestQuincaillerie::ouverture_data()
         << QStringList{QStringLiteral("Fenêtre;1;HAUTEUR=1200;"
                                       "LARGEUR=800")}
         << QStringLiteral("1200") << QStringLiteral("800") << QStringList();
-    // 1000 + 2000 and 500 + 700, whatever the items' quantities.
-    QTest::newRow("deux menuiseries, leurs quantités ignorées")
+    // Each item as many times as its quantity: 3 x 1000 + 2000 and 3 x 500 + 700.
+    QTest::newRow("deux menuiseries, chacune autant de fois que sa quantité")
         << QStringList{QStringLiteral("A;3;HAUTEUR=1000;LARGEUR=500"),
                        QStringLiteral("B;1;HAUTEUR=2000;LARGEUR=700")}
-        << QStringLiteral("3000") << QStringLiteral("1200") << QStringList();
+        << QStringLiteral("5000") << QStringLiteral("2200") << QStringList();
     QTest::newRow("sans largeur, rien n'est ajouté")
         << QStringList{QStringLiteral("A;1;HAUTEUR=1000;LARGEUR=500"),
                        QStringLiteral("B;1;hauteur=2000")}
@@ -603,10 +717,11 @@ void TestQuincaillerie::ajout_data()
         // 0.36 x 15 = 5.4; 0.36 x 25 = 9; 1.8; 10.8
         << QStringList{QStringLiteral("5,40"), QStringLiteral("9,00"), QStringLiteral("1,80"),
                        QStringLiteral("10,80")};
-    QTest::newRow("prix 0 : quantité 0")
+    // Given free, counted all the same: 4 m x 0.2 / 1 = 0.8, so 1 unit bought 5,00.
+    QTest::newRow("prix 0 : quantité comptée")
         << QStringLiteral("4") << QStringLiteral("P")
-        << QStringLiteral("Mousse expansive|Cartouche|0,00|0,00")
-        << QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+        << QStringLiteral("Mousse expansive|Cartouche|0,00|1,00")
+        << QStringList{QStringLiteral("5,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
                        QStringLiteral("0,00")};
 }
 
@@ -638,6 +753,11 @@ void TestQuincaillerie::ajout()
     QCOMPARE(ligne.id(), article);
     QCOMPARE(ligne.code_export().isEmpty(), false);
     QCOMPARE(ligne.secable(), article == QStringLiteral("5") ? 1 : 0);
+    // The line keeps the sides it was counted on, for the next "Recalculer la quantité".
+    QVERIFY(ligne.cotesComptees().has_value());
+    const TCotesComptees attendues =
+        mode == QStringLiteral("P") ? TCotesComptees{2, 2} : TCotesComptees{1, 0};
+    QVERIFY(*ligne.cotesComptees() == attendues);
 }
 
 void TestQuincaillerie::ajoutSansEffet_data()
@@ -679,29 +799,50 @@ void TestQuincaillerie::ajoutSansEffet()
 
 void TestQuincaillerie::recalcul_data()
 {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("rangee");     // the line selected before "Recalculer la quantité"
+    QTest::addColumn<QString>("modeVu"); // the mode the controls show for it
+    QTest::addColumn<QString>("mode");   // the mode then chosen; "=" leaves it
     QTest::addColumn<QStringList>("vue");
+    QTest::addColumn<bool>("laissee"); // the line read from the file was left, and it is said
 
-    // Items 1200 x 800 and 1000 x 500 count 2200 and 1300 mm. Lines: article 1 (whole units),
-    // article 5 (cut), article 4 (no price: kept).
-    // Perimeter: (4.4 + 2.6) m = 7 m x 3 / 10 = 2.1 -> 3 and 2.1.
-    QTest::newRow("périmètre") << QStringLiteral("P")
-                               << QStringList{QStringLiteral("Article 1||25,00|3,00"),
-                                              QStringLiteral("Article 5||25,00|2,10"),
-                                              QStringLiteral("Article 4||0,00|6,00")};
-    // One height and one width: 3.5 m x 0.3 = 1.05 -> 2 and 1.05.
-    QTest::newRow("une hauteur, une largeur")
-        << QStringLiteral("H2 L1")
+    // Items 1200 x 800 (4 of them) and 1000 x 500 count 4 x 1200 + 1000 = 5800 mm of height and
+    // 4 x 800 + 500 = 3700 mm of width. Lines, each 9 before: article 1 (whole units, 3 a metre,
+    // 10 a unit) added with one height; article 5 (cut, the same) added with the perimeter;
+    // article 4 (given free, 0.2 a metre, 1 a unit, whole units) read from the file, its sides
+    // unknown. 7 is typed on the first line.
+    // Article 1 on one height: 5.8 m x 0.3 = 1.74 -> 2. Article 5 on the perimeter:
+    // (11.6 + 7.4) m = 19 m x 0.3 = 5.7. Article 4 kept.
+    QTest::newRow("chaque ligne son mode") << 0 << QStringLiteral("H1") << QStringLiteral("=")
+                                           << QStringList{QStringLiteral("Article 1||25,00|2,00"),
+                                                          QStringLiteral("Article 5||25,00|5,70"),
+                                                          QStringLiteral("Article 4||0,00|9,00")}
+                                           << true;
+    // Article 4 chosen, two widths: 7.4 m x 0.2 = 1.48 -> 2; the others as above.
+    QTest::newRow("la ligne lue, choisie, prend le mode")
+        << 2 << QStringLiteral("H1") << QStringLiteral("L1 L2")
         << QStringList{QStringLiteral("Article 1||25,00|2,00"),
-                       QStringLiteral("Article 5||25,00|1,05"),
-                       QStringLiteral("Article 4||0,00|6,00")};
+                       QStringLiteral("Article 5||25,00|5,70"),
+                       QStringLiteral("Article 4||0,00|2,00")}
+        << false;
+    // Article 1 chosen, two heights and one width: 11.6 + 3.7 = 15.3 m x 0.3 = 4.59 -> 5.
+    QTest::newRow("la ligne choisie change de mode")
+        << 0 << QStringLiteral("H1") << QStringLiteral("H1 H2 L1")
+        << QStringList{QStringLiteral("Article 1||25,00|5,00"),
+                       QStringLiteral("Article 5||25,00|5,70"),
+                       QStringLiteral("Article 4||0,00|9,00")}
+        << true;
 }
 
-// "Recalculer la quantité" replaces every computable quantity, typed ones included.
+// "Recalculer la quantité" computes each line again with its own sides, typed quantities
+// included; the line selected takes the mode the controls show, which are those of the line when
+// it has some; a line read from the file is left alone unless it is the one selected.
 void TestQuincaillerie::recalcul()
 {
+    QFETCH(int, rangee);
+    QFETCH(QString, modeVu);
     QFETCH(QString, mode);
     QFETCH(QStringList, vue);
+    QFETCH(bool, laissee);
 
     CatalogueTemporaire catalogue;
     TMenuiseries menuiseries;
@@ -709,29 +850,44 @@ void TestQuincaillerie::recalcul()
     ajouterMenuiserie(menuiseries, QStringLiteral("B"),
                       {QStringLiteral("HAUTEUR=1000"), QStringLiteral("LARGEUR=500")});
     TQuincailleries liste;
-    ajouterLigne(liste, QStringLiteral("1"), 9);
-    ajouterLigne(liste, QStringLiteral("5"), 9);
+    ajouterLigne(liste, QStringLiteral("1"), 9).setCotesComptees(TCotesComptees{1, 0});
+    ajouterLigne(liste, QStringLiteral("5"), 9).setCotesComptees(TCotesComptees{2, 2});
     ajouterLigne(liste, QStringLiteral("4"), 9);
     TFicheQuincaillerieDetail fiche(catalogue.dm);
     fiche.SetMenuiseries(menuiseries);
     fiche.SetQuincailleries(liste);
     QStringList vu;
+    QString modeMontre;
+    QString modeDeLaSeconde;
+    QStringList messages;
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieDetail"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieDetail &>(d);
         d.show();
-        choisirMode(*f.ui, mode);
         saisir(*f.ui->sgListe, 0, QStringLiteral("7"));
-        saisir(*f.ui->sgListe, 2, QStringLiteral("6"));
+        f.ui->sgListe->setCurrentCell(rangee, 3);
+        modeMontre = modeAffiche(*f.ui);
+        if (mode != QStringLiteral("="))
+            choisirMode(*f.ui, mode);
         QTest::mouseClick(f.ui->btnRecalculer, Qt::LeftButton);
+        messages = utilisateur.prendreMessages();
         vu = grille(*f.ui->sgListe);
+        f.ui->sgListe->setCurrentCell(1, 3);
+        modeDeLaSeconde = modeAffiche(*f.ui);
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
         return d.result();
     });
     ExecuterModal(fiche);
+    QCOMPARE(modeMontre, modeVu);
     QCOMPARE(vu, vue);
+    QCOMPARE(messages, laissee ? QStringList{MessageLignesNonRecalculees(1)} : QStringList());
+    QVERIFY(messages.isEmpty() ||
+            messages.first().startsWith(QStringLiteral("Une ligne lue du devis n'a pas été "
+                                                       "recalculée")));
+    QCOMPARE(modeDeLaSeconde, QStringLiteral("P"));
 }
 
-// With no side to count the recompute is refused, but what was typed is stored: "abc" is 1.
+// With no side to count the recompute is refused, but what was typed is stored; "abc" is refused
+// and its line keeps its quantity.
 void TestQuincaillerie::recalculRefuseGardeLaSaisie()
 {
     CatalogueTemporaire catalogue;
@@ -762,17 +918,21 @@ void TestQuincaillerie::recalculRefuseGardeLaSaisie()
         return d.result();
     });
     ExecuterModal(fiche);
-    QCOMPARE(messages, QStringList{QStringLiteral("Vous devez sélectionner au moins une hauteur ou "
-                                                  "une largeur avant de recalculer les "
-                                                  "quantités.")});
-    QCOMPARE(vu, (QStringList{QStringLiteral("Article 1||25,00|1,00"),
+    // "abc" is refused, named with its article, and its line keeps 4; then the sides.
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).startsWith(
+                 QStringLiteral("La quantité de « Article 1 » : « abc » n'est pas un nombre.")),
+             qPrintable(messages.at(0)));
+    QCOMPARE(messages.at(1), QStringLiteral("Vous devez sélectionner au moins une hauteur ou une "
+                                            "largeur avant de recalculer les quantités."));
+    QCOMPARE(vu, (QStringList{QStringLiteral("Article 1||25,00|4,00"),
                               QStringLiteral("Article 5||25,00|2,50"),
                               QStringLiteral("Article 5||25,00|4,00")}));
-    // Quantities 1 + 2.5 + 4 = 7.5: purchase 7.5 x 15 = 112.5, sale 7.5 x 25 = 187.5,
-    // VAT 37.5, all-in 225.
-    QCOMPARE(totauxVus, (QStringList{QStringLiteral("112,50"), QStringLiteral("187,50"),
-                                     QStringLiteral("37,50"), QStringLiteral("225,00")}));
-    QCOMPARE(liste[0].quantite(), 1.0);
+    // Quantities 4 + 2.5 + 4 = 10.5: purchase 10.5 x 15 = 157.5, sale 10.5 x 25 = 262.5,
+    // VAT 52.5, all-in 315.
+    QCOMPARE(totauxVus, (QStringList{QStringLiteral("157,50"), QStringLiteral("262,50"),
+                                     QStringLiteral("52,50"), QStringLiteral("315,00")}));
+    QCOMPARE(liste[0].quantite(), 4.0);
     QCOMPARE(liste[1].quantite(), 2.5);
     QCOMPARE(liste[2].quantite(), 4.0);
 }
@@ -886,8 +1046,9 @@ void TestQuincaillerie::quantiteNonSaisieGardeeExacte_data()
     QTest::newRow("ajout sans choix") << QStringLiteral("ajouter");
 }
 
-// The grid shows two decimals; a quantity nobody typed over keeps all of its own, whatever
-// stores the typed quantities.
+// The grid shows two decimals, as the line holds its quantity (4/3 is kept as 1,33, what the
+// exchange file will hold); a quantity nobody typed over stays as it is, whatever stores the
+// typed quantities.
 void TestQuincaillerie::quantiteNonSaisieGardeeExacte()
 {
     QFETCH(QString, action);
@@ -925,7 +1086,7 @@ void TestQuincaillerie::quantiteNonSaisieGardeeExacte()
     });
     ExecuterModal(fiche);
     QCOMPARE(affichee, QStringLiteral("1,33"));
-    QVERIFY2(liste[0].quantite() == 4.0 / 3.0,
+    QVERIFY2(liste[0].quantite() == 1.33,
              qPrintable(QString::number(liste[0].quantite(), 'g', 17)));
     QCOMPARE(liste.Count(), action == QStringLiteral("supprimer") ? 1 : 2);
 }

@@ -21,13 +21,18 @@ QString ecrireDevis(const QString &dossier, const QString &corps)
     return chemin;
 }
 
-// One item: its properties as "NOM=valeur" and, when given, its tariff lines as raw XML.
+// One item: its properties as "NOM=valeur" and, when given, its tariff lines as raw XML. Its
+// quantite attribute says what its QUANTITE property says, as the host writes them.
 QString menuiserie(const QString &libelle, const QStringList &proprietes, const QString &tarifs,
                    const QString &pose)
 {
+    QString quantite = QStringLiteral("1");
+    for (const QString &p : proprietes)
+        if (p.startsWith(QStringLiteral("QUANTITE=")))
+            quantite = p.mid(9);
     QString xml = QStringLiteral("<menuiserie code=\"C\" libelle=\"%1\" description=\"Description "
-                                 "de %1\" quantite=\"1\">")
-                      .arg(libelle);
+                                 "de %1\" quantite=\"%2\">")
+                      .arg(libelle, quantite);
     xml += pose;
     xml += QStringLiteral("<proprietes>");
     for (const QString &p : proprietes) {

@@ -17,8 +17,8 @@ void remplirTva(TDMPose &dm);
 // dossier, holding corps inside its root; returns its path.
 QString ecrireDevis(const QString &dossier, const QString &corps);
 
-// One item (quantite 1): its properties as "NOM=valeur" and, when given, its tariff lines and
-// its pose element as raw XML.
+// One item: its properties as "NOM=valeur" and, when given, its tariff lines and its pose
+// element as raw XML. Its quantite attribute is its QUANTITE property's value (1 without one).
 QString menuiserie(const QString &libelle, const QStringList &proprietes,
                    const QString &tarifs = QString(), const QString &pose = QString());
 
