@@ -56,48 +56,39 @@ void causeDuPerimetre(const TProprietes &proprietes, TValeurLue &lue)
             }
 }
 
+// The constraint's failure, or none when the item meets it. What a failure carries is made only
+// then: most constraints hold.
 std::optional<TContrainteNonTenue> nonTenue(const TContrainte &contrainte,
                                             const TMenuiserie &menuiserie)
 {
-    TContrainteNonTenue echec;
-    echec.contrainte = contrainte;
+    auto echec = [&](TCause cause, const TValeurLue &lue, qint64 limite) {
+        return TContrainteNonTenue{
+            contrainte, lue.defaut.value_or(cause), lue.propriete, lue.texte, lue.valeur, limite};
+    };
     const TOperandeContrainte operande = OperandeDuCode(contrainte.code);
+    if (operande == TOperandeContrainte::Inconnu)
+        return echec(TCause::OperandeInconnu, {}, 0);
     const TOperateurContrainte operateur = OperateurDuTexte(contrainte.operateur);
-    if (operande == TOperandeContrainte::Inconnu) {
-        echec.cause = TCause::OperandeInconnu;
-        return echec;
-    }
-    if (operateur == TOperateurContrainte::Inconnu) {
-        echec.cause = TCause::OperateurInconnu;
-        return echec;
-    }
+    if (operateur == TOperateurContrainte::Inconnu)
+        return echec(TCause::OperateurInconnu, {}, 0);
     const TProprietes &proprietes = menuiserie.proprietes();
-    echec.limite = LimiteContrainte(contrainte.limite);
+    const int limite = LimiteContrainte(contrainte.limite);
 
     TValeurLue lue;
     if (operande == TOperandeContrainte::LargeurVantail) {
         const TValeurLue vantaux = lire(proprietes, QStringLiteral("VANTAIL"));
-        if (vantaux.valeur < 1) {
-            echec.cause = vantaux.defaut.value_or(TCause::SansVantail);
-            echec.propriete = vantaux.propriete;
-            echec.texte = vantaux.texte;
-            echec.valeur = vantaux.valeur;
-            return echec;
-        }
+        if (vantaux.valeur < 1)
+            return echec(TCause::SansVantail, vantaux, limite);
         lue = lire(proprietes, QStringLiteral("LARGEUR"));
         lue.valeur /= vantaux.valeur;
     } else {
         lue = lire(proprietes, contrainte.code);
     }
-    if (ComparerContrainte(lue.valeur, operateur, echec.limite))
+    if (ComparerContrainte(lue.valeur, operateur, limite))
         return std::nullopt;
     if (operande == TOperandeContrainte::Perimetre)
         causeDuPerimetre(proprietes, lue);
-    echec.cause = lue.defaut.value_or(TCause::Comparaison);
-    echec.propriete = lue.propriete;
-    echec.texte = lue.texte;
-    echec.valeur = lue.valeur;
-    return echec;
+    return echec(TCause::Comparaison, lue, limite);
 }
 
 QString nomPropriete(const QString &propriete)
@@ -310,7 +301,7 @@ QString texteTarifsOfferts(TListe liste)
         "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
         "Libelle, c.IdCategorie as IdCategorie");
     if (liste == TListe::SansFiltrage)
-        sql += QStringLiteral(", ct.KestrovaLibelle as KestrovaLibelle");
+        sql += QStringLiteral(", ct.IdCategorieType as IdCategorieType");
     sql += liste == TListe::ParCode
                ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
                                 " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
@@ -325,12 +316,26 @@ QString texteTarifsOfferts(TListe liste)
     return sql;
 }
 
-// Why the host code leaves a tariff out: the item's code is not its type's. As the statement's
-// equality: a null on either side matches nothing.
-bool autreCode(const QString &codeMenuiserie, const TRequete &tarifs, int colonneCode)
+// The host code of each category type, a handful of rows; a null code stays null.
+QHash<qint64, QString> codesDesTypes(TRequete &q)
 {
-    return codeMenuiserie.isNull() || tarifs.FieldIsNull(colonneCode) ||
-           tarifs.FieldAsString(colonneCode) != codeMenuiserie;
+    q.SetSQL(QStringLiteral("SELECT IdCategorieType, KestrovaLibelle FROM CategorieType"));
+    q.Open();
+    QHash<qint64, QString> codes;
+    for (; !q.Eof(); q.Next())
+        codes.insert(q.FieldAsInteger(0), q.FieldIsNull(1) ? QString() : q.FieldAsString(1));
+    q.Close();
+    return codes;
+}
+
+// Why the host code leaves out the tariffs of a type: the item's code is not the type's ("" when
+// it is). As the statement's equality, a null on either side matches nothing.
+QString motifDuCode(const QString &codeMenuiserie, const QString &codeType)
+{
+    if (!codeMenuiserie.isNull() && !codeType.isNull() && codeType == codeMenuiserie)
+        return QString();
+    return QStringLiteral("Code ") + codeMenuiserie + QStringLiteral(" ≠ ") +
+           (codeType.isEmpty() ? QStringLiteral("aucun") : codeType);
 }
 } // namespace
 
@@ -355,18 +360,23 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
     tarifs.Open();
 
     // Each category's constraints are read once for the whole list; without the filters, only
-    // those whose type has the item's code are told by their constraints.
+    // those whose type has the item's code are told by their constraints, the others by the code.
     const TContraintesParCategorie contraintes =
         code ? ContraintesDesCodes(dm, {code->valeur()}) : ToutesLesContraintes(dm);
     TAutorisations autorisations(contraintes, menuiserie);
-    QHash<QString, QString> motifsCode;
+    QHash<qint64, QString> motifsDesTypes;
+    if (sansFiltrage && code) {
+        motifsDesTypes = codesDesTypes(dm.qryComparaison);
+        for (QString &codeType : motifsDesTypes)
+            codeType = motifDuCode(code->valeur(), codeType);
+    }
 
     const int colonneTarif = tarifs.FieldIndex(QStringLiteral("IdTarif"));
     const int colonnePrix = tarifs.FieldIndex(QStringLiteral("Prix"));
     const int colonneLibelle = tarifs.FieldIndex(QStringLiteral("Libelle"));
     const int colonneCategorie = tarifs.FieldIndex(QStringLiteral("IdCategorie"));
-    const int colonneCode =
-        sansFiltrage ? tarifs.FieldIndex(QStringLiteral("KestrovaLibelle")) : -1;
+    const int colonneType =
+        sansFiltrage ? tarifs.FieldIndex(QStringLiteral("IdCategorieType")) : -1;
     QVector<TTarifOffert> offerts;
     offerts.reserve(tarifs.RecordCount());
     for (; !tarifs.Eof(); tarifs.Next()) {
@@ -378,16 +388,10 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
         if (!sansFiltrage) {
             if (!autorisations.CategorieAutorisee(categorie))
                 continue;
-        } else if (code && autreCode(code->valeur(), tarifs, colonneCode)) {
-            const QString codeType = tarifs.FieldAsString(colonneCode);
-            auto motif = motifsCode.constFind(codeType);
-            if (motif == motifsCode.constEnd())
-                motif = motifsCode.insert(
-                    codeType, QStringLiteral("Code ") + code->valeur() + QStringLiteral(" ≠ ") +
-                                  (codeType.isEmpty() ? QStringLiteral("aucun") : codeType));
-            tarif.motif = *motif;
         } else {
-            tarif.motif = autorisations.Motif(categorie);
+            tarif.motif = motifsDesTypes.value(tarifs.FieldAsInteger(colonneType));
+            if (tarif.motif.isEmpty())
+                tarif.motif = autorisations.Motif(categorie);
         }
         tarif.idTarif = tarifs.FieldAsString(colonneTarif);
         tarif.prixNul = tarifs.FieldIsNull(colonnePrix);
