@@ -3,6 +3,8 @@
 #include "ui_TFicheCategorieListe.h"
 
 #include "admin/TFicheCategorie.h"
+#include "admin/TFicheVerificationCategories.h"
+#include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 
 TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
@@ -17,6 +19,8 @@ TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
               /* premiereSelectionnee */ true,
               /* triee */ true,
               {500}});
+    connect(ui->btnVerifier, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheCategorieListe::btnVerifierClick));
 }
 
 TFicheCategorieListe::~TFicheCategorieListe() = default;
@@ -24,6 +28,16 @@ TFicheCategorieListe::~TFicheCategorieListe() = default;
 QVector<TLigneListe> TFicheCategorieListe::LireLignes()
 {
     return LignesCategories(m_dm);
+}
+
+void TFicheCategorieListe::btnVerifierClick()
+{
+    {
+        TFicheVerificationCategories verification(m_dm, this);
+        ExecuterModal(verification);
+    }
+    // Categories may have been changed from the check.
+    ChargerListe();
 }
 
 void TFicheCategorieListe::OuvrirEditeur(const QString &identifiant, bool duplication)
