@@ -288,10 +288,12 @@ QString TAutorisations::Motif(qint64 idCategorie)
 namespace {
 // The tariffs with their label (the category's type and the category), in one statement: a
 // tariff whose category has no type, or is gone, has no label and is never offered. With the
-// category for the constraints; without the filters, with the type's host code for the reasons.
-// Filtered by the host code, with the code bound, never pasted into the text: a code holding an
-// apostrophe would break the statement; the engine then goes from the code's few categories to
-// their tariffs.
+// category for the constraints. Filtered by the host code, with the code bound, never pasted into
+// the text: a code holding an apostrophe would break the statement; the engine then goes from the
+// code's few categories to their tariffs. Without the filters, for an item with a host code, the
+// category's column tells the reason too: the category when its type has the code, else that
+// type, as -1 - its identifier, whose code is the reason (one column rather than two: every value
+// read is a cost on a list of thousands of rows).
 enum class TListe { SansCode, ParCode, SansFiltrage };
 
 QString texteTarifsOfferts(TListe liste)
@@ -299,9 +301,11 @@ QString texteTarifsOfferts(TListe liste)
     QString sql = QStringLiteral(
         "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
         "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
-        "Libelle, c.IdCategorie as IdCategorie");
-    if (liste == TListe::SansFiltrage)
-        sql += QStringLiteral(", ct.IdCategorieType as IdCategorieType");
+        "Libelle, ");
+    sql += liste == TListe::SansFiltrage
+               ? QStringLiteral("CASE WHEN ct.KestrovaLibelle = :KestrovaLibelle THEN "
+                                "c.IdCategorie ELSE -1 - ct.IdCategorieType END as IdCategorie")
+               : QStringLiteral("c.IdCategorie as IdCategorie");
     sql += liste == TListe::ParCode
                ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
                                 " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
@@ -344,9 +348,9 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
 {
     const TPropriete *code =
         menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-    const TListe liste = sansFiltrage ? TListe::SansFiltrage
-                         : code       ? TListe::ParCode
-                                      : TListe::SansCode;
+    const TListe liste = !code          ? TListe::SansCode
+                         : sansFiltrage ? TListe::SansFiltrage
+                                        : TListe::ParCode;
 
     // The texts are made once: the list is filled again at each click on "Sans filtrage".
     static const QString textes[] = {texteTarifsOfferts(TListe::SansCode),
@@ -355,7 +359,7 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
     TRequete &tarifs = dm.qrySelect;
     tarifs.SetSQL(textes[int(liste)]);
     tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    if (liste == TListe::ParCode)
+    if (code)
         tarifs.SetParamText(QStringLiteral("KestrovaLibelle"), code->valeur());
     tarifs.Open();
 
@@ -365,7 +369,7 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
         code ? ContraintesDesCodes(dm, {code->valeur()}) : ToutesLesContraintes(dm);
     TAutorisations autorisations(contraintes, menuiserie);
     QHash<qint64, QString> motifsDesTypes;
-    if (sansFiltrage && code) {
+    if (liste == TListe::SansFiltrage) {
         motifsDesTypes = codesDesTypes(dm.qryComparaison);
         for (QString &codeType : motifsDesTypes)
             codeType = motifDuCode(code->valeur(), codeType);
@@ -375,8 +379,6 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
     const int colonnePrix = tarifs.FieldIndex(QStringLiteral("Prix"));
     const int colonneLibelle = tarifs.FieldIndex(QStringLiteral("Libelle"));
     const int colonneCategorie = tarifs.FieldIndex(QStringLiteral("IdCategorie"));
-    const int colonneType =
-        sansFiltrage ? tarifs.FieldIndex(QStringLiteral("IdCategorieType")) : -1;
     QVector<TTarifOffert> offerts;
     offerts.reserve(tarifs.RecordCount());
     for (; !tarifs.Eof(); tarifs.Next()) {
@@ -388,10 +390,10 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
         if (!sansFiltrage) {
             if (!autorisations.CategorieAutorisee(categorie))
                 continue;
+        } else if (categorie < 0) {
+            tarif.motif = motifsDesTypes.value(-1 - categorie);
         } else {
-            tarif.motif = motifsDesTypes.value(tarifs.FieldAsInteger(colonneType));
-            if (tarif.motif.isEmpty())
-                tarif.motif = autorisations.Motif(categorie);
+            tarif.motif = autorisations.Motif(categorie);
         }
         tarif.idTarif = tarifs.FieldAsString(colonneTarif);
         tarif.prixNul = tarifs.FieldIsNull(colonnePrix);
