@@ -3,6 +3,7 @@
 #include "ui_TFicheVerificationCategories.h"
 
 #include "admin/TFicheCategorie.h"
+#include "catalogue/AnalyseCategories.h"
 #include "catalogue/TDMPose.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
@@ -116,8 +117,8 @@ void TFicheVerificationCategories::Verifier()
     const QString cle = avant ? avant->data(ColonneCategorie, RoleCle).toString() : QString();
     const qint64 categorie = avant ? avant->data(ColonneCategorie, RoleCategorie).toLongLong() : 0;
 
-    m_analyse = AnalyserCategories(m_dm);
-    ui->lblBilan->setText(bilan(m_analyse));
+    const TAnalyseCategories analyse = AnalyserCategories(m_dm);
+    ui->lblBilan->setText(bilan(analyse));
     ui->lvConstats->clear();
     // The findings of one type under a row of its own.
     QTreeWidgetItem *groupe = nullptr;
@@ -125,7 +126,7 @@ void TFicheVerificationCategories::Verifier()
     QTreeWidgetItem *memeConstat = nullptr;
     QTreeWidgetItem *memeCategorie = nullptr;
     QList<QTreeWidgetItem *> groupes;
-    for (const TConstat &constat : m_analyse.constats) {
+    for (const TConstat &constat : analyse.constats) {
         if (!precedent || precedent->idType != constat.idType || precedent->type != constat.type) {
             groupe = new QTreeWidgetItem({constat.type});
             QFont gras = groupe->font(ColonneCategorie);

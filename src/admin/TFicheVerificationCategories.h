@@ -1,7 +1,5 @@
 #pragma once
 
-#include "catalogue/AnalyseCategories.h"
-
 #include <QDialog>
 
 #include <memory>
@@ -29,7 +27,6 @@ public:
     void Verifier();
     void lvConstatsActivated(QTreeWidgetItem *ligne);
     void btnModifierClick();
-    const TAnalyseCategories &Analyse() const { return m_analyse; }
 
     std::unique_ptr<Ui::TFicheVerificationCategories> ui;
 
@@ -37,5 +34,4 @@ private:
     void OuvrirCategorie(qint64 idCategorie);
 
     TDMPose &m_dm;
-    TAnalyseCategories m_analyse;
 };

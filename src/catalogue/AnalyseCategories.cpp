@@ -24,6 +24,9 @@ constexpr qint64 VantauxUsuels = 1;
 // needs no longer list to be seen.
 constexpr int TrousMontres = 50;
 constexpr int TrousCherches = 1000;
+// The parts of a type's items the gap search examines at most: categories laid out by an
+// administrator need a few hundred.
+constexpr int PartiesExaminees = 200000;
 
 int indiceDe(TOperandeContrainte operande)
 {
@@ -330,6 +333,8 @@ public:
         : m_categories(categories)
     {}
 
+    // The gaps, joined, in the order of their heights, widths, leaves, perimeters and widths per
+    // leaf.
     QVector<TIntervalles> Chercher(const TIntervalles &tout)
     {
         QVector<int> candidates(m_categories.size());
@@ -337,13 +342,28 @@ public:
             candidates[i] = i;
         chercher(tout, candidates);
         fusionner();
+        static const int ordre[] = {IndiceHauteur, IndiceLargeur, IndiceVantail, IndicePerimetre,
+                                    IndiceLargeurVantail};
+        std::sort(m_trous.begin(), m_trous.end(), [](const TIntervalles &a, const TIntervalles &b) {
+            for (const int o : ordre)
+                if (a.min[o] != b.min[o])
+                    return a.min[o] < b.min[o];
+            return false;
+        });
         return m_trous;
     }
+    // Whether the search stopped before the end: too many gaps, or categories whose limits
+    // cross one another beyond reason.
+    bool Interrompue() const { return m_interrompue; }
 
 private:
     void chercher(const TIntervalles &partie, const QVector<int> &candidates)
     {
-        if (m_trous.size() >= TrousCherches || !ExempleDansIntervalles(partie))
+        if (m_trous.size() >= TrousCherches || ++m_parties > PartiesExaminees) {
+            m_interrompue = true;
+            return;
+        }
+        if (!ExempleDansIntervalles(partie))
             return;
         QVector<int> touchent;
         for (const int c : candidates) {
@@ -377,38 +397,48 @@ private:
         }
     }
 
-    // Two gaps that differ by one operand only, on adjacent values, are one.
+    // Two gaps that differ by one operand only, on adjacent values, are one: for each operand,
+    // the gaps alike in the others are ordered by it and joined; again until none joins.
     void fusionner()
     {
         for (bool fusion = true; fusion;) {
             fusion = false;
-            for (int i = 0; i < m_trous.size() && !fusion; ++i)
-                for (int j = i + 1; j < m_trous.size() && !fusion; ++j) {
-                    int difference = -1;
-                    int nb = 0;
-                    for (int o = 0; o < NbOperandes; ++o)
-                        if (m_trous[i].min[o] != m_trous[j].min[o] ||
-                            m_trous[i].max[o] != m_trous[j].max[o]) {
-                            difference = o;
-                            ++nb;
-                        }
-                    if (nb != 1)
-                        continue;
-                    TIntervalles &a = m_trous[i];
-                    const TIntervalles &b = m_trous[j];
-                    const int o = difference;
-                    if (a.max[o] + 1 != b.min[o] && b.max[o] + 1 != a.min[o])
-                        continue;
-                    a.min[o] = std::min(a.min[o], b.min[o]);
-                    a.max[o] = std::max(a.max[o], b.max[o]);
-                    m_trous.remove(j);
-                    fusion = true;
+            for (int o = 0; o < NbOperandes; ++o) {
+                // The first other operand in which a and b differ, or -1.
+                auto difference = [o](const TIntervalles &a, const TIntervalles &b) {
+                    for (int autre = 0; autre < NbOperandes; ++autre)
+                        if (autre != o &&
+                            (a.min[autre] != b.min[autre] || a.max[autre] != b.max[autre]))
+                            return autre;
+                    return -1;
+                };
+                std::sort(m_trous.begin(), m_trous.end(),
+                          [&](const TIntervalles &a, const TIntervalles &b) {
+                              const int d = difference(a, b);
+                              return d < 0 ? a.min[o] < b.min[o]
+                                           : std::pair(a.min[d], a.max[d]) <
+                                                 std::pair(b.min[d], b.max[d]);
+                          });
+                QVector<TIntervalles> joints;
+                for (const TIntervalles &trou : std::as_const(m_trous)) {
+                    TIntervalles *dernier = joints.isEmpty() ? nullptr : &joints.last();
+                    if (dernier && difference(*dernier, trou) < 0 &&
+                        dernier->max[o] + 1 == trou.min[o]) {
+                        dernier->max[o] = trou.max[o];
+                        fusion = true;
+                    } else {
+                        joints.append(trou);
+                    }
                 }
+                m_trous = joints;
+            }
         }
     }
 
     const QVector<const TIntervalles *> &m_categories;
     QVector<TIntervalles> m_trous;
+    int m_parties = 0;
+    bool m_interrompue = false;
 };
 
 struct TTypeBorne {
@@ -501,7 +531,8 @@ void analyserType(const TTypeBorne &type, QVector<TConstat> &constats)
         QVector<const TIntervalles *> intervalles;
         for (const TCategorieBornee *b : offertes)
             intervalles.append(&b->intervalles);
-        const QVector<TIntervalles> trouves = TRechercheTrous(intervalles).Chercher(avecVantaux);
+        TRechercheTrous recherche(intervalles);
+        const QVector<TIntervalles> trouves = recherche.Chercher(avecVantaux);
         for (int i = 0; i < trouves.size() && i < TrousMontres; ++i) {
             TConstat trou = constat(TGenreConstat::Trou, nullptr);
             const QString valeurs = texteIntervalles(trouves.at(i), avecVantaux);
@@ -510,13 +541,15 @@ void analyserType(const TTypeBorne &type, QVector<TConstat> &constats)
             trou.texteExemple = texteExemple(*trou.exemple, lus);
             trous.append(trou);
         }
-        if (trouves.size() > TrousMontres) {
+        if (trouves.size() > TrousMontres || recherche.Interrompue()) {
             TConstat reste = constat(TGenreConstat::Trou, nullptr);
-            reste.detail = QStringLiteral("Et d'autres : ") + QString::number(TrousMontres) +
-                           QStringLiteral(" trous montrés sur ") +
-                           (trouves.size() >= TrousCherches
-                                ? QStringLiteral("plus de ") + QString::number(TrousCherches)
-                                : QString::number(trouves.size()));
+            reste.detail =
+                QString::number(std::min<int>(TrousMontres, int(trouves.size()))) +
+                QStringLiteral(" trous montrés sur ") + QString::number(trouves.size()) +
+                (recherche.Interrompue()
+                     ? QStringLiteral(" trouvés avant l'arrêt de la recherche : il peut y en avoir "
+                                      "d'autres")
+                     : QString());
             trous.append(reste);
         }
     }
@@ -644,8 +677,11 @@ TCategoriesAAnalyser LireCategoriesAAnalyser(TDMPose &dm)
     catalogue.categories.reserve(q.RecordCount());
     for (; !q.Eof(); q.Next()) {
         rangs.insert(q.FieldAsInteger(0), int(catalogue.categories.size()));
-        catalogue.categories.append(
-            {q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsInteger(2), {}});
+        // Without a type: no type's identifier.
+        catalogue.categories.append({q.FieldAsInteger(0),
+                                     q.FieldAsString(1),
+                                     q.FieldIsNull(2) ? -1 : q.FieldAsInteger(2),
+                                     {}});
     }
     q.Close();
 

@@ -89,6 +89,7 @@ private slots:
     void constats();
     void exemples_data();
     void exemples();
+    void premiersTrousParmiBeaucoup();
     void catalogueAvecSesTroisDefauts();
     void dixMilleCategoriesSansTrou();
 };
@@ -270,6 +271,22 @@ void TestAnalyseCategories::exemples()
     QCOMPARE(m ? QStringLiteral("%1 %2 %3").arg(m->hauteur).arg(m->largeur).arg(m->vantaux)
                : QString(),
              exemple);
+}
+
+// A type whose categories take only even widths up to 120: 61 gaps, of which the first 50 are
+// shown, narrowest first, then how many there are.
+void TestAnalyseCategories::premiersTrousParmiBeaucoup()
+{
+    QStringList categories;
+    for (int largeur = 2; largeur <= 120; largeur += 2)
+        categories << QStringLiteral("Grille|%1 mm|LARGEUR = %1").arg(largeur);
+    const QStringList vus = lignes(AnalyserCategories(catalogueDe(categories)));
+    QCOMPARE(vus.size(), 51);
+    // Widths 1, 3, ... 119, and 121 on.
+    QCOMPARE(vus.mid(0, 3), (QStringList{QStringLiteral("Trou|Grille|||Largeur 1|1000 × 1"),
+                                         QStringLiteral("Trou|Grille|||Largeur 3|1000 × 3"),
+                                         QStringLiteral("Trou|Grille|||Largeur 5|1000 × 5")}));
+    QCOMPARE(vus.last(), QStringLiteral("Trou|Grille|||50 trous montrés sur 61|"));
 }
 
 // The catalogue the check was made for, read from either engine: a category that contradicts
