@@ -3,6 +3,8 @@
 #include "ui_TFicheCategorieListe.h"
 
 #include "admin/TFicheCategorie.h"
+#include "admin/TFicheVerificationCategories.h"
+#include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 
 TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
@@ -18,6 +20,8 @@ TFicheCategorieListe::TFicheCategorieListe(TDMPose &dm, QWidget *parent)
               {{QStringLiteral("Libellé")}},
               0,
               {500}});
+    connect(ui->btnVerifier, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheCategorieListe::btnVerifierClick));
 }
 
 TFicheCategorieListe::~TFicheCategorieListe() = default;
@@ -25,6 +29,18 @@ TFicheCategorieListe::~TFicheCategorieListe() = default;
 QVector<TLigneListe> TFicheCategorieListe::LireLignes()
 {
     return LignesCategories(m_dm);
+}
+
+void TFicheCategorieListe::btnVerifierClick()
+{
+    const QString selection = CodeSelectionne();
+    {
+        TFicheVerificationCategories verification(m_dm, this);
+        ExecuterModal(verification);
+    }
+    // Categories may have been changed from the check.
+    ChargerListe();
+    SelectionnerCode(selection);
 }
 
 int TFicheCategorieListe::OuvrirEditeur(const QString &identifiant, bool duplication)

@@ -1,49 +1,162 @@
 #include "pricing/ContraintesCategorie.h"
 
+#include "catalogue/RegleContraintes.h"
 #include "catalogue/TDMPose.h"
 #include "model/TMenuiserie.h"
 #include "platform/Nombres.h"
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
-// Dimensions and limits are whole numbers; anything else (blank, "1 000", "12,5") counts as 0.
-int entierOuZero(const QString &texte)
+using TCause = TContrainteNonTenue::TCause;
+
+// A property of the item as the rule reads it: a whole number, or 0 when it is absent or is not
+// one, with that cause kept for the reason.
+struct TValeurLue {
+    int valeur = 0;
+    std::optional<TCause> defaut;
+    QString propriete;
+    QString texte;
+};
+
+TValeurLue lire(const TProprietes &proprietes, const QString &nom)
 {
-    return StrToIntDef(texte, 0);
+    TValeurLue lue;
+    const QString texte = proprietes.ValeurDe(nom);
+    if (TryStrToInt(texte, lue.valeur))
+        return lue;
+    lue.valeur = 0;
+    lue.propriete = nom;
+    if (proprietes.Chercher(nom)) {
+        lue.defaut = TCause::NonEntiere;
+        lue.texte = texte;
+    } else {
+        lue.defaut = TCause::Absente;
+    }
+    return lue;
 }
 
-bool comparer(int valeur, const QString &operateur, int limite)
+// A perimeter the item does not give is derived from its height and width ("0" without one of
+// them): the reason names the one that is missing, or is not a whole number.
+void causeDuPerimetre(const TProprietes &proprietes, TValeurLue &lue)
 {
-    if (operateur == u"=")
-        return valeur == limite;
-    if (operateur == u">")
-        return valeur > limite;
-    if (operateur == u">=")
-        return valeur >= limite;
-    if (operateur == u"<")
-        return valeur < limite;
-    if (operateur == u"<=")
-        return valeur <= limite;
-    return false;
+    if (lue.defaut || proprietes.Chercher(QStringLiteral("PERIMETRE")))
+        return;
+    const TValeurLue cotes[] = {lire(proprietes, QStringLiteral("HAUTEUR")),
+                                lire(proprietes, QStringLiteral("LARGEUR"))};
+    for (const TCause cause : {TCause::Absente, TCause::NonEntiere})
+        for (const TValeurLue &cote : cotes)
+            if (cote.defaut == cause) {
+                lue.defaut = cote.defaut;
+                lue.propriete = cote.propriete;
+                lue.texte = cote.texte;
+                return;
+            }
+}
+
+// The constraint's failure, or none when the item meets it. What a failure carries is made only
+// then: most constraints hold.
+std::optional<TContrainteNonTenue> nonTenue(const TContrainte &contrainte,
+                                            const TMenuiserie &menuiserie)
+{
+    auto echec = [&](TCause cause, const TValeurLue &lue, qint64 limite) {
+        return TContrainteNonTenue{
+            contrainte, lue.defaut.value_or(cause), lue.propriete, lue.texte, lue.valeur, limite};
+    };
+    const TOperandeContrainte operande = OperandeDuCode(contrainte.code);
+    if (operande == TOperandeContrainte::Inconnu)
+        return echec(TCause::OperandeInconnu, {}, 0);
+    const TOperateurContrainte operateur = OperateurDuTexte(contrainte.operateur);
+    if (operateur == TOperateurContrainte::Inconnu)
+        return echec(TCause::OperateurInconnu, {}, 0);
+    const TProprietes &proprietes = menuiserie.proprietes();
+    const int limite = LimiteContrainte(contrainte.limite);
+
+    TValeurLue lue;
+    if (operande == TOperandeContrainte::LargeurVantail) {
+        const TValeurLue vantaux = lire(proprietes, QStringLiteral("VANTAIL"));
+        if (vantaux.valeur < 1)
+            return echec(TCause::SansVantail, vantaux, limite);
+        lue = lire(proprietes, QStringLiteral("LARGEUR"));
+        lue.valeur /= vantaux.valeur;
+    } else {
+        lue = lire(proprietes, contrainte.code);
+    }
+    if (ComparerContrainte(lue.valeur, operateur, limite))
+        return std::nullopt;
+    if (operande == TOperandeContrainte::Perimetre)
+        causeDuPerimetre(proprietes, lue);
+    return echec(TCause::Comparaison, lue, limite);
+}
+
+QString nomPropriete(const QString &propriete)
+{
+    return NomDeLOperande(OperandeDuCode(propriete));
+}
+
+QString texteMotif(const TContrainteNonTenue &echec)
+{
+    const TContrainte &c = echec.contrainte;
+    const TOperandeContrainte operande = OperandeDuCode(c.code);
+    switch (echec.cause) {
+    case TCause::Comparaison: {
+        QString texte = NomDeLOperande(operande) + u' ' + QString::number(echec.valeur) + u' ' +
+                        OperateurContraire(OperateurDuTexte(c.operateur)) + u' ' +
+                        QString::number(echec.limite);
+        // A limit that is not written as the number the rule reads ("1 200" reads 0).
+        if (c.limite.trimmed() != QString::number(echec.limite))
+            texte += QStringLiteral(" (limite « ") + c.limite + QStringLiteral(" » comptée ") +
+                     QString::number(echec.limite) + u')';
+        return texte;
+    }
+    case TCause::Absente: {
+        const TOperandeContrainte absente = OperandeDuCode(echec.propriete);
+        const QString accord = absente == TOperandeContrainte::Vantail ? QStringLiteral("absents")
+                               : absente == TOperandeContrainte::Perimetre
+                                   ? QStringLiteral("absent")
+                                   : QStringLiteral("absente");
+        return NomDeLOperande(absente) + u' ' + accord + QStringLiteral(" de la menuiserie");
+    }
+    case TCause::NonEntiere:
+        return nomPropriete(echec.propriete) + QStringLiteral(" « ") + echec.texte +
+               QStringLiteral(" » n'est pas un nombre entier");
+    case TCause::SansVantail:
+        return QStringLiteral("Vantaux ") + QString::number(echec.valeur) +
+               QStringLiteral(" : pas de largeur par vantail");
+    case TCause::OperandeInconnu:
+        return QStringLiteral("Opérande « ") + c.code + QStringLiteral(" » inconnu");
+    case TCause::OperateurInconnu:
+        return NomDeLOperande(operande) + QStringLiteral(" : opérateur « ") + c.operateur +
+               QStringLiteral(" » inconnu");
+    }
+    return QString();
 }
 } // namespace
+
+QVector<TContrainteNonTenue> ContraintesNonTenues(const QVector<TContrainte> &contraintes,
+                                                  const TMenuiserie &menuiserie)
+{
+    QVector<TContrainteNonTenue> nonTenues;
+    for (const TContrainte &c : contraintes)
+        if (std::optional<TContrainteNonTenue> echec = nonTenue(c, menuiserie))
+            nonTenues.append(std::move(*echec));
+    return nonTenues;
+}
+
+QString TexteMotif(const QVector<TContrainteNonTenue> &nonTenues)
+{
+    QStringList motifs;
+    for (const TContrainteNonTenue &echec : nonTenues)
+        motifs << texteMotif(echec);
+    return motifs.join(QStringLiteral(" ; "));
+}
 
 bool EvaluerContrainte(const QString &code, const QString &operateur, const QString &limite,
                        const TMenuiserie &menuiserie)
 {
-    const TProprietes &proprietes = menuiserie.proprietes();
-    const int l = entierOuZero(limite);
-    if (code == u"PERIMETRE" || code == u"VANTAIL" || code == u"HAUTEUR" || code == u"LARGEUR")
-        return comparer(entierOuZero(proprietes.ValeurDe(code)), operateur, l);
-    if (code == u"LARGEUR_VANTAIL") {
-        const int largeur = entierOuZero(proprietes.ValeurDe(QStringLiteral("LARGEUR")));
-        const int vantaux = entierOuZero(proprietes.ValeurDe(QStringLiteral("VANTAIL")));
-        if (vantaux < 1)
-            return false;
-        return comparer(largeur / vantaux, operateur, l);
-    }
-    return false;
+    return ContraintesNonTenues({{code, operateur, limite}}, menuiserie).isEmpty();
 }
 
 QVector<TContrainte> ContraintesDe(TDMPose &dm, const QString &idCategorie)
@@ -68,10 +181,7 @@ QVector<TContrainte> ContraintesDe(TDMPose &dm, const QString &idCategorie)
 
 bool ContraintesSatisfaites(const QVector<TContrainte> &contraintes, const TMenuiserie &menuiserie)
 {
-    for (const TContrainte &c : contraintes)
-        if (!EvaluerContrainte(c.code, c.operateur, c.limite, menuiserie))
-            return false;
-    return true;
+    return ContraintesNonTenues(contraintes, menuiserie).isEmpty();
 }
 
 bool CategorieAutorisee(TDMPose &dm, const QString &idCategorie, const TMenuiserie &menuiserie)
@@ -150,30 +260,53 @@ TContraintesParCategorie ContraintesDesCodes(TDMPose &dm, const QStringList &cod
     return contraintes;
 }
 
+const QVector<TContrainteNonTenue> &TAutorisations::nonTenues(qint64 idCategorie)
+{
+    auto echecs = m_nonTenues.constFind(idCategorie);
+    if (echecs == m_nonTenues.constEnd())
+        echecs = m_nonTenues.insert(
+            idCategorie, ContraintesNonTenues(m_contraintes.value(idCategorie), m_menuiserie));
+    return *echecs;
+}
+
 bool TAutorisations::CategorieAutorisee(qint64 idCategorie)
 {
-    auto decision = m_decisions.constFind(idCategorie);
-    if (decision == m_decisions.constEnd())
-        decision = m_decisions.insert(
-            idCategorie, ContraintesSatisfaites(m_contraintes.value(idCategorie), m_menuiserie));
-    return *decision;
+    return nonTenues(idCategorie).isEmpty();
+}
+
+QString TAutorisations::Motif(qint64 idCategorie)
+{
+    const QVector<TContrainteNonTenue> &echecs = nonTenues(idCategorie);
+    if (echecs.isEmpty())
+        return QString();
+    auto motif = m_motifs.constFind(idCategorie);
+    if (motif == m_motifs.constEnd())
+        motif = m_motifs.insert(idCategorie, TexteMotif(echecs));
+    return *motif;
 }
 
 namespace {
 // The tariffs with their label (the category's type and the category), in one statement: a
 // tariff whose category has no type, or is gone, has no label and is never offered. With the
-// category for the constraints, and with the host code bound, never pasted into the text: a code
-// holding an apostrophe would break the statement. With it, the engine goes from the code's few
-// categories to their tariffs.
-QString texteTarifsOfferts(bool categorie, bool parCode)
+// category for the constraints. Filtered by the host code, with the code bound, never pasted into
+// the text: a code holding an apostrophe would break the statement; the engine then goes from the
+// code's few categories to their tariffs. Without the filters, for an item with a host code, the
+// category's column tells the reason too: the category when its type has the code, else that
+// type, as -1 - its identifier, whose code is the reason (one column rather than two: every value
+// read is a cost on a list of thousands of rows).
+enum class TListe { SansCode, ParCode, SansFiltrage };
+
+QString texteTarifsOfferts(TListe liste)
 {
     QString sql = QStringLiteral(
         "SELECT t.IdTarif as IdTarif, t.Prix as Prix, CASE WHEN COALESCE(c.Libelle, '') = '' "
         "THEN COALESCE(ct.Libelle, '') ELSE COALESCE(ct.Libelle, '') || ' ' || c.Libelle END as "
-        "Libelle");
-    if (categorie)
-        sql += QStringLiteral(", c.IdCategorie as IdCategorie");
-    sql += parCode
+        "Libelle, ");
+    sql += liste == TListe::SansFiltrage
+               ? QStringLiteral("CASE WHEN ct.KestrovaLibelle = :KestrovaLibelle THEN "
+                                "c.IdCategorie ELSE -1 - ct.IdCategorieType END as IdCategorie")
+               : QStringLiteral("c.IdCategorie as IdCategorie");
+    sql += liste == TListe::ParCode
                ? QStringLiteral(" FROM CategorieType ct CROSS JOIN Categorie c CROSS JOIN Tarif t"
                                 " WHERE ct.KestrovaLibelle = :KestrovaLibelle"
                                 " AND c.IdCategorieType = ct.IdCategorieType"
@@ -186,6 +319,28 @@ QString texteTarifsOfferts(bool categorie, bool parCode)
     sql += QStringLiteral(" ORDER BY t.IdTarif");
     return sql;
 }
+
+// The host code of each category type, a handful of rows; a null code stays null.
+QHash<qint64, QString> codesDesTypes(TRequete &q)
+{
+    q.SetSQL(QStringLiteral("SELECT IdCategorieType, KestrovaLibelle FROM CategorieType"));
+    q.Open();
+    QHash<qint64, QString> codes;
+    for (; !q.Eof(); q.Next())
+        codes.insert(q.FieldAsInteger(0), q.FieldIsNull(1) ? QString() : q.FieldAsString(1));
+    q.Close();
+    return codes;
+}
+
+// Why the host code leaves out the tariffs of a type: the item's code is not the type's ("" when
+// it is). As the statement's equality, a null on either side matches nothing.
+QString motifDuCode(const QString &codeMenuiserie, const QString &codeType)
+{
+    if (!codeMenuiserie.isNull() && !codeType.isNull() && codeType == codeMenuiserie)
+        return QString();
+    return QStringLiteral("Code ") + codeMenuiserie + QStringLiteral(" ≠ ") +
+           (codeType.isEmpty() ? QStringLiteral("aucun") : codeType);
+}
 } // namespace
 
 QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
@@ -193,31 +348,37 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
 {
     const TPropriete *code =
         menuiserie.proprietes().Chercher(QStringLiteral("KESTROVA_LIBELLE_CODE"));
-    const bool filtreCode = code && !sansFiltrage;
+    const TListe liste = !code          ? TListe::SansCode
+                         : sansFiltrage ? TListe::SansFiltrage
+                                        : TListe::ParCode;
 
     // The texts are made once: the list is filled again at each click on "Sans filtrage".
-    static const QString sqlParCode = texteTarifsOfferts(true, true);
-    static const QString sqlFiltre = texteTarifsOfferts(true, false);
-    static const QString sqlSansFiltrage = texteTarifsOfferts(false, false);
+    static const QString textes[] = {texteTarifsOfferts(TListe::SansCode),
+                                     texteTarifsOfferts(TListe::ParCode),
+                                     texteTarifsOfferts(TListe::SansFiltrage)};
     TRequete &tarifs = dm.qrySelect;
-    tarifs.SetSQL(sansFiltrage ? sqlSansFiltrage : filtreCode ? sqlParCode : sqlFiltre);
+    tarifs.SetSQL(textes[int(liste)]);
     tarifs.SetParamIdentifiant(QStringLiteral("IdPose"), idPose);
-    if (filtreCode)
+    if (code)
         tarifs.SetParamText(QStringLiteral("KestrovaLibelle"), code->valeur());
     tarifs.Open();
 
-    // Each category's constraints are read once for the whole list.
-    TContraintesParCategorie contraintes;
-    if (!sansFiltrage)
-        contraintes =
-            filtreCode ? ContraintesDesCodes(dm, {code->valeur()}) : ToutesLesContraintes(dm);
+    // Each category's constraints are read once for the whole list; without the filters, only
+    // those whose type has the item's code are told by their constraints, the others by the code.
+    const TContraintesParCategorie contraintes =
+        code ? ContraintesDesCodes(dm, {code->valeur()}) : ToutesLesContraintes(dm);
     TAutorisations autorisations(contraintes, menuiserie);
+    QHash<qint64, QString> motifsDesTypes;
+    if (liste == TListe::SansFiltrage) {
+        motifsDesTypes = codesDesTypes(dm.qryComparaison);
+        for (QString &codeType : motifsDesTypes)
+            codeType = motifDuCode(code->valeur(), codeType);
+    }
 
     const int colonneTarif = tarifs.FieldIndex(QStringLiteral("IdTarif"));
     const int colonnePrix = tarifs.FieldIndex(QStringLiteral("Prix"));
     const int colonneLibelle = tarifs.FieldIndex(QStringLiteral("Libelle"));
-    const int colonneCategorie =
-        sansFiltrage ? -1 : tarifs.FieldIndex(QStringLiteral("IdCategorie"));
+    const int colonneCategorie = tarifs.FieldIndex(QStringLiteral("IdCategorie"));
     QVector<TTarifOffert> offerts;
     offerts.reserve(tarifs.RecordCount());
     for (; !tarifs.Eof(); tarifs.Next()) {
@@ -225,9 +386,15 @@ QVector<TTarifOffert> TarifsOfferts(TDMPose &dm, const QString &idPose,
         tarif.libelle = tarifs.FieldAsString(colonneLibelle);
         if (tarif.libelle.isEmpty())
             continue;
-        if (!sansFiltrage &&
-            !autorisations.CategorieAutorisee(tarifs.FieldAsInteger(colonneCategorie)))
-            continue;
+        const qint64 categorie = tarifs.FieldAsInteger(colonneCategorie);
+        if (!sansFiltrage) {
+            if (!autorisations.CategorieAutorisee(categorie))
+                continue;
+        } else if (categorie < 0) {
+            tarif.motif = motifsDesTypes.value(-1 - categorie);
+        } else {
+            tarif.motif = autorisations.Motif(categorie);
+        }
         tarif.idTarif = tarifs.FieldAsString(colonneTarif);
         tarif.prixNul = tarifs.FieldIsNull(colonnePrix);
         tarif.prix = tarifs.FieldAsFloat(colonnePrix);

@@ -16,7 +16,27 @@
 #include <QShowEvent>
 
 namespace {
-enum Colonne { ColonneTarif, ColonnePrix };
+enum Colonne { ColonneTarif, ColonnePrix, ColonneMotif };
+
+// A row whose reason, when the filters would have left its tariff out, is its "Motif" cell, its
+// tooltip and its accessible description, and greys it. Answered from one text held by the row
+// rather than set in each role: a list "Sans filtrage" holds thousands of rows.
+class TLigneTarif : public QTreeWidgetItem {
+public:
+    QString motif;
+
+    QVariant data(int colonne, int role) const override
+    {
+        if (!motif.isEmpty()) {
+            if ((role == Qt::DisplayRole && colonne == ColonneMotif) || role == Qt::ToolTipRole ||
+                role == Qt::AccessibleDescriptionRole)
+                return motif;
+            if (role == Qt::ForegroundRole && treeWidget())
+                return treeWidget()->palette().brush(QPalette::PlaceholderText);
+        }
+        return QTreeWidgetItem::data(colonne, role);
+    }
+};
 
 // A dialog opened without an item lists as for an item without any property.
 const TMenuiserie &menuiserieVide()
@@ -43,6 +63,7 @@ TFicheTarifChoix::TFicheTarifChoix(TDMPose &dm, QWidget *parent)
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     ui->lvListe->setColumnWidth(ColonneTarif, 650);
     ui->lvListe->setColumnWidth(ColonnePrix, 85);
+    ui->lvListe->setColumnWidth(ColonneMotif, 300);
     ui->lvListe->header()->setStretchLastSection(false);
     ui->lvListe->header()->setSectionsMovable(false);
     GarderSelectionVisible(ui->lvListe);
@@ -94,12 +115,13 @@ void TFicheTarifChoix::RemplirListe()
     // one whose price is already aligned and whose two texts exist, so that setting them
     // replaces a value rather than growing the row.
     QHash<double, QString> prixEcrits;
-    QTreeWidgetItem modele;
+    TLigneTarif modele;
     modele.setTextAlignment(ColonnePrix, Qt::AlignRight | Qt::AlignVCenter);
     modele.setText(ColonneTarif, QString());
     modele.setText(ColonnePrix, QString());
     for (const TTarifOffert &tarif : tarifs) {
-        auto *ligne = new QTreeWidgetItem(modele);
+        auto *ligne = new TLigneTarif(modele);
+        ligne->motif = tarif.motif;
         ligne->setText(ColonneTarif, tarif.libelle);
         if (!tarif.prixNul) {
             auto prix = prixEcrits.constFind(tarif.prix);

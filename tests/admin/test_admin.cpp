@@ -270,6 +270,8 @@ void TestAdmin::listes_data()
                                                QStringLiteral("btnDupliquer|Dupliquer"),
                                                QStringLiteral("btnModifier|Modifier"),
                                                QStringLiteral("btnSupprimer|Supprimer"),
+                                               QStringLiteral("btnVerifier|Vérifier les "
+                                                              "catégories"),
                                                QStringLiteral("btnFermer|Fermer")};
     // VAT 2 is 5.5 %, VAT 1 is 20 %, VAT 7 is not in the host's table.
     QTest::newRow("poses") << QStringLiteral("TFichePoseListe") << QStringLiteral("Liste des poses")

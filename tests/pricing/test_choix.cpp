@@ -356,17 +356,22 @@ void TestChoix::listeTarifs_data()
     QTest::addColumn<bool>("sansFiltrage");
     QTest::addColumn<QStringList>("attendues");
 
-    const QString fenetre2 = QStringLiteral("2|Fenêtre 2 vantaux|185,00");
-    const QString fenetre = QStringLiteral("4|Fenêtre|120,00");
-    const QString volet = QStringLiteral("1|Volet roulant motorisé|150,00");
-    const QString porte = QStringLiteral("8|Porte d'entrée standard|380,00");
-    const QString grande = QStringLiteral("9|Fenêtre grande hauteur|260,00");
+    // The last cell is the reason the filters would leave the tariff out.
+    const QString fenetre2 = QStringLiteral("2|Fenêtre 2 vantaux|185,00|");
+    const QString fenetre = QStringLiteral("4|Fenêtre|120,00|");
+    const QString volet = QStringLiteral("1|Volet roulant motorisé|150,00|");
+    const QString porte = QStringLiteral("8|Porte d'entrée standard|380,00|");
+    const QString grande = QStringLiteral("9|Fenêtre grande hauteur|260,00|");
     const QStringList fenetre1500 = {QStringLiteral("KESTROVA_LIBELLE_CODE=10101"),
                                      QStringLiteral("VANTAIL=2"), QStringLiteral("HAUTEUR=1500")};
 
     QTest::newRow("code et contraintes") << fenetre1500 << false << QStringList{fenetre2, fenetre};
+    // Other types by their host code; "grande hauteur" by HAUTEUR >= 2000, 1500 being below.
     QTest::newRow("sans filtrage : tous les types, jamais sans type")
-        << fenetre1500 << true << QStringList{volet, fenetre2, fenetre, porte, grande};
+        << fenetre1500 << true
+        << QStringList{volet + QStringLiteral("Code 10101 ≠ 10300"), fenetre2, fenetre,
+                       porte + QStringLiteral("Code 10101 ≠ 10'50"),
+                       grande + QStringLiteral("Hauteur 1500 < 2000")};
     QTest::newRow("autre nombre de vantaux")
         << QStringList{QStringLiteral("KESTROVA_LIBELLE_CODE=10101"), QStringLiteral("VANTAIL=3")}
         << false << QStringList{fenetre};
@@ -497,7 +502,7 @@ void TestChoix::choixDuPrix()
             return dialogue.result();
         });
         QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
-        QCOMPARE(vue, QStringLiteral("42|Volet battant 2 vantaux|") + cellule);
+        QCOMPARE(vue, QStringLiteral("42|Volet battant 2 vantaux|") + cellule + u'|');
         QCOMPARE(fiche.GetIdTarif(), QStringLiteral("42"));
         QCOMPARE(fiche.GetLibelle(), QStringLiteral("Volet battant 2 vantaux"));
         QCOMPARE(fiche.GetPrix(), prixChoisi);
