@@ -138,10 +138,8 @@ private:
             auto &choix = static_cast<TFicheTarifChoix &>(d);
             d.show();
             choix.ui->cbSansFiltrage->setChecked(true);
-            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
-            if (trouvees.isEmpty())
+            if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
                 return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
             choix.lvListeDblClick();
             return choix.result();
         });
@@ -153,10 +151,8 @@ private:
     {
         utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [=](QDialog &d) {
             auto &choix = static_cast<TFichePoseurChoix &>(d);
-            const auto trouvees = choix.ui->lvListe->findItems(code, Qt::MatchExactly, 0);
-            if (trouvees.isEmpty())
+            if (!SelectionnerTexte(*choix.ui->lvListe, code))
                 return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
             choix.lvListeClick();
             return choix.result();
         });
@@ -1027,10 +1023,7 @@ void choisirArticle(UtilisateurScripte &utilisateur, const QString &id)
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [id](QDialog &d) {
         auto &choix = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
-        QTreeWidget &liste = *choix.ui->lvListe;
-        for (int i = 0; i < liste.topLevelItemCount(); ++i)
-            if (CodeDe(ObjetDe(liste.topLevelItem(i))) == id)
-                liste.setCurrentItem(liste.topLevelItem(i));
+        SelectionnerRangeeDeCode(*choix.ui->lvListe, id);
         choix.lvListeDblClick();
         return choix.result();
     });

@@ -483,8 +483,7 @@ void TestMarges::commandesRafraichissentLesMarques()
     // The door bought 273,50 + 266 = 539,50, sold 600; 60,50 / 539,50 = 11,2 %.
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [](QDialog &d) {
         auto &choix = static_cast<TFichePoseurChoix &>(d);
-        choix.ui->lvListe->setCurrentItem(
-            choix.ui->lvListe->findItems(QStringLiteral("P001"), Qt::MatchExactly, 0).first());
+        SelectionnerTexte(*choix.ui->lvListe, QStringLiteral("P001"));
         choix.lvListeClick();
         return choix.result();
     });
