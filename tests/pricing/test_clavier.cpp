@@ -66,6 +66,20 @@ void molette(QWidget *controle, int sens)
     QApplication::sendEvent(controle, &evenement);
 }
 
+// The next two article choices, by keys: "cales" typed and Enter, then "mastic" and Enter.
+void choisirCalesPuisMastic(UtilisateurScripte &utilisateur)
+{
+    for (const QString &recherche : {QStringLiteral("cales"), QStringLiteral("mastic")}) {
+        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [=](QDialog &d) {
+            auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
+            d.show();
+            QTest::keyClicks(f.ui->edtRecherche, recherche);
+            QTest::keyClick(f.ui->edtRecherche, Qt::Key_Return);
+            return d.result();
+        });
+    }
+}
+
 // The colour a view paints at a point of a row.
 QColor CouleurDansLaRangee(QAbstractItemView &vue, int rangee, int x)
 {
@@ -203,15 +217,7 @@ void TestClavier::quincaillerieAuClavier()
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     auto fiche = OuvrirEcran(c, deuxFenetres(c));
     fiche->show();
-    for (const QString &recherche : {QStringLiteral("cales"), QStringLiteral("mastic")}) {
-        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [=](QDialog &d) {
-            auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
-            d.show();
-            QTest::keyClicks(f.ui->edtRecherche, recherche);
-            QTest::keyClick(f.ui->edtRecherche, Qt::Key_Return);
-            return d.result();
-        });
-    }
+    choisirCalesPuisMastic(utilisateur);
     QStringList apresAjout;
     QStringList apresSuppression;
     bool ouverte = true;
@@ -321,15 +327,7 @@ void TestClavier::valeurRefuseeRevientASonChamp()
     QCOMPARE(livraison->selectedText(), livraison->text());
 
     // "1" for the cales, then "abc" for the mastic, and "Recalculer la quantité" by its key.
-    for (const QString &recherche : {QStringLiteral("cales"), QStringLiteral("mastic")}) {
-        utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [=](QDialog &d) {
-            auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
-            d.show();
-            QTest::keyClicks(f.ui->edtRecherche, recherche);
-            QTest::keyClick(f.ui->edtRecherche, Qt::Key_Return);
-            return d.result();
-        });
-    }
+    choisirCalesPuisMastic(utilisateur);
     int rangee = -1;
     bool surLaGrille = false;
     QStringList refus;

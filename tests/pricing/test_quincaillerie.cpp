@@ -23,19 +23,24 @@
 namespace {
 // Articles of every kind the dialogs must tell apart. 1 and 5 have the same numbers, 1 sold
 // whole and 5 cut; 2 has no second label; 3 has no number of pieces; 4 has no price.
-void remplirArticles(CatalogueTemporaire &c)
+// Articles as "IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces,
+// NbPiecesML, Secable" values.
+void insererArticles(CatalogueTemporaire &c, std::initializer_list<const char *> articles)
 {
-    const char *const articles[] = {
-        "1, 'VIS-B', 'vis à bois', 'boîte', 25, 15, 10, 3, 0",
-        "2, 'VIS-T', 'VIS TÊTE FRAISÉE', NULL, 12.5, 6, 100, 2, 1",
-        "3, 'CHEV', 'Cheville nylon', 'Sachet', 8, 4, 0, 1, 0",
-        "4, 'MOUSSE', 'Mousse expansive', 'Cartouche', 0, 5, 1, 0.2, 0",
-        "5, 'BANDE', 'Bande de calfeutrement', 'Rouleau 12 m', 25, 15, 10, 3, 1"};
     for (const char *article : articles)
         c.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, "
                                   "Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
                                   "NbPiecesML, Secable) VALUES (") +
                    QString::fromUtf8(article) + u')');
+}
+
+void remplirArticles(CatalogueTemporaire &c)
+{
+    insererArticles(c, {"1, 'VIS-B', 'vis à bois', 'boîte', 25, 15, 10, 3, 0",
+                        "2, 'VIS-T', 'VIS TÊTE FRAISÉE', NULL, 12.5, 6, 100, 2, 1",
+                        "3, 'CHEV', 'Cheville nylon', 'Sachet', 8, 4, 0, 1, 0",
+                        "4, 'MOUSSE', 'Mousse expansive', 'Cartouche', 0, 5, 1, 0.2, 0",
+                        "5, 'BANDE', 'Bande de calfeutrement', 'Rouleau 12 m', 25, 15, 10, 3, 1"});
 }
 
 // A line as the catalogue gave it: article 1 or 5 of remplirArticles, or article 4.
@@ -463,8 +468,8 @@ void TestQuincaillerie::rechercheDesLettresDecomposees_data()
     QTest::newRow("accent composé") << QStringLiteral("Crémone") << cremones;
     // e followed by the combining acute accent, as some programs write it.
     QTest::newRow("accent décomposé") << QStringLiteral("cre\u0301mone") << cremones;
-    QTest::newRow("œ, une lettre à part") << QStringLiteral("ŒILLET")
-                                         << QStringList{QStringLiteral("3")};
+    QTest::newRow("œ, une lettre à part")
+        << QStringLiteral("ŒILLET") << QStringList{QStringLiteral("3")};
 }
 
 // A label whose accents are written as separate marks is found as its composed twin, and a search
@@ -474,14 +479,9 @@ void TestQuincaillerie::rechercheDesLettresDecomposees()
     QFETCH(QString, saisie);
     QFETCH(QStringList, attendus);
     CatalogueTemporaire catalogue;
-    const char *const articles[] = {"1, 'Crémone', '', 1, 1, 1, 1, 0",
-                                    "2, 'Cre\u0301mone laiton', '', 1, 1, 1, 1, 0",
-                                    "3, 'Œillet', '', 1, 1, 1, 1, 0"};
-    for (const char *article : articles)
-        catalogue.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, Libelle, "
-                                          "Libelle2, TarifVente, TarifAchat, NbPieces, NbPiecesML, "
-                                          "Secable) VALUES (") +
-                           QString::fromUtf8(article) + u')');
+    insererArticles(catalogue, {"1, 'CR-1', 'Crémone', '', 1, 1, 1, 1, 0",
+                                "2, 'CR-2', 'Cre\u0301mone laiton', '', 1, 1, 1, 1, 0",
+                                "3, 'OE-1', 'Œillet', '', 1, 1, 1, 1, 0"});
     TFicheQuincaillerieChoix fiche(catalogue.dm);
     // As a keyboard of other letters, or a paste, types it (key events carry Latin-1 only).
     fiche.ui->edtRecherche->insert(saisie);
