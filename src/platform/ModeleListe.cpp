@@ -2,19 +2,62 @@
 
 #include "platform/Nombres.h"
 
+#include <QCollatorSortKey>
+
+#include <algorithm>
+
 #include <limits>
+
+namespace {
+// A character without its accents, case folded: what decomposition gives without its marks.
+QString sansAccent(QChar c)
+{
+    QString resultat;
+    for (const QChar d : QString(c).normalized(QString::NormalizationForm_D)) {
+        if (d.category() != QChar::Mark_NonSpacing)
+            resultat += d;
+    }
+    return resultat.toCaseFolded();
+}
+
+// The Latin letters, worked out once: a search of 100,000 rows normalises them all. A letter whose
+// folded form is one character has it here, the others 0.
+const std::vector<char16_t> &tableLatine()
+{
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(0x250, 0);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const QString forme = sansAccent(QChar(char16_t(i)));
+            if (forme.size() == 1)
+                t[i] = forme.at(0).unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+} // namespace
 
 QString TexteRecherche(const QString &texte)
 {
-    // The marks that decomposition separates from their letters are dropped.
-    const QString decompose = texte.normalized(QString::NormalizationForm_D);
-    QString resultat;
-    resultat.reserve(decompose.size());
-    for (const QChar c : decompose) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            resultat += c;
+    const std::vector<char16_t> &latine = tableLatine();
+    QString resultat(texte.size(), Qt::Uninitialized);
+    QChar *ecrit = resultat.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t u = texte.at(i).unicode();
+        if (u < 0x80) {
+            ecrit[n++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        } else if (u < latine.size() && latine[u] != 0) {
+            ecrit[n++] = QChar(latine[u]);
+        } else {
+            // Rare: a letter that folds into several, or beyond Latin.
+            resultat.truncate(n);
+            resultat += sansAccent(texte.at(i)) + TexteRecherche(texte.mid(i + 1));
+            return resultat;
+        }
     }
-    return resultat.toCaseFolded();
+    resultat.truncate(n);
+    return resultat;
 }
 
 TModeleListe::TModeleListe(QVector<TColonne> colonnes, QObject *parent)
@@ -32,7 +75,7 @@ void TModeleListe::Remplacer(QVector<TRangee> rangees)
     beginResetModel();
     m_rangees = std::move(rangees);
     m_recherche.clear();
-    m_cles.clear();
+    m_rangs.clear();
     m_nombres.clear();
     endResetModel();
 }
@@ -118,8 +161,9 @@ void TModeleListe::Oublier(int rangee, int colonne)
 {
     if (m_recherche.size() == m_rangees.size())
         m_recherche[rangee] = TexteRecherche(m_rangees.at(rangee).cellules.join(QChar(0x1F)));
-    if (size_t(colonne) < m_cles.size() && m_cles[colonne].size() == size_t(m_rangees.size()))
-        m_cles[colonne][rangee] = m_collateur.sortKey(m_rangees.at(rangee).cellules.value(colonne));
+    // The places of the others move: they are made again when next needed.
+    if (size_t(colonne) < m_rangs.size())
+        m_rangs[colonne].clear();
     if (size_t(colonne) < m_nombres.size() && m_nombres[colonne].size() == size_t(m_rangees.size()))
         m_nombres[colonne][rangee] = StrToFloatDef(m_rangees.at(rangee).cellules.value(colonne),
                                                    -std::numeric_limits<double>::max());
@@ -155,16 +199,27 @@ bool TModeleListe::Avant(int colonne, int a, int b) const
         }
         ordre = nombres[a] < nombres[b] ? -1 : nombres[b] < nombres[a] ? 1 : 0;
     } else {
-        if (m_cles.size() != size_t(m_colonnes.size()))
-            m_cles.assign(m_colonnes.size(), {});
-        std::vector<QCollatorSortKey> &cles = m_cles[colonne];
-        if (cles.size() != size_t(m_rangees.size())) {
-            cles.clear();
+        if (m_rangs.size() != size_t(m_colonnes.size()))
+            m_rangs.assign(m_colonnes.size(), {});
+        std::vector<int> &rangs = m_rangs[colonne];
+        if (rangs.size() != size_t(m_rangees.size())) {
+            std::vector<QCollatorSortKey> cles;
             cles.reserve(m_rangees.size());
             for (int r = 0; r < m_rangees.size(); ++r)
                 cles.push_back(m_collateur.sortKey(texte(r)));
+            std::vector<int> ordre(m_rangees.size());
+            for (int r = 0; r < int(ordre.size()); ++r)
+                ordre[r] = r;
+            std::stable_sort(ordre.begin(), ordre.end(),
+                             [&](int x, int y) { return cles[x].compare(cles[y]) < 0; });
+            // Equal texts share a place.
+            rangs.assign(m_rangees.size(), 0);
+            for (size_t i = 1; i < ordre.size(); ++i)
+                rangs[ordre[i]] = cles[ordre[i - 1]].compare(cles[ordre[i]]) == 0
+                                      ? rangs[ordre[i - 1]]
+                                      : int(i);
         }
-        ordre = cles[a].compare(cles[b]);
+        ordre = rangs[a] < rangs[b] ? -1 : rangs[b] < rangs[a] ? 1 : 0;
     }
     // Equal texts keep the order the rows were read in.
     return ordre != 0 ? ordre < 0 : a < b;
@@ -183,7 +238,9 @@ void TFiltreListe::SetRecherche(const QString &texte)
     if (recherche == m_recherche)
         return;
     m_recherche = recherche;
-    invalidateRowsFilter();
+    // One layout change, not one removal per row left out: a first letter keeps tens of thousands
+    // of rows, the second one a tenth of them.
+    invalidate();
 }
 
 bool TFiltreListe::filterAcceptsRow(int rangee, const QModelIndex &) const

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
@@ -67,8 +66,10 @@ private:
 
     mutable QStringList m_recherche; // a row's columns, normalised and joined
     QCollator m_collateur;
-    mutable std::vector<std::vector<QCollatorSortKey>> m_cles; // by column, made on demand
-    mutable std::vector<std::vector<double>> m_nombres;        // by column, made on demand
+    // Each row's place in French order, by column, made on demand: the sort compares two
+    // numbers, and the collation's keys are let go once the places are known.
+    mutable std::vector<std::vector<int>> m_rangs;
+    mutable std::vector<std::vector<double>> m_nombres; // by column, made on demand
 };
 
 // A text as the search compares it: without accents, case folded ("Équerre" gives "equerre").
