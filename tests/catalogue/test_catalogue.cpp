@@ -987,7 +987,8 @@ void TestCatalogue::nouveauCatalogue()
                                                         "WHERE IdPose = 1 AND IdPoseur = 0"))
                              .join(u' ');
     QVERIFY2(plan.contains(QStringLiteral("INDEX")), qPrintable(plan));
-    QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QStringLiteral("wal"));
+    // The rollback journal, which every workstation can use.
+    QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QStringLiteral("delete"));
     // No temporary file is left beside it.
     QCOMPARE(QDir(catalogue.dossier())
                  .entryList(QDir::Files | QDir::Hidden)
