@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -416,8 +417,9 @@ void nommer(QTemporaryFile &temporaire, const QString &chemin)
             return;
         }
     }
-    throw EFileError((QFileInfo::exists(chemin) ? QStringLiteral("Le fichier existe déjà : ")
-                                                : QStringLiteral("Impossible de créer le fichier : ")) +
+    throw EFileError((QFileInfo::exists(chemin)
+                          ? QStringLiteral("Le fichier existe déjà : ")
+                          : QStringLiteral("Impossible de créer le fichier : ")) +
                      chemin);
 }
 
@@ -482,6 +484,26 @@ QStringList IndexCatalogue()
     for (const char *instruction : indexRecherche)
         instructions << QString::fromLatin1(instruction);
     return instructions;
+}
+
+QStringList IndexManquants(TDMPose &dm)
+{
+    static const QRegularExpression nomIndex(QStringLiteral("IF NOT EXISTS (\\w+)"));
+    QStringList manquants;
+    for (const QString &instruction : IndexCatalogue()) {
+        const QString nom = nomIndex.match(instruction).captured(1);
+        const TConnexion::TResultat resultat =
+            dm.Orvane.EstPostgreSQL()
+                ? dm.Orvane.Executer(QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes "
+                                                    "WHERE schemaname = ? AND indexname = ?"),
+                                     {dm.Orvane.Schema(), nom.toLower()})
+                : dm.Orvane.Executer(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                    "'index' AND name = ? COLLATE NOCASE"),
+                                     {nom});
+        if (resultat.nbLignes() == 0)
+            manquants << instruction;
+    }
+    return manquants;
 }
 
 const QStringList &TablesCatalogue()

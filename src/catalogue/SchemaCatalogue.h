@@ -36,6 +36,8 @@ void CreerTablesCatalogue(TDMPose &dm, bool operandes);
 // The statements that make the indexes of the screens' look-ups when they are missing (a
 // catalogue of an earlier version gets them at its next start).
 QStringList IndexCatalogue();
+// Those of IndexCatalogue whose index the open catalogue lacks.
+QStringList IndexManquants(TDMPose &dm);
 // The nine tables of a catalogue, in an order that a copy can follow.
 const QStringList &TablesCatalogue();
 // Whether the open database already holds any table of a catalogue.

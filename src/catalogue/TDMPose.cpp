@@ -22,6 +22,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -171,7 +172,7 @@ bool estSystemeDeFichiersReseau(const QString &chemin)
 bool inscriptible(const QString &chemin)
 {
 #ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(chemin).constData(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(chemin).constData(), W_OK, AT_EACCESS) == 0;
 #else
     return QFileInfo(chemin).isWritable();
 #endif

@@ -134,8 +134,8 @@ void sauverGrille(TDMPose &dm, int numero, int tour)
         if (i % ProprietairesDesCategories != numero % ProprietairesDesCategories)
             continue;
         const TLigneGrille &ligne = commune.at(i);
-        hausses.append({ligne.idCategorie, ligne.idTarif,
-                        FormatNombre(ligne.prix.value_or(0) + 1), TextePrix(ligne)});
+        hausses.append({ligne.idCategorie, ligne.idTarif, FormatNombre(ligne.prix.value_or(0) + 1),
+                        TextePrix(ligne)});
     }
     SauvegarderGrille(dm, PoseCommune, QStringLiteral("0"), hausses);
 }
