@@ -21,9 +21,14 @@ void CreerCatalogueDemo(const QString &chemin);
 
 // Makes the SQLite file chemin with construire, given a temporary file beside it, and gives it
 // its name only once construire has returned: a failure leaves nothing, and an existing file
-// is never replaced (EFileError). The file gets the permissions of any new file.
+// is never replaced (EFileError). The file is readable and writable by its owner and group
+// only, within the user's umask. The temporary files of a build that was killed are removed
+// first (NettoyerConstructionsInterrompues).
 void ConstruireFichier(const QString &chemin,
                        const std::function<void(const QString &temporaire)> &construire);
+// Removes, beside chemin, the temporary files of its builds whose builder is gone (its lock
+// stale), with their journals.
+void NettoyerConstructionsInterrompues(const QString &chemin);
 
 // The same on either engine: a SQLite file as above, or in a PostgreSQL database (or schema)
 // that holds no catalogue yet, all or nothing (EDatabaseError when it holds one).

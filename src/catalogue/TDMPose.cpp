@@ -102,10 +102,11 @@ QString identifiantSql(const QString &nom)
 // belong to their database already.
 constexpr qint32 VerrouEcritureCatalogue = 0x4F72766E;
 
-// The catalogue's tables as PostgreSQL names them, to find the schema that holds them.
+// The tables every catalogue has (the reference table aside, which the restructuring makes) as
+// PostgreSQL names them, to find the schema that holds one.
 const char *const TablesPostgreSQL = "'categorie', 'categorietype', 'categoriecontrainte', "
-                                     "'operande', 'pose', 'poseur', 'tarif', 'quincaillerie', "
-                                     "'kestrovalibelle'";
+                                     "'operande', 'pose', 'poseur', 'tarif', 'quincaillerie'";
+constexpr int NombreTablesPostgreSQL = 8;
 
 // The limits of a connection's waits, unless the administrator gave others: a server that
 // vanished (a laptop asleep, a cable pulled) is given up after about a minute, not the two hours
@@ -607,8 +608,15 @@ void TConnexion::ouvrirSQLite()
                      !inscriptible(infos.absolutePath());
     QSqlDatabase db = base();
     // mode=rw: SQLite never creates the file, even if it vanished since the test above.
-    db.setDatabaseName(QUrl::fromLocalFile(infos.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                       (m_lectureSeule ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    QString uri = QUrl::fromLocalFile(infos.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                  (m_lectureSeule ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    // A WAL file that nobody has open (no shared-memory file beside it) in a folder that cannot
+    // take one (read-only media): read as the unchanging file it is.
+    if (m_lectureSeule && enteteWal(infos.absoluteFilePath()) &&
+        !QFileInfo::exists(infos.absoluteFilePath() + QStringLiteral("-shm")) &&
+        !inscriptible(infos.absolutePath()))
+        uri += QStringLiteral("&immutable=1");
+    db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
         const QString texte = TexteErreurMoteur(db.lastError());
@@ -717,9 +725,9 @@ void TConnexion::ouvrirPostgreSQL()
 
 // The schema of the catalogue: the one named, found as written or, when nothing has that exact
 // name, as the only one that has it whatever its case; without a name, the first schema of the
-// user's search path that holds catalogue tables ("$user" first, as PostgreSQL recommends), or
-// the first one of it for a catalogue still to make. Every statement then reads that schema
-// alone, so leftovers of another catalogue elsewhere are never mixed in.
+// user's search path that holds a catalogue's tables ("$user" first, as PostgreSQL recommends),
+// or else the first one of it, where a new catalogue goes. Every statement then reads that
+// schema alone, so leftovers of an old catalogue elsewhere are never mixed in.
 void TConnexion::resoudreSchema(QSqlDatabase &db)
 {
     auto noms = [&db](const QString &sql, const QString &valeur) {
@@ -761,12 +769,13 @@ void TConnexion::resoudreSchema(QSqlDatabase &db)
                            "s(nom, rang) ");
         QStringList trouves =
             noms(chemin +
-                     QStringLiteral("WHERE EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN "
+                     QStringLiteral("WHERE (SELECT count(*) FROM pg_catalog.pg_class c JOIN "
                                     "pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                                     "WHERE n.nspname = s.nom AND c.relkind IN ('r', 'p') AND "
                                     "c.relname IN (") +
-                     QString::fromLatin1(TablesPostgreSQL) +
-                     QStringLiteral(")) ORDER BY s.rang LIMIT 1"),
+                     QString::fromLatin1(TablesPostgreSQL) + QStringLiteral(")) = ") +
+                     QString::number(NombreTablesPostgreSQL) +
+                     QStringLiteral(" ORDER BY s.rang LIMIT 1"),
                  QString());
         if (trouves.isEmpty())
             trouves = noms(chemin + QStringLiteral("ORDER BY s.rang LIMIT 1"), QString());

@@ -835,6 +835,18 @@ void TestStartup::parametresDuCatalogue_data()
                                         << "";
     QTest::newRow("moteur inconnu") << "[Catalogue]\nMoteur=ORACLE\n"
                                     << "";
+    // libpq's settings an administrator needs, under libpq's names, quoted on their way.
+    QTest::newRow("TLS et nom du poste")
+        << "[Catalogue]\nMoteur=POSTGRESQL\nHote=bureau\nBase=orvane\nsslmode=verify-full\n"
+           "SSLROOTCERT=C:\\Orvane\\ca bureau.crt\napplication_name=Poste d'accueil\n"
+           "connect_timeout=5\n"
+        << "postgresql://bureau/orvane?sslmode=verify-full&sslrootcert=C:%5COrvane%5Cca%20bureau."
+           "crt&application_name=Poste%20d'accueil&connect_timeout=5";
+    QTest::newRow("valeur coupée par Qt") << "[Catalogue]\nMoteur=POSTGRESQL\nBase=orvane\n"
+                                             "application_name=a;sslmode=disable\n"
+                                          << "";
+    QTest::newRow("journal inconnu") << "[Catalogue]\nJournal=MEMORY\n"
+                                     << "";
 }
 
 void TestStartup::parametresDuCatalogue()
