@@ -194,6 +194,7 @@ private slots:
     void modeDuJournal();
     void systemesDeFichiersReseau_data();
     void systemesDeFichiersReseau();
+    void serveurDeTestFerme();
 
     // PostgreSQL set up as administrators make it
     void schemasCommeLesAdministrateurs();
@@ -923,6 +924,19 @@ void TestCatalogue::systemesDeFichiersReseau()
     QFETCH(qulonglong, type);
     QFETCH(bool, reseau);
     QCOMPARE(SystemeDeFichiersReseau(static_cast<unsigned long>(type)), reseau);
+}
+
+// The test run's server trusts every connection that reaches its socket: only its own user may
+// enter the socket's folder.
+void TestCatalogue::serveurDeTestFerme()
+{
+    if (!surPostgreSQL())
+        QSKIP("The test run's PostgreSQL server");
+    const QString dossier =
+        TParametresCatalogue::DepuisTexte(qEnvironmentVariable("ORVANE_TEST_POSTGRESQL")).hote;
+    struct stat infos;
+    QVERIFY(::stat(QFile::encodeName(dossier).constData(), &infos) == 0);
+    QCOMPARE(infos.st_mode & 0777, mode_t(0700));
 }
 
 // ---------------------------------------------------------------------------------------------
