@@ -153,46 +153,36 @@ QString nomColonne(int champ)
     return champ < colonnesCsv.size() ? colonnesCsv.at(champ) : QString::number(champ + 1);
 }
 
-// The insertion of the import, prepared once for all its rows: a shared query prepares its
-// statement again at every run, which made an import of 100,000 articles three times slower.
+// The insertion of the import, through the catalogue's own query (prepared once for all its rows):
+// a connection lost meanwhile is opened again and the import run again, and a text is stored
+// alike on both engines.
 class TInsertionQuincaillerie {
 public:
-    explicit TInsertionQuincaillerie(TConnexion &connexion)
-        : m_requete(connexion.base())
+    explicit TInsertionQuincaillerie(TRequete &requete)
+        : m_requete(requete)
     {
-        m_requete.setForwardOnly(true);
-        if (!m_requete.prepare(QStringLiteral(
-                "INSERT INTO Quincaillerie ( CodeExport, Libelle, Libelle2, TarifVente, "
-                "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES ( :CodeExport, :Libelle, "
-                ":Libelle2, :TarifVente, :TarifAchat, :NbPieces, :NbPiecesML, :Secable)")))
-            echec();
+        m_requete.SetSQL(QStringLiteral(
+            "INSERT INTO Quincaillerie ( CodeExport, Libelle, Libelle2, TarifVente, "
+            "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES ( :CodeExport, :Libelle, "
+            ":Libelle2, :TarifVente, :TarifAchat, :NbPieces, :NbPiecesML, :Secable)"));
     }
 
+    // Every parameter is set again for each row.
     void Inserer(const TQuincaillerieSaisie &article)
     {
-        // A null text would be stored as NULL.
-        auto texte = [](const QString &valeur) {
-            return valeur.isNull() ? QStringLiteral("") : valeur;
-        };
-        m_requete.bindValue(QStringLiteral(":CodeExport"), texte(article.codeExport));
-        m_requete.bindValue(QStringLiteral(":Libelle"), texte(article.libelle));
-        m_requete.bindValue(QStringLiteral(":Libelle2"), texte(article.libelle2));
-        m_requete.bindValue(QStringLiteral(":TarifVente"), article.tarifVente);
-        m_requete.bindValue(QStringLiteral(":TarifAchat"), article.tarifAchat);
-        m_requete.bindValue(QStringLiteral(":NbPieces"), article.nbPieces);
-        m_requete.bindValue(QStringLiteral(":NbPiecesML"), article.nbPiecesML);
-        m_requete.bindValue(QStringLiteral(":Secable"), article.secable);
-        if (!m_requete.exec())
-            echec();
+        m_requete.SetParamText(QStringLiteral("CodeExport"), article.codeExport);
+        m_requete.SetParamText(QStringLiteral("Libelle"), article.libelle);
+        m_requete.SetParamText(QStringLiteral("Libelle2"), article.libelle2);
+        m_requete.SetParamFloat(QStringLiteral("TarifVente"), article.tarifVente);
+        m_requete.SetParamFloat(QStringLiteral("TarifAchat"), article.tarifAchat);
+        m_requete.SetParamFloat(QStringLiteral("NbPieces"), article.nbPieces);
+        m_requete.SetParamFloat(QStringLiteral("NbPiecesML"), article.nbPiecesML);
+        m_requete.SetParamInteger(QStringLiteral("Secable"), article.secable);
+        m_requete.ExecSQL();
     }
 
 private:
-    [[noreturn]] void echec() const
-    {
-        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
-    }
-
-    QSqlQuery m_requete;
+    TRequete &m_requete;
 };
 
 QString nombreAccorde(int nombre, const QString &singulier, const QString &pluriel)
@@ -447,7 +437,7 @@ void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &a
                                             "vidage de la table Quincaillerie.") +
                              rienChange + erreur.message());
     }
-    TInsertionQuincaillerie insertion(dm.Orvane);
+    TInsertionQuincaillerie insertion(q);
     const int total = int(articles.size());
     for (int i = 0; i < total; ++i) {
         try {
