@@ -867,7 +867,7 @@ TConnexion::TPanne TConnexion::diagnostiquer(const QSqlError &erreur)
                                                              : TPanne::Autre;
 }
 
-void TConnexion::executerAvecReprise(const std::function<QSqlError()> &essai)
+template <typename Essai> void TConnexion::executerAvecReprise(Essai &&essai)
 {
     const bool ecriture = m_transactions > 0 && m_mode == TModeTransaction::Ecriture;
     int pertes = 0;
@@ -1189,7 +1189,14 @@ void TConnexion::valider()
         QSqlQuery issue(base());
         issue.setForwardOnly(true);
         QString etat;
-        if (transaction.isValid() && issue.prepare(QStringLiteral("SELECT txid_status(?)"))) {
+        // A number the server has not given yet (after a crash, one whose first record was
+        // lost with the server's memory) is of a transaction that never committed: a commit is
+        // on disk before it is answered.
+        if (transaction.isValid() &&
+            issue.prepare(QStringLiteral("SELECT CASE WHEN ? >= "
+                                         "txid_snapshot_xmax(txid_current_snapshot()) THEN "
+                                         "'aborted' ELSE txid_status(?) END"))) {
+            issue.addBindValue(transaction);
             issue.addBindValue(transaction);
             if (issue.exec() && issue.next())
                 etat = issue.value(0).toString();

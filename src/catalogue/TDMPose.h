@@ -172,7 +172,7 @@ private:
     // Runs essai (an invalid error on success) until it succeeds: a lost connection is opened
     // again (and a write in progress begun again), a lock held elsewhere is waited for on the
     // user's word; any other failure raises EDatabaseError with the engine's text.
-    void executerAvecReprise(const std::function<QSqlError()> &essai);
+    template <typename Essai> void executerAvecReprise(Essai &&essai);
     // Opens the lost connection again, asking the user while the server cannot be reached.
     void reconnecter(bool enEcriture);
     // A write whose connection or lock was lost: begun again and its statements run again.

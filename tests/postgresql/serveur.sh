@@ -23,10 +23,13 @@ en_tant_que_serveur() {
     fi
 }
 
-# Tests need no durability (a killed server loses nothing the system has written).
+# Tests need no durability; the kill loop (ORVANE_PG_DURABLE=1) needs a commit answered only once
+# it is written, which a killed server keeps (the system's cache survives it: fsync stays off).
 demarrer() {
+    durabilite="-c synchronous_commit=off -c full_page_writes=off"
+    [ "${ORVANE_PG_DURABLE:-0}" = 1 ] && durabilite="-c synchronous_commit=on"
     en_tant_que_serveur "$bin/pg_ctl" -D "$dossier/data" -l "$dossier/journal" -w \
-        -o "-k $dossier -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        -o "-k $dossier -c listen_addresses='' -c fsync=off $durabilite -c max_connections=200" \
         start >/dev/null
 }
 
