@@ -2,6 +2,9 @@
 //   orvane-catalogue new CATALOGUE            an empty catalogue (tables, operands, host codes)
 //   orvane-catalogue demo CATALOGUE           a catalogue filled with demo data
 //   orvane-catalogue copy SOURCE CATALOGUE    a copy of a whole catalogue, between engines
+//   orvane-catalogue update CATALOGUE         the catalogue brought up to the program's version, as
+//                                             a start does (run as its owner on a server whose
+//                                             workstations may not change tables)
 //   orvane-catalogue logo FILE                the logo bitmap (an existing file only when it is an
 //                                             image)
 // A catalogue is a SQLite file path or a PostgreSQL URI as libpq writes them
@@ -86,7 +89,7 @@ QImage dessinerLogo()
 
 int usage()
 {
-    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo CATALOGUE\n"
+    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo|update CATALOGUE\n"
                                 "        orvane-catalogue copy SOURCE CATALOGUE\n"
                                 "        orvane-catalogue logo FICHIER\n"
                                 "CATALOGUE : un fichier SQLite ou une adresse PostgreSQL "
@@ -134,6 +137,15 @@ int main(int argc, char **argv)
             argc == 3) {
             CreerCatalogue(TParametresCatalogue::DepuisTexte(chemin),
                            commande == QStringLiteral("demo"));
+        } else if (commande == QStringLiteral("update") && argc == 3) {
+            TDMPose dm;
+            dm.Orvane.SetParametres(TParametresCatalogue::DepuisTexte(chemin));
+            dm.Orvane.Open();
+            if (!ContientUnCatalogue(dm))
+                throw EDatabaseError(QStringLiteral("Le catalogue n'existe pas : ") +
+                                     dm.Orvane.Parametres().Description());
+            // Its failures are told on the standard error, as messages.
+            dm.RestructureBase();
         } else if (commande == QStringLiteral("copy") && argc == 4) {
             const QString rapport =
                 CopierCatalogue(TParametresCatalogue::DepuisTexte(chemin),

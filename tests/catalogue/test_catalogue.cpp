@@ -221,6 +221,7 @@ private slots:
     void copieRefuseUneSourceIncomplete();
     void constructionInterrompueNettoyee();
     void logoNeRemplaceQuUneImage();
+    void outilMetAJour();
     void catalogueDemoAccordeAuxExemples();
 
     // Several instances on one file
@@ -1591,6 +1592,31 @@ void TestCatalogue::constructionInterrompueNettoyee()
     QVERIFY(::stat(QFile::encodeName(chemin).constData(), &infos) == 0);
     // Read and write for its owner and group (0660), within the umask 022: 0640.
     QCOMPARE(infos.st_mode & 0777, mode_t(0640));
+}
+
+// The owner of a server's catalogue brings it up to the program's version with the tool, as a
+// start would, when the workstations' role may not change tables.
+void TestCatalogue::outilMetAJour()
+{
+    CatalogueTemporaire catalogue;
+    vieillir(catalogue);
+    QProcess outil;
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE),
+                {QStringLiteral("update"), catalogue.parametres().EnTexte()});
+    QVERIFY(outil.waitForFinished(60000));
+    QVERIFY2(outil.exitCode() == 0, outil.readAllStandardError().constData());
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
+             QStringLiteral("13"));
+    QVERIFY(colonnes(catalogue, QStringLiteral("Poseur")).contains(QStringLiteral("rge")));
+    // A place without a catalogue is not given one.
+    EmplacementVide vide(QStringLiteral("sans_catalogue"));
+    if (!surPostgreSQL())
+        EcrireFichier(vide.parametres().fichier, QByteArray());
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("update"), vide.texte()});
+    QVERIFY(outil.waitForFinished(60000));
+    QVERIFY(outil.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(outil.readAllStandardError())
+                .contains(QStringLiteral("Le catalogue n'existe pas")));
 }
 
 // The logo's command replaces an image, never another file given by mistake (the catalogue).
