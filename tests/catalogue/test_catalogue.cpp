@@ -175,6 +175,7 @@ private slots:
     void adresseDuCatalogue();
     void parametresParNom();
     void parametresTexteNulEtLiteraux();
+    void caractereNulMemeTexteSurLesDeuxMoteurs();
     void lectureEtLignesAffectees();
     void conversionsDeChamps_data();
     void conversionsDeChamps();
@@ -419,6 +420,22 @@ void TestCatalogue::parametresTexteNulEtLiteraux()
     QCOMPARE(s.FieldAsString(QStringLiteral("t")), QStringLiteral(":pas"));
     QCOMPARE(s.FieldAsString(QStringLiteral("u")), QStringLiteral("l'heure :x"));
     QCOMPARE(s.FieldAsString(QStringLiteral("v")), QStringLiteral("oui"));
+}
+
+// A text with a NUL character (a broken spreadsheet, a host's file): PostgreSQL refused the
+// statement, SQLite stored the character. Both store the text without it.
+void TestCatalogue::caractereNulMemeTexteSurLesDeuxMoteurs()
+{
+    CatalogueTemporaire catalogue;
+    TRequete &q = catalogue.dm.qryExec;
+    q.SetSQL(QStringLiteral("INSERT INTO Quincaillerie (CodeExport, Libelle, Secable) VALUES "
+                            "(:Code, :Libelle, 0)"));
+    q.SetParamText(QStringLiteral("Code"), QStringLiteral("VIS") + QChar(0) + QStringLiteral("-6"));
+    q.SetParam(QStringLiteral("Libelle"), QVariant(QString(QChar(0)) + QStringLiteral("Vis")));
+    QCOMPARE(q.ExecSQL(), 1);
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT CodeExport, Libelle, length(Libelle) FROM "
+                                             "Quincaillerie")),
+             QStringList{QStringLiteral("VIS-6|Vis|3")});
 }
 
 void TestCatalogue::lectureEtLignesAffectees()
