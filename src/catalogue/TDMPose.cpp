@@ -794,6 +794,7 @@ void TConnexion::resoudreSchema(QSqlDatabase &db)
 
 void TConnexion::fermerBase()
 {
+    m_ouverte = false;
     OublierPreparees();
     if (!QSqlDatabase::contains(m_nomSql))
         return;
@@ -1128,6 +1129,7 @@ void TConnexion::executerAvecRepriseAuDebut(TModeTransaction mode)
     m_transactions = 0;
     auto retablir = qScopeGuard([this, transactions] { m_transactions = transactions; });
     executerAvecReprise([this, mode] { return essayerDeCommencer(mode); });
+    m_ouverte = true;
 }
 
 void TConnexion::commencer(TModeTransaction mode)
@@ -1159,8 +1161,10 @@ void TConnexion::valider()
             annulerSurLeServeur();
             throw EDatabaseError(MessageEcritureRefusee());
         }
-        if (!erreur.isValid() && executerSeul(base(), QStringLiteral("COMMIT"), &erreur))
+        if (!erreur.isValid() && executerSeul(base(), QStringLiteral("COMMIT"), &erreur)) {
+            m_ouverte = false;
             return;
+        }
         const TPanne panne = diagnostiquer(erreur);
         if (m_mode == TModeTransaction::Lecture) {
             // A read has nothing to keep.
@@ -1211,8 +1215,9 @@ void TConnexion::valider()
 
 void TConnexion::annulerSurLeServeur()
 {
-    if (GetConnected())
+    if (m_ouverte && GetConnected())
         executerSeul(base(), QStringLiteral("ROLLBACK"));
+    m_ouverte = false;
 }
 
 void TConnexion::annuler()

@@ -232,6 +232,7 @@ private:
     bool m_journalComplet = true;
     QVariant m_transactionServeur; // PostgreSQL: the write's transaction number, for its outcome
     bool m_reprise = false;        // a write being begun again
+    bool m_ouverte = false;        // a transaction is open on the server
     QHash<QString, std::shared_ptr<TPreparee>> m_preparees;
     friend class TTransaction;
     friend class TRequete;
