@@ -89,34 +89,6 @@ struct Modele {
     QVector<Paire> paires;
 };
 
-// A whole number as its digits say: blanks around, an optional sign, decimal digits; beyond the
-// range of an int, none.
-std::optional<int> Entier(const QString &texte)
-{
-    const QString t = texte.trimmed();
-    qsizetype i = 0;
-    bool negatif = false;
-    if (t.size() > 1 && (t.at(0) == u'+' || t.at(0) == u'-')) {
-        negatif = t.at(0) == u'-';
-        i = 1;
-    }
-    if (i >= t.size())
-        return std::nullopt;
-    qint64 valeur = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        valeur = valeur * 10 + (c.unicode() - u'0');
-        if (valeur > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    valeur = negatif ? -valeur : valeur;
-    if (valeur > std::numeric_limits<int>::max() || valeur < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return int(valeur);
-}
-
 // Every pair of the model, and names that none has, read through every accessor.
 void VerifierLecture(const TIniFile &ini, const Modele &modele)
 {
@@ -138,7 +110,7 @@ void VerifierLecture(const TIniFile &ini, const Modele &modele)
                           attendue.value_or(absent));
         VERIFIER_FUZZ(ini.ValueExists(section, cle) == attendue.has_value(),
                       QStringLiteral("ValueExists : ") + section + u'/' + cle);
-        const std::optional<int> entier = attendue ? Entier(*attendue) : std::nullopt;
+        const std::optional<int> entier = attendue ? EntierAttendu(*attendue) : std::nullopt;
         VERIFIER_FUZZ(ini.ReadInteger(section, cle, -7) == entier.value_or(-7),
                       QStringLiteral("ReadInteger : ") + section + u'/' + cle);
         // A decimal number in the users' settings, in its plainest form: its digits, a comma.

@@ -20,34 +20,6 @@
 #include <optional>
 
 namespace {
-// A whole number as its digits say: blanks around (Unicode's), an optional sign, ASCII decimal
-// digits; beyond the range of an int, none.
-std::optional<int> EntierAttendu(const QString &texte)
-{
-    const QString t = texte.trimmed();
-    qsizetype i = 0;
-    bool negatif = false;
-    if (t.size() > 1 && (t.at(0) == u'+' || t.at(0) == u'-')) {
-        negatif = t.at(0) == u'-';
-        i = 1;
-    }
-    if (i >= t.size())
-        return std::nullopt;
-    qint64 valeur = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        valeur = valeur * 10 + (c.unicode() - u'0');
-        if (valeur > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    valeur = negatif ? -valeur : valeur;
-    if (valeur > std::numeric_limits<int>::max() || valeur < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return int(valeur);
-}
-
 // A decimal number in its plainest form in the settings in force (digits, the decimal separator,
 // digits; a minus sign), as the C library reads it with a point; none for any other form.
 std::optional<double> DecimalAttendu(const QString &texte)

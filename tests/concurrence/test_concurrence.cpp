@@ -1,5 +1,6 @@
 #include "Concurrence.h"
 #include "TestMain.h"
+#include "UtilisateurPendantQuestion.h"
 #include "UtilisateurScripte.h"
 
 #include "CatalogueTemporaire.h"
@@ -35,41 +36,6 @@ void attenteCourte(TDMPose &dm)
     QVERIFY(requete.exec(dm.Orvane.EstPostgreSQL() ? QStringLiteral("SET lock_timeout = '50ms'")
                                                    : QStringLiteral("PRAGMA busy_timeout = 50")));
 }
-
-// The scripted user, with something done while a question is up (as another workstation may
-// finish its work while the question waits for an answer).
-class UtilisateurPendantQuestion final : public Interactions {
-public:
-    UtilisateurPendantQuestion(UtilisateurScripte &utilisateur, std::function<void()> pendant)
-        : m_utilisateur(utilisateur)
-        , m_pendant(std::move(pendant))
-    {
-        installerInteractions(this);
-    }
-    ~UtilisateurPendantQuestion() override { installerInteractions(&m_utilisateur); }
-
-    void afficherMessage(const QString &texte) override { m_utilisateur.afficherMessage(texte); }
-    bool confirmer(const QString &texte) override { return m_utilisateur.confirmer(texte); }
-    bool questionOuiNon(const QString &texte) override
-    {
-        m_pendant();
-        return m_utilisateur.questionOuiNon(texte);
-    }
-    void afficherErreur(const QString &texte) override { m_utilisateur.afficherErreur(texte); }
-    int executerModal(QDialog &dialogue) override { return m_utilisateur.executerModal(dialogue); }
-    QString choisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix) override
-    {
-        return m_utilisateur.choisirFichierOuvrir(parent, choix);
-    }
-    QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) override
-    {
-        return m_utilisateur.choisirFichierEnregistrer(parent, choix);
-    }
-
-private:
-    UtilisateurScripte &m_utilisateur;
-    std::function<void()> m_pendant;
-};
 
 // Another workstation's data module on the same catalogue.
 struct AutrePoste {
