@@ -9,8 +9,6 @@
 
 #include <QSaveFile>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -132,58 +130,42 @@ QString nomColonne(int champ)
     return champ == colonneId ? colonneIdentifiant : QString::number(champ + 1);
 }
 
-// A statement of the import, prepared once for all its rows: a shared query prepares its statement
-// again at every run, which made an import of 100,000 articles three times slower.
+// A statement of the import, through a query of the catalogue's (its text prepared once for all
+// the rows): a connection lost meanwhile is opened again and the import run again, and a text is
+// stored alike on both engines.
 class TEcritureImport {
 public:
     TEcritureImport(TConnexion &connexion, const QString &sql)
-        : m_requete(connexion.base())
+        : m_requete(connexion)
     {
-        m_requete.setForwardOnly(true);
-        if (!m_requete.prepare(sql))
-            echec();
+        m_requete.SetSQL(sql);
     }
 
-    // The article's columns, then its key when the statement has one.
-    int Ecrire(const TQuincaillerieSaisie &article, const QVariant &id = QVariant())
+    // The article's columns, then its key when the statement has one; every parameter is set
+    // again for each row.
+    int Ecrire(const TQuincaillerieSaisie &article, qint64 id = 0)
     {
-        // A null text would be stored as NULL.
-        auto texte = [](const QString &valeur) {
-            return valeur.isNull() ? QStringLiteral("") : valeur;
-        };
-        m_requete.bindValue(QStringLiteral(":CodeExport"), texte(article.codeExport));
-        m_requete.bindValue(QStringLiteral(":Libelle"), texte(article.libelle));
-        m_requete.bindValue(QStringLiteral(":Libelle2"), texte(article.libelle2));
-        m_requete.bindValue(QStringLiteral(":TarifVente"), article.tarifVente);
-        m_requete.bindValue(QStringLiteral(":TarifAchat"), article.tarifAchat);
-        m_requete.bindValue(QStringLiteral(":NbPieces"), article.nbPieces);
-        m_requete.bindValue(QStringLiteral(":NbPiecesML"), article.nbPiecesML);
-        m_requete.bindValue(QStringLiteral(":Secable"), article.secable);
-        if (id.isValid())
-            m_requete.bindValue(QStringLiteral(":IdQuincaillerie"), id);
-        return Executer();
+        m_requete.SetParamText(QStringLiteral("CodeExport"), article.codeExport);
+        m_requete.SetParamText(QStringLiteral("Libelle"), article.libelle);
+        m_requete.SetParamText(QStringLiteral("Libelle2"), article.libelle2);
+        m_requete.SetParamFloat(QStringLiteral("TarifVente"), article.tarifVente);
+        m_requete.SetParamFloat(QStringLiteral("TarifAchat"), article.tarifAchat);
+        m_requete.SetParamFloat(QStringLiteral("NbPieces"), article.nbPieces);
+        m_requete.SetParamFloat(QStringLiteral("NbPiecesML"), article.nbPiecesML);
+        m_requete.SetParamInteger(QStringLiteral("Secable"), article.secable);
+        if (id != 0)
+            m_requete.SetParamInteger(QStringLiteral("IdQuincaillerie"), id);
+        return m_requete.ExecSQL();
     }
 
     int Supprimer(qint64 id)
     {
-        m_requete.bindValue(0, id);
-        return Executer();
+        m_requete.SetParamInteger(QStringLiteral("IdQuincaillerie"), id);
+        return m_requete.ExecSQL();
     }
 
 private:
-    int Executer()
-    {
-        if (!m_requete.exec())
-            echec();
-        return m_requete.numRowsAffected();
-    }
-
-    [[noreturn]] void echec() const
-    {
-        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
-    }
-
-    QSqlQuery m_requete;
+    TRequete m_requete;
 };
 
 const QString sqlInsertion = QStringLiteral(
@@ -525,7 +507,7 @@ void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &a
             aSupprimer.clear();
         } else {
             TEcritureImport suppression(dm.Orvane, QStringLiteral(
-                "DELETE FROM Quincaillerie WHERE IdQuincaillerie = ?"));
+                "DELETE FROM Quincaillerie WHERE IdQuincaillerie = :IdQuincaillerie"));
             for (const qint64 id : std::as_const(aSupprimer))
                 suppression.Supprimer(id);
         }

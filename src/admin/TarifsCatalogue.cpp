@@ -8,8 +8,6 @@
 #include "platform/Nombres.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 // Runs the statement prepared on q and clears its parameters.
@@ -54,89 +52,89 @@ TCleTarif CleTarif(const QString &idPose, const QString &idPoseur, const QString
 
 QHash<TCleTarif, TTarifStocke> TousLesTarifs(TDMPose &dm)
 {
-    // Read forward from the engine, without the shared query's copy of the whole result: an
-    // import or a change of every price reads tens of thousands of tariffs, twice.
-    QSqlQuery t(dm.Orvane.base());
-    t.setForwardOnly(true);
-    if (!t.exec(QStringLiteral(
-            "SELECT IdTarif, IdPose, IdPoseur, IdCategorie, Prix FROM Tarif ORDER BY IdTarif")))
-        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    TRequete &t = dm.qrySousSelect;
+    t.SetSQL(QStringLiteral(
+        "SELECT IdTarif, IdPose, IdPoseur, IdCategorie, Prix FROM Tarif ORDER BY IdTarif"));
+    t.Open();
     QHash<TCleTarif, TTarifStocke> tarifs;
-    while (t.next()) {
-        TTarifStocke &tarif = tarifs[{t.value(1).toLongLong(), t.value(2).toLongLong(),
-                                      t.value(3).toLongLong()}];
-        tarif.idTarif = t.value(0).toLongLong();
-        const QVariant prix = t.value(4);
-        tarif.prix = prix.isNull() ? std::nullopt : std::optional<double>(prix.toDouble());
+    tarifs.reserve(t.RecordCount());
+    for (; !t.Eof(); t.Next()) {
+        TTarifStocke &tarif =
+            tarifs[{t.FieldAsInteger(1), t.FieldAsInteger(2), t.FieldAsInteger(3)}];
+        tarif.idTarif = t.FieldAsInteger(0);
+        tarif.prix = t.FieldIsNull(4) ? std::nullopt : std::optional<double>(t.FieldAsFloat(4));
         ++tarif.nombre;
     }
-    if (t.lastError().isValid())
-        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    t.Close();
     return tarifs;
 }
 
 namespace {
-// A statement of the writer, prepared once for all its rows: thousands of prices are written at
-// once by an import or a change of every price.
+// A statement of the writer, its text set once for all its rows (the connection prepares it
+// once): thousands of prices are written at once by an import or a change of every price.
+// Written through a catalogue query, a write whose connection was lost is run again whole.
 class TInstructionPrix {
 public:
     TInstructionPrix(TConnexion &connexion, const char *sql)
-        : m_requete(connexion.base())
-        , m_sql(QString::fromLatin1(sql))
+        : m_requete(connexion)
     {
-        m_requete.setForwardOnly(true);
+        m_requete.SetSQL(QString::fromLatin1(sql));
     }
 
-    template <typename... Valeurs> void Executer(const Valeurs &...valeurs)
+    TInstructionPrix &Id(const char *nom, qint64 valeur)
     {
-        if (!m_preparee) {
-            if (!m_requete.prepare(m_sql))
-                echec();
-            m_preparee = true;
-        }
-        int i = 0;
-        (m_requete.bindValue(i++, valeurs), ...);
-        if (!m_requete.exec())
-            echec();
+        m_requete.SetParamInteger(QString::fromLatin1(nom), valeur);
+        return *this;
     }
+    TInstructionPrix &Prix(double valeur)
+    {
+        m_requete.SetParamFloat(QStringLiteral("Prix"), valeur);
+        return *this;
+    }
+    void Executer() { m_requete.ExecSQL(); }
 
 private:
-    [[noreturn]] void echec() const
-    {
-        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
-    }
-
-    QSqlQuery m_requete;
-    QString m_sql;
-    bool m_preparee = false;
+    TRequete m_requete;
 };
 } // namespace
 
 void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
 {
-    TInstructionPrix effacer(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
-                                        "IdCategorie = ?");
-    TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
-                                        "IdCategorie = ? AND IdTarif <> ?");
-    TInstructionPrix mettreAJour(dm.Orvane, "UPDATE Tarif SET Prix = ? WHERE IdTarif = ?");
+    TInstructionPrix effacer(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = :IdPose AND IdPoseur = "
+                                        ":IdPoseur AND IdCategorie = :IdCategorie");
+    TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = :IdPose AND IdPoseur = "
+                                        ":IdPoseur AND IdCategorie = :IdCategorie AND IdTarif <> "
+                                        ":IdTarif");
+    TInstructionPrix mettreAJour(dm.Orvane, "UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif");
     TInstructionPrix inserer(dm.Orvane, "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                        "VALUES (?, ?, ?, ?)");
+                                        "VALUES (:IdPose, :IdCategorie, :IdPoseur, :Prix)");
     for (const TEcriturePrix &e : ecritures) {
         const TCleTarif &c = e.cle;
         if (!e.nouveau) {
             // Erased, the category loses every tariff of the pair.
             if (e.stocke.nombre > 0)
-                effacer.Executer(c.pose, c.poseur, c.categorie);
+                effacer.Id("IdPose", c.pose)
+                    .Id("IdPoseur", c.poseur)
+                    .Id("IdCategorie", c.categorie)
+                    .Executer();
             continue;
         }
         if (e.stocke.nombre == 0) {
-            inserer.Executer(c.pose, c.categorie, c.poseur, *e.nouveau);
+            inserer.Id("IdPose", c.pose)
+                .Id("IdCategorie", c.categorie)
+                .Id("IdPoseur", c.poseur)
+                .Prix(*e.nouveau)
+                .Executer();
             continue;
         }
         // Priced, it keeps one: the one the grid shows.
         if (e.stocke.nombre > 1)
-            anciens.Executer(c.pose, c.poseur, c.categorie, e.stocke.idTarif);
-        mettreAJour.Executer(*e.nouveau, e.stocke.idTarif);
+            anciens.Id("IdPose", c.pose)
+                .Id("IdPoseur", c.poseur)
+                .Id("IdCategorie", c.categorie)
+                .Id("IdTarif", e.stocke.idTarif)
+                .Executer();
+        mettreAJour.Prix(*e.nouveau).Id("IdTarif", e.stocke.idTarif).Executer();
     }
 }
 
