@@ -7,6 +7,7 @@
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -204,25 +205,49 @@ QString nombreAccorde(int nombre, const QString &singulier, const QString &pluri
 
 QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
 {
+    // A catalogue of years holds a hundred thousand articles, whose prices, pieces and second
+    // labels repeat: a value already met is shown by the same text, formatted once and held once.
+    struct TTextes {
+        QHash<double, QString> nombres;
+        QString Nombre(double valeur)
+        {
+            auto it = nombres.constFind(valeur);
+            if (it == nombres.constEnd())
+                // Prices with the decimals they have: a screw at 0,0125 is not 0,01.
+                it = nombres.insert(valeur, FormatDecimales(valeur, 2, 4));
+            return *it;
+        }
+        QSet<QString> libelles;
+        QString Libelle(const QString &texte)
+        {
+            if (texte.isEmpty())
+                return QString();
+            auto it = libelles.constFind(texte);
+            if (it == libelles.constEnd())
+                it = libelles.insert(texte);
+            return *it;
+        }
+    };
+    TTextes textes;
+    QVector<TLigneListe> lignes;
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
                             "TarifAchat, NbPieces, NbPiecesML, Secable FROM Quincaillerie ORDER "
                             "BY Libelle, Libelle2 ASC"));
-    q.Open();
-    QVector<TLigneListe> lignes;
-    lignes.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next()) {
-        const TQuincaillerieSaisie article = LireArticleQuincaillerie(q);
-        lignes.append({q.FieldAsString(QStringLiteral("IdQuincaillerie")),
-                       {article.codeExport, article.libelle, article.libelle2,
-                        // Prices with the decimals they have: a screw at 0,0125 is not 0,01.
-                        FormatDecimales(article.tarifVente, 2, 4),
-                        FormatDecimales(article.tarifAchat, 2, 4),
-                        FormatDecimales(article.nbPieces, 2, 4),
-                        FormatDecimales(article.nbPiecesML, 2, 4),
-                        article.secable == 1 ? QStringLiteral("O") : QString()}});
-    }
-    q.Close();
+    // Read row by row: the whole result would be held beside the list's rows.
+    q.Parcourir(
+        [&] {
+            lignes.clear();
+            textes = TTextes();
+        },
+        [&](const TRequete &r) {
+            lignes.append({r.FieldAsString(0),
+                           {r.FieldAsString(1), r.FieldAsString(2), textes.Libelle(r.FieldAsString(3)),
+                            textes.Nombre(r.FieldAsFloat(4)), textes.Nombre(r.FieldAsFloat(5)),
+                            textes.Nombre(r.FieldAsFloat(6)), textes.Nombre(r.FieldAsFloat(7)),
+                            r.FieldAsInteger(8) == 1 ? QStringLiteral("O") : QString()}});
+        });
+    lignes.squeeze();
     return lignes;
 }
 

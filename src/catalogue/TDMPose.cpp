@@ -305,15 +305,25 @@ QVariant valeurLue(const QSqlQuery &requete, int i)
 
 // What a statement gave, to know whether it gives the same when run again: every value it read,
 // or the rows it changed and (SQLite) the key of the row it inserted.
+// Made value after value, so that rows read one at a time give what the whole result gives.
+struct TEmpreinteLecture {
+    quint64 h = 1469598103934665603ULL;
+    void melanger(const QString &texte) { h = (h ^ qHash(texte, 0)) * 1099511628211ULL; }
+    void colonnes(const QStringList &noms)
+    {
+        for (const QString &colonne : noms)
+            melanger(colonne);
+    }
+    void valeur(const QVariant &v) { melanger(v.isValid() ? enTexte(v) : QStringLiteral("\x01")); }
+};
+
 quint64 empreinteLecture(const QStringList &colonnes, const QVector<QVariant> &valeurs)
 {
-    quint64 h = 1469598103934665603ULL;
-    auto melanger = [&h](const QString &texte) { h = (h ^ qHash(texte, 0)) * 1099511628211ULL; };
-    for (const QString &colonne : colonnes)
-        melanger(colonne);
+    TEmpreinteLecture empreinte;
+    empreinte.colonnes(colonnes);
     for (const QVariant &valeur : valeurs)
-        melanger(valeur.isValid() ? enTexte(valeur) : QStringLiteral("\x01"));
-    return h;
+        empreinte.valeur(valeur);
+    return empreinte.h;
 }
 
 bool commencePar(const QString &sql, const char *mot)
@@ -1478,6 +1488,47 @@ void TRequete::Open()
     }
     m_courante = 0;
     m_actif = true;
+}
+
+void TRequete::Parcourir(const std::function<void()> &debut,
+                         const std::function<void(const TRequete &)> &ligne)
+{
+    Close();
+    try {
+        lancer([&](QSqlQuery &requete) -> QSqlError {
+            Close();
+            const QSqlRecord enregistrement = requete.record();
+            const int nbColonnes = enregistrement.count();
+            for (int i = 0; i < nbColonnes; ++i)
+                m_colonnes.append(enregistrement.fieldName(i));
+            const bool enTransaction = m_connexion.m_transactions > 0;
+            TEmpreinteLecture empreinte;
+            empreinte.colonnes(m_colonnes);
+            debut();
+            m_valeurs.resize(nbColonnes);
+            m_nbLignes = 1;
+            m_actif = true;
+            while (requete.next()) {
+                for (int i = 0; i < nbColonnes; ++i) {
+                    m_valeurs[i] = valeurLue(requete, i);
+                    if (enTransaction)
+                        empreinte.valeur(m_valeurs.at(i));
+                }
+                m_courante = 0;
+                ligne(*this);
+            }
+            if (requete.lastError().isValid())
+                return requete.lastError();
+            m_lecture = true;
+            if (enTransaction)
+                m_empreinte = empreinte.h;
+            return QSqlError();
+        });
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
 }
 
 void TRequete::Close()

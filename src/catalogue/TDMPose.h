@@ -282,6 +282,14 @@ public:
     void Next();
     int RecordCount() const;
 
+    // SELECT read one row at a time, none of the result kept: ligne is given the query on each
+    // row (read through the Field accessors), after debut, which is called again whenever the
+    // statement has to be run again (a connection lost meanwhile), so that the caller starts its
+    // rows over. For the long lists, whose rows would otherwise be held twice. The query is
+    // closed after.
+    void Parcourir(const std::function<void()> &debut,
+                   const std::function<void(const TRequete &)> &ligne);
+
     // Other statements; returns the number of rows affected, also kept for GetRowsAffected().
     int ExecSQL();
     int GetRowsAffected() const { return m_lignesAffectees; }

@@ -7,6 +7,7 @@
 #include "UtilisateurPendantQuestion.h"
 #include "UtilisateurScripte.h"
 
+#include "admin/QuincaillerieCatalogue.h"
 #include "admin/TFicheTarifListe.h"
 #include "catalogue/AttenteVerrou.h"
 #include "catalogue/TObjectCode.h"
@@ -167,6 +168,7 @@ private slots:
     void grilleDesTarifs();
     void transactionApresCoupureTientLeVerrou();
     void ecritureCoupeeRepriseEnEntier();
+    void lectureLigneALigneReprise();
     void validationCoupeeRejouee();
     void validationCoupeeSansReponse();
     void serveurInjoignable_data();
@@ -358,6 +360,45 @@ void TestReconnexion::ecritureCoupeeRepriseEnEntier()
                       lecteur.dm.qrySelect.FieldAsString(1);
     QCOMPARE(lignes, (QStringList{QStringLiteral("Existante|X"), QStringLiteral("Première|"),
                                   QStringLiteral("Seconde|")}));
+}
+
+// A long list read row by row, its backend terminated before: each article once. Inside a write,
+// the rows so read weigh in the check of the write run again as rows read whole do: the write
+// commits after a cut.
+void TestReconnexion::lectureLigneALigneReprise()
+{
+    CatalogueTemporaire c;
+    for (const char *libelle : {"Vis", "Équerre", "Cheville"})
+        c.executer(QStringLiteral("INSERT INTO Quincaillerie (CodeExport, Libelle, TarifVente, "
+                                  "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES ('C', '%1', "
+                                  "1, 1, 1, 0, 0)")
+                       .arg(QString::fromUtf8(libelle)));
+    AutrePoste serveur(c.parametres());
+    couper(serveur, c.dm);
+    QStringList libelles;
+    for (const TLigneListe &ligne : LignesQuincailleries(c.dm))
+        libelles << ligne.cellules.at(1);
+    // The SELECT's own order, by label.
+    QCOMPARE(libelles, (QStringList{QStringLiteral("Cheville"), QStringLiteral("Vis"),
+                                    QStringLiteral("Équerre")}));
+
+    const QString pid = processusServeur(c.dm);
+    TTransaction transaction(c.dm.Orvane);
+    int lues = 0;
+    TRequete &q = c.dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, Libelle FROM Quincaillerie"));
+    q.Parcourir([&] { lues = 0; }, [&](const TRequete &) { ++lues; });
+    QCOMPARE(lues, 3);
+    c.dm.qryExec.SetSQL(QStringLiteral("UPDATE Quincaillerie SET TarifVente = 2"));
+    QCOMPARE(c.dm.qryExec.ExecSQL(), 3);
+    couper(serveur, pid);
+    c.dm.qryExec.SetSQL(QStringLiteral("UPDATE Quincaillerie SET TarifAchat = 3"));
+    QCOMPARE(c.dm.qryExec.ExecSQL(), 3);
+    transaction.Commit();
+    QCOMPARE(serveur.valeur(QStringLiteral(
+                 "SELECT count(*) FROM Quincaillerie WHERE TarifVente = 2 AND TarifAchat = 3")),
+             QStringLiteral("3"));
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // (100,000 hardware articles, 10,000 categories of 50 types, a general tariff for each), each
 // beside the bare SELECT of the same rows; the memory the hardware list takes; and a key typed in
 // its search. On each catalogue engine.
-//   bench_listes_admin [--sqlite | --postgresql] [postgresql://...]
+//   bench_listes [--sqlite | --postgresql] [postgresql://...]
 
 #include "Mesure.h"
 #include "Moteurs.h"
@@ -198,7 +198,7 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
             PicMemoireEnfant({QStringLiteral("--pic"), QStringLiteral("liste"), chemin});
         std::printf("%-52s %8.1f MB (program alone %.1f MB)\n", "hardware list, peak memory",
                     avec, sans);
-        bilan.Duree(QStringLiteral("hardware list, memory above the program's own (MB)"), moteur,
+        bilan.Memoire(QStringLiteral("hardware list, memory above the program's own"), moteur,
                     avec - sans, 80);
     }
 }
@@ -228,7 +228,7 @@ int main(int argc, char **argv)
         return enfant(arguments[2], arguments[3]);
     TMoteursBench moteurs(argc, argv);
     moteurs.MesurerSurChacun(
-        QStringLiteral("bench_listes_admin"),
+        QStringLiteral("bench_listes"),
         [&](const TParametresCatalogue &parametres, const QString &moteur, TBilan &bilan) {
             mesurer(parametres, moteur, bilan);
         });
