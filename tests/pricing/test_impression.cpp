@@ -721,6 +721,14 @@ void TestImpression::libellesLongs()
     QVERIFY(Contient(lignes, QStringLiteral("9876543,21 118518518,52")));
     // 14 x 118518518,52 = 1659259259,28.
     QVERIFY(Contient(lignes, QStringLiteral("1659259259,28")));
+    // In the summary's narrower columns too, never broken across lines: the line sold 12345678,90
+    // with 10 % VAT, 1234567,89, 13580246,79 all in; the item's all in, 12 x (13580246,79 +
+    // 1234,5 x 32 x 1,2 = 47404,80) = 163531819,08.
+    const QStringList recap = ToutesLesLignes(PagesDuPdf(pdf(QStringLiteral("recap_long.pdf"))));
+    QVERIFY(Rangee(recap, QStringLiteral("Fenêtre 2 vantaux grande"),
+                   QStringLiteral("9876543,21 12345678,90 25,0 % 10 % 1234567,89 13580246,79")));
+    QVERIFY(Rangee(recap, QStringLiteral("Total de la menuiserie (× 12)"),
+                   QStringLiteral(" 163531819,08")));
 }
 
 void TestImpression::nomsDeFichiers_data()
