@@ -21,6 +21,7 @@
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
+#include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
@@ -28,6 +29,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -255,6 +257,8 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnQuincailleriesGlobalesClick));
     connect(ui->btnActualiser, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
+    connect(ui->btnImprimer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnImprimerClick));
 }
 
 bool TFicheModeNormal::eventFilter(QObject *objet, QEvent *evenement)
@@ -1114,6 +1118,13 @@ void TFicheModeNormal::btnActualiserClick()
     AfficherTotaux();
     if (!changees.isEmpty())
         ShowMessage(MessageConditionnementsChanges(changees));
+}
+
+void TFicheModeNormal::btnImprimerClick()
+{
+    TFicheImpression impression(m_dm, *poseDevis, *menuiseries, *quincailleriesGlobales, margeMini,
+                                QFileInfo(fichierRecuperation).absolutePath(), this);
+    ExecuterModal(impression);
 }
 
 QStringList TFicheModeNormal::ActualiserPrix()
