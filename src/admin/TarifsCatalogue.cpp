@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
 // Runs the statement prepared on q and clears its parameters.
 void executer(TRequete &q)
@@ -86,15 +88,63 @@ public:
         m_requete.SetParamInteger(QString::fromLatin1(nom), valeur);
         return *this;
     }
-    TInstructionPrix &Prix(double valeur)
-    {
-        m_requete.SetParamFloat(QStringLiteral("Prix"), valeur);
-        return *this;
-    }
     void Executer() { m_requete.ExecSQL(); }
 
 private:
     TRequete m_requete;
+};
+
+// Rows written by lots: on a server, one statement for a few hundred rows, which is waited for
+// once a lot rather than once a row (an import of 10,000 prices over a network); on SQLite, in
+// the program itself, one row a statement, the cheapest there. texte makes the statement for n
+// rows, the k-th value given being named by Nom(k). Written through a catalogue query, each text
+// is prepared once, and a write whose connection was lost is run again whole.
+class TLotsPrix {
+public:
+    TLotsPrix(TConnexion &connexion, int valeursParLigne, std::function<QString(int)> texte)
+        : m_requete(connexion)
+        , m_valeursParLigne(valeursParLigne)
+        , m_lignesParLot(connexion.EstPostgreSQL() ? 250 : 1)
+        , m_texte(std::move(texte))
+    {}
+
+    static QString Nom(int k) { return QStringLiteral(":v") + QString::number(k); }
+
+    void Ajouter(std::initializer_list<QVariant> ligne)
+    {
+        Q_ASSERT(int(ligne.size()) == m_valeursParLigne);
+        for (const QVariant &valeur : ligne)
+            m_valeurs.append(valeur);
+        if (m_valeurs.size() == m_lignesParLot * m_valeursParLigne)
+            Ecrire();
+    }
+
+    // Writes the rows added since the last lot.
+    void Ecrire()
+    {
+        if (m_valeurs.isEmpty())
+            return;
+        const int lignes = int(m_valeurs.size()) / m_valeursParLigne;
+        if (lignes != m_lignesTexte) {
+            m_requete.SetSQL(m_texte(lignes));
+            m_lignesTexte = lignes;
+        }
+        while (m_noms.size() < m_valeurs.size())
+            m_noms.append(Nom(int(m_noms.size())).mid(1));
+        for (int k = 0; k < m_valeurs.size(); ++k)
+            m_requete.SetParam(m_noms.at(k), m_valeurs.at(k));
+        m_requete.ExecSQL();
+        m_valeurs.clear();
+    }
+
+private:
+    TRequete m_requete;
+    int m_valeursParLigne;
+    int m_lignesParLot; // under PostgreSQL's limit of values in a statement
+    std::function<QString(int)> m_texte;
+    QVariantList m_valeurs;
+    QStringList m_noms;
+    int m_lignesTexte = 0;
 };
 } // namespace
 
@@ -105,9 +155,30 @@ void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
     TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = :IdPose AND IdPoseur = "
                                         ":IdPoseur AND IdCategorie = :IdCategorie AND IdTarif <> "
                                         ":IdTarif");
-    TInstructionPrix mettreAJour(dm.Orvane, "UPDATE Tarif SET Prix = :Prix WHERE IdTarif = :IdTarif");
-    TInstructionPrix inserer(dm.Orvane, "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                        "VALUES (:IdPose, :IdCategorie, :IdPoseur, :Prix)");
+    // The prices set and added, by lots. A price set: its tariff's key and price in the CASE,
+    // the key again in the list of the rows changed.
+    TLotsPrix mettreAJour(dm.Orvane, 2, [](int n) -> QString {
+        QString cas, ids;
+        for (int i = 0; i < n; ++i) {
+            cas += QStringLiteral(" WHEN ") + TLotsPrix::Nom(2 * i) + QStringLiteral(" THEN CAST(") +
+                   TLotsPrix::Nom(2 * i + 1) + QStringLiteral(" AS DOUBLE PRECISION)");
+            ids += (i ? QStringLiteral(", ") : QString()) + TLotsPrix::Nom(2 * i);
+        }
+        return QStringLiteral("UPDATE Tarif SET Prix = CASE IdTarif") + cas +
+               QStringLiteral(" END WHERE IdTarif IN (") + ids + u')';
+    });
+    TLotsPrix inserer(dm.Orvane, 4, [](int n) -> QString {
+        QString lignes;
+        for (int i = 0; i < n; ++i) {
+            QStringList valeurs;
+            for (int k = 0; k < 4; ++k)
+                valeurs << TLotsPrix::Nom(4 * i + k);
+            lignes += (i ? QStringLiteral(", (") : QStringLiteral("(")) +
+                      valeurs.join(QStringLiteral(", ")) + u')';
+        }
+        return QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES ") +
+               lignes;
+    });
     for (const TEcriturePrix &e : ecritures) {
         const TCleTarif &c = e.cle;
         if (!e.nouveau) {
@@ -120,11 +191,7 @@ void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
             continue;
         }
         if (e.stocke.nombre == 0) {
-            inserer.Id("IdPose", c.pose)
-                .Id("IdCategorie", c.categorie)
-                .Id("IdPoseur", c.poseur)
-                .Prix(*e.nouveau)
-                .Executer();
+            inserer.Ajouter({c.pose, c.categorie, c.poseur, *e.nouveau});
             continue;
         }
         // Priced, it keeps one: the one the grid shows.
@@ -134,8 +201,10 @@ void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
                 .Id("IdCategorie", c.categorie)
                 .Id("IdTarif", e.stocke.idTarif)
                 .Executer();
-        mettreAJour.Prix(*e.nouveau).Id("IdTarif", e.stocke.idTarif).Executer();
+        mettreAJour.Ajouter({e.stocke.idTarif, *e.nouveau});
     }
+    mettreAJour.Ecrire();
+    inserer.Ecrire();
 }
 
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle)
