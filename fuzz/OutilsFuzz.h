@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 // What every fuzz target shares: the user's regional settings (French, as the module's users
 // have them), an application object for the SQL drivers, and a folder of its own for the files a
@@ -28,6 +30,36 @@
         if (!(condition))                                                                          \
             EchecFuzz(ORVANE_CIBLE_FUZZ, quoi);                                                    \
     } while (false)
+
+// The expectation of the targets that read whole numbers, written apart from the code under
+// test.
+// A whole number as its digits say: blanks around (Unicode's), an optional sign, ASCII decimal
+// digits; beyond the range of an int, none.
+inline std::optional<int> EntierAttendu(const QString &texte)
+{
+    const QString t = texte.trimmed();
+    qsizetype i = 0;
+    bool negatif = false;
+    if (t.size() > 1 && (t.at(0) == u'+' || t.at(0) == u'-')) {
+        negatif = t.at(0) == u'-';
+        i = 1;
+    }
+    if (i >= t.size())
+        return std::nullopt;
+    qint64 valeur = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valeur = valeur * 10 + (c.unicode() - u'0');
+        if (valeur > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    valeur = negatif ? -valeur : valeur;
+    if (valeur > std::numeric_limits<int>::max() || valeur < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(valeur);
+}
 
 class EnvironnementFuzz {
 public:

@@ -25,9 +25,11 @@ auto Cle(const TQuincaillerieSaisie &a)
 }
 
 // SQLite takes a text bound in UTF-16 that starts with U+FEFF for one with a byte-order mark and
-// drops that invisible character: what the catalogue holds, and exports, is the text without it.
+// drops that invisible character; the catalogue drops NUL characters, which PostgreSQL refuses:
+// what the catalogue holds, and exports, is the text without them.
 QString CommeStocke(QString texte)
 {
+    texte.remove(QChar(0));
     if (texte.startsWith(QChar(0xFEFF)))
         texte.remove(0, 1);
     return texte;

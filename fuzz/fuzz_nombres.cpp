@@ -1,7 +1,9 @@
 // Number conversions and the money format, under the French settings of the module's users and
-// two others: text that converts gives a finite number that every form of the conversion agrees
-// on; an amount (read from text, or any double) is written with two decimals, no thousands
-// separator, and reads back to the same cents.
+// two others: a whole number is accepted exactly when its digits say so, with their value; a
+// decimal number in its plainest form (digits, the settings' separator, digits) reads as the C
+// library reads it; text that converts gives a finite number that every form of the conversion
+// agrees on; an amount (read from text, or any double) is written with two decimals, no
+// thousands separator, and reads back to the same cents.
 #define ORVANE_CIBLE_FUZZ "fuzz_nombres"
 
 #include "OutilsFuzz.h"
@@ -12,9 +14,30 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
+// A decimal number in its plainest form in the settings in force (digits, the decimal separator,
+// digits; a minus sign), as the C library reads it with a point; none for any other form.
+std::optional<double> DecimalAttendu(const QString &texte)
+{
+    const QLocale locale;
+    const QString t = texte.trimmed();
+    const QRegularExpression simple(QStringLiteral("^-?[0-9]{1,300}(%1[0-9]{1,300})?$")
+                                        .arg(QRegularExpression::escape(locale.decimalPoint())));
+    if (locale.negativeSign() != QStringLiteral("-") || !simple.match(t).hasMatch())
+        return std::nullopt;
+    QString c = t;
+    c.replace(locale.decimalPoint(), QStringLiteral("."));
+    const double valeur = std::strtod(c.toLatin1().constData(), nullptr);
+    if (!std::isfinite(valeur))
+        return std::nullopt;
+    return valeur;
+}
+
 void VerifierMontant(double valeur)
 {
     const QString montant = FormatMontant(valeur);
@@ -55,7 +78,15 @@ void VerifierMontant(double valeur)
 
 void VerifierTexte(const QString &texte)
 {
+    const std::optional<int> entierAttendu = EntierAttendu(texte);
+    int entierLu = 0;
+    VERIFIER_FUZZ(TryStrToInt(texte, entierLu) == entierAttendu.has_value() &&
+                      (!entierAttendu || entierLu == *entierAttendu),
+                  QStringLiteral("entier : ") + texte);
     double valeur = 0;
+    if (const std::optional<double> decimal = DecimalAttendu(texte))
+        VERIFIER_FUZZ(TryStrToFloat(texte, valeur) && valeur == *decimal,
+                      QStringLiteral("décimal : ") + texte);
     if (TryStrToFloat(texte, valeur)) {
         VERIFIER_FUZZ(std::isfinite(valeur), QStringLiteral("non fini : ") + texte);
         VERIFIER_FUZZ(StrToFloat(texte) == valeur && StrToFloatDef(texte, -1) == valeur,

@@ -33,11 +33,12 @@ echec=0
 for cible in $cibles; do
   programme="$build/bin/fuzz_$cible"
   [ -x "$programme" ] || { echo "$programme manque : construire d'abord (voir l'en-tête)"; exit 2; }
+  # Large enough that a cost growing faster than the input shows past the one-second limit.
   case $cible in
-    echange) longueur=16384 ;;
-    csv) longueur=4096 ;;
-    ini) longueur=1024 ;; # a host's configuration of a dozen installers
-    *) longueur=128 ;;
+    echange) longueur=1048576 ;; # a quote of a few hundred items
+    csv) longueur=262144 ;;      # a few thousand articles
+    ini) longueur=131072 ;;      # a host's configuration of a thousand installers
+    *) longueur=8192 ;;
   esac
   corpus="$build/corpus/$cible"
   artefacts="$build/artefacts/$cible"

@@ -8,7 +8,10 @@
 // ECRIVAIN: echange (CIBLE: the exchange file, its archive copy in Xml/ beside it), or, on a
 // catalogue (CIBLE: a SQLite file or a PostgreSQL URI, whose schema is made afresh by
 // preparer), quincaillerie (a hardware import), grille (a tariff grid saved) or copie (a tariff
-// copy).
+// copy). A SQLite catalogue uses the rollback journal, or WAL with ORVANE_JOURNAL=wal in the
+// environment. With ORVANE_REPONDRE_OUI=1 the writer answers Oui to every question (a server
+// that restarts, a lock), a moment after printing "question" and the question, so that it goes
+// on across a server's restarts.
 #include "admin/QuincaillerieCatalogue.h"
 #include "admin/TarifsCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
@@ -18,6 +21,7 @@
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "platform/Erreurs.h"
+#include "platform/Interactions.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
@@ -26,6 +30,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -255,11 +260,50 @@ void Inserer(TDMPose &dm, const QString &sql, const QVariantList &valeurs)
     dm.qryExec.ExecSQL();
 }
 
+TParametresCatalogue Parametres(const QString &cible)
+{
+    TParametresCatalogue parametres = TParametresCatalogue::DepuisTexte(cible);
+    parametres.journalWal = qEnvironmentVariable("ORVANE_JOURNAL") == QStringLiteral("wal");
+    return parametres;
+}
+
 void OuvrirCatalogue(TDMPose &dm, const QString &cible)
 {
-    dm.Orvane.SetParametres(TParametresCatalogue::DepuisTexte(cible));
+    dm.Orvane.SetParametres(Parametres(cible));
     dm.Orvane.Open();
 }
+
+// A user who always says Oui, after a moment, as one who waits for the server to come back.
+class UtilisateurPatient final : public Interactions {
+public:
+    void afficherMessage(const QString &texte) override
+    {
+        std::printf("message %s\n", qUtf8Printable(texte));
+        std::fflush(stdout);
+    }
+    bool confirmer(const QString &texte, TParDefaut defaut) override
+    {
+        return questionOuiNon(texte, defaut);
+    }
+    bool questionOuiNon(const QString &texte, TParDefaut) override
+    {
+        std::printf("question %s\n", qUtf8Printable(texte));
+        std::fflush(stdout);
+        QThread::msleep(200);
+        return true;
+    }
+    TReponse questionOuiNonAnnuler(const QString &texte) override
+    {
+        return questionOuiNon(texte, TParDefaut::Oui) ? TReponse::Oui : TReponse::Non;
+    }
+    void afficherErreur(const QString &texte) override { afficherMessage(texte); }
+    int executerModal(QDialog &) override { return 0; }
+    QString choisirFichierOuvrir(QWidget *, const ChoixFichier &) override { return QString(); }
+    QString choisirFichierEnregistrer(QWidget *, const ChoixFichier &) override
+    {
+        return QString();
+    }
+};
 
 // The PostgreSQL schema of the catalogue dropped, then made afresh when creer.
 void SchemaNeuf(const QString &cible, bool creer)
@@ -284,7 +328,7 @@ void SchemaNeuf(const QString &cible, bool creer)
 void PreparerCatalogue(const QString &cible)
 {
     SchemaNeuf(cible, true);
-    CreerCatalogue(TParametresCatalogue::DepuisTexte(cible), false);
+    CreerCatalogue(Parametres(cible), false);
 
     TDMPose dm;
     OuvrirCatalogue(dm, cible);
@@ -320,6 +364,8 @@ QString VerifierCatalogue(const QString &ecrivain, const QString &cible)
 {
     TDMPose dm;
     OuvrirCatalogue(dm, cible);
+    // One snapshot: a writer may go on meanwhile (the server's restarts).
+    TTransaction lecture(dm.Orvane, TTransaction::Lecture);
     if (!dm.Orvane.EstPostgreSQL()) {
         const QStringList integrite = Lignes(dm, QStringLiteral("PRAGMA integrity_check"));
         if (integrite != QStringList{QStringLiteral("ok")})
@@ -369,6 +415,9 @@ QString VerifierCatalogue(const QString &ecrivain, const QString &cible)
 
 [[noreturn]] void EcrireSansFin(const QString &ecrivain, const QString &cible)
 {
+    static UtilisateurPatient patient;
+    if (qEnvironmentVariable("ORVANE_REPONDRE_OUI") == QStringLiteral("1"))
+        installerInteractions(&patient);
     std::unique_ptr<Devis> devis[2];
     QVector<TQuincaillerieSaisie> articles[2];
     TDMPose dm;

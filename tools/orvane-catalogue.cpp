@@ -2,10 +2,15 @@
 //   orvane-catalogue new CATALOGUE            an empty catalogue (tables, operands, host codes)
 //   orvane-catalogue demo CATALOGUE           a catalogue filled with demo data
 //   orvane-catalogue copy SOURCE CATALOGUE    a copy of a whole catalogue, between engines
-//   orvane-catalogue logo FILE                the logo bitmap
+//   orvane-catalogue update CATALOGUE         the catalogue brought up to the program's version, as
+//                                             a start does (run as its owner on a server whose
+//                                             workstations may not change tables)
+//   orvane-catalogue logo FILE                the logo bitmap (an existing file only when it is an
+//                                             image)
 // A catalogue is a SQLite file path or a PostgreSQL URI as libpq writes them
 // (postgresql://user@host:port/base, postgresql://user@/base?host=/socket/folder). An existing
-// catalogue is never overwritten.
+// catalogue is never overwritten; a copy's source is only read. The temporary files of a run
+// that was killed go at the next run for the same file.
 
 #include "catalogue/CopieCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
@@ -13,11 +18,14 @@
 #include "platform/Erreurs.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -81,7 +89,7 @@ QImage dessinerLogo()
 
 int usage()
 {
-    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo CATALOGUE\n"
+    ecrireErreur(QStringLiteral("Usage : orvane-catalogue new|demo|update CATALOGUE\n"
                                 "        orvane-catalogue copy SOURCE CATALOGUE\n"
                                 "        orvane-catalogue logo FICHIER\n"
                                 "CATALOGUE : un fichier SQLite ou une adresse PostgreSQL "
@@ -104,7 +112,19 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
-        if (!dessinerLogo().save(chemin, chemin.endsWith(QStringLiteral(".png")) ? "PNG" : "BMP")) {
+        // A logo replaces an image only: a catalogue, or any other file, given by mistake is
+        // left as it is.
+        if (QFileInfo::exists(chemin) && !QImageReader(chemin).canRead()) {
+            ecrireErreur(QStringLiteral("Le fichier existe et n'est pas une image, il n'est pas "
+                                        "remplacé : ") +
+                         chemin);
+            return 1;
+        }
+        QSaveFile fichier(chemin);
+        if (!fichier.open(QIODevice::WriteOnly) ||
+            !dessinerLogo().save(&fichier,
+                                 chemin.endsWith(QStringLiteral(".png")) ? "PNG" : "BMP") ||
+            !fichier.commit()) {
             ecrireErreur(QStringLiteral("Impossible d'écrire le logo : ") + chemin);
             return 1;
         }
@@ -117,6 +137,15 @@ int main(int argc, char **argv)
             argc == 3) {
             CreerCatalogue(TParametresCatalogue::DepuisTexte(chemin),
                            commande == QStringLiteral("demo"));
+        } else if (commande == QStringLiteral("update") && argc == 3) {
+            TDMPose dm;
+            dm.Orvane.SetParametres(TParametresCatalogue::DepuisTexte(chemin));
+            dm.Orvane.Open();
+            if (!ContientUnCatalogue(dm))
+                throw EDatabaseError(QStringLiteral("Le catalogue n'existe pas : ") +
+                                     dm.Orvane.Parametres().Description());
+            // Its failures are told on the standard error, as messages.
+            dm.RestructureBase();
         } else if (commande == QStringLiteral("copy") && argc == 4) {
             const QString rapport =
                 CopierCatalogue(TParametresCatalogue::DepuisTexte(chemin),

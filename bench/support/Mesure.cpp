@@ -72,12 +72,17 @@ double Comparer(const char *nom, int repetitions, const std::function<void()> &t
 
 void TBilan::Duree(const QString &travail, const QString &moteur, double ms, double plafondMs)
 {
-    m_lignes.append({travail, moteur, ms, plafondMs, false});
+    m_lignes.append({travail, moteur, ms, plafondMs, " ms"});
 }
 
 void TBilan::Rapport(const QString &travail, const QString &moteur, double rapport, double plafond)
 {
-    m_lignes.append({travail, moteur, rapport, plafond, true});
+    m_lignes.append({travail, moteur, rapport, plafond, "x"});
+}
+
+void TBilan::Memoire(const QString &travail, const QString &moteur, double mo, double plafondMo)
+{
+    m_lignes.append({travail, moteur, mo, plafondMo, " MB"});
 }
 
 bool TBilan::Afficher() const
@@ -87,11 +92,10 @@ bool TBilan::Afficher() const
     for (const Ligne &l : m_lignes) {
         const bool atteint = l.valeur < l.plafond;
         atteints = atteints && atteint;
-        const QString valeur = l.rapport
-                                   ? QString::number(l.valeur, 'f', 2) + QStringLiteral("x")
-                                   : QString::number(l.valeur, 'f', 1) + QStringLiteral(" ms");
-        const QString plafond =
-            (l.rapport ? QStringLiteral("< %1x") : QStringLiteral("< %1 ms")).arg(l.plafond);
+        const bool rapport = qstrcmp(l.unite, "x") == 0;
+        const QString unite = QString::fromLatin1(l.unite);
+        const QString valeur = QString::number(l.valeur, 'f', rapport ? 2 : 1) + unite;
+        const QString plafond = QStringLiteral("< ") + QString::number(l.plafond) + unite;
         std::printf("%-58s %-11s %12s %12s  %s\n", qPrintable(l.travail), qPrintable(l.moteur),
                     qPrintable(valeur), qPrintable(plafond), atteint ? "met" : "MISSED");
     }

@@ -24,6 +24,8 @@ public:
     void Duree(const QString &travail, const QString &moteur, double ms, double plafondMs);
     // A ratio to the bare baseline against its ceiling.
     void Rapport(const QString &travail, const QString &moteur, double rapport, double plafond);
+    // Memory in MB against its ceiling.
+    void Memoire(const QString &travail, const QString &moteur, double mo, double plafondMo);
     // Prints the table; returns whether every goal was met.
     bool Afficher() const;
 
@@ -33,7 +35,7 @@ private:
         QString moteur;
         double valeur;
         double plafond;
-        bool rapport;
+        const char *unite; // " ms", "x" or " MB"
     };
     QVector<Ligne> m_lignes;
 };

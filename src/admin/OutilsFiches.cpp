@@ -19,7 +19,8 @@ namespace {
 QCollator collation()
 {
     QCollator collateur(LocaleUtilisateur());
-    collateur.setNumericMode(false);
+    collateur.setNumericMode(true);
+    collateur.setCaseSensitivity(Qt::CaseInsensitive);
     return collateur;
 }
 } // namespace
@@ -79,9 +80,22 @@ void RemplirCombo(QComboBox *combo, TRequete &q, const QString &sql, const QStri
     const int selection = combo->currentIndex();
     q.SetSQL(sql);
     q.Open();
+    struct Entree {
+        QString libelle;
+        QString code;
+    };
+    QVector<Entree> entrees;
+    entrees.reserve(q.RecordCount());
     for (; !q.Eof(); q.Next())
-        AjouterCode(combo, q.FieldAsString(libelle), q.FieldAsString(code));
+        entrees.append({q.FieldAsString(libelle), q.FieldAsString(code)});
     q.Close();
+    // In French order, whatever the engine's: "Écran" beside "ecran", not after "Zinc".
+    const QCollator collateur = collation();
+    std::stable_sort(entrees.begin(), entrees.end(), [&](const Entree &a, const Entree &b) {
+        return collateur.compare(a.libelle, b.libelle) < 0;
+    });
+    for (const Entree &entree : std::as_const(entrees))
+        AjouterCode(combo, entree.libelle, entree.code);
     // A combo box selects its first entry by itself; a drop-down list of the catalogue starts
     // without selection.
     const QSignalBlocker blocage(combo);

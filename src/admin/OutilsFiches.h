@@ -46,8 +46,8 @@ QPixmap Coche();
 QTreeWidgetItem *CreerLigne(const QTreeWidget *liste, const QStringList &cellules);
 
 // Appends one entry per row of the SELECT sql opened on q, labelled by the column libelle and
-// carrying the column code in its code object. The selection stays as it was (none for a combo
-// box that was empty).
+// carrying the column code in its code object, in French order of their labels. The selection
+// stays as it was (none for a combo box that was empty).
 void RemplirCombo(QComboBox *combo, TRequete &q, const QString &sql, const QString &code,
                   const QString &libelle);
 

@@ -7,10 +7,9 @@
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -132,58 +131,42 @@ QString nomColonne(int champ)
     return champ == colonneId ? colonneIdentifiant : QString::number(champ + 1);
 }
 
-// A statement of the import, prepared once for all its rows: a shared query prepares its statement
-// again at every run, which made an import of 100,000 articles three times slower.
+// A statement of the import, through a query of the catalogue's (its text prepared once for all
+// the rows): a connection lost meanwhile is opened again and the import run again, and a text is
+// stored alike on both engines.
 class TEcritureImport {
 public:
     TEcritureImport(TConnexion &connexion, const QString &sql)
-        : m_requete(connexion.base())
+        : m_requete(connexion)
     {
-        m_requete.setForwardOnly(true);
-        if (!m_requete.prepare(sql))
-            echec();
+        m_requete.SetSQL(sql);
     }
 
-    // The article's columns, then its key when the statement has one.
-    int Ecrire(const TQuincaillerieSaisie &article, const QVariant &id = QVariant())
+    // The article's columns, then its key when the statement has one; every parameter is set
+    // again for each row.
+    int Ecrire(const TQuincaillerieSaisie &article, qint64 id = 0)
     {
-        // A null text would be stored as NULL.
-        auto texte = [](const QString &valeur) {
-            return valeur.isNull() ? QStringLiteral("") : valeur;
-        };
-        m_requete.bindValue(QStringLiteral(":CodeExport"), texte(article.codeExport));
-        m_requete.bindValue(QStringLiteral(":Libelle"), texte(article.libelle));
-        m_requete.bindValue(QStringLiteral(":Libelle2"), texte(article.libelle2));
-        m_requete.bindValue(QStringLiteral(":TarifVente"), article.tarifVente);
-        m_requete.bindValue(QStringLiteral(":TarifAchat"), article.tarifAchat);
-        m_requete.bindValue(QStringLiteral(":NbPieces"), article.nbPieces);
-        m_requete.bindValue(QStringLiteral(":NbPiecesML"), article.nbPiecesML);
-        m_requete.bindValue(QStringLiteral(":Secable"), article.secable);
-        if (id.isValid())
-            m_requete.bindValue(QStringLiteral(":IdQuincaillerie"), id);
-        return Executer();
+        m_requete.SetParamText(QStringLiteral("CodeExport"), article.codeExport);
+        m_requete.SetParamText(QStringLiteral("Libelle"), article.libelle);
+        m_requete.SetParamText(QStringLiteral("Libelle2"), article.libelle2);
+        m_requete.SetParamFloat(QStringLiteral("TarifVente"), article.tarifVente);
+        m_requete.SetParamFloat(QStringLiteral("TarifAchat"), article.tarifAchat);
+        m_requete.SetParamFloat(QStringLiteral("NbPieces"), article.nbPieces);
+        m_requete.SetParamFloat(QStringLiteral("NbPiecesML"), article.nbPiecesML);
+        m_requete.SetParamInteger(QStringLiteral("Secable"), article.secable);
+        if (id != 0)
+            m_requete.SetParamInteger(QStringLiteral("IdQuincaillerie"), id);
+        return m_requete.ExecSQL();
     }
 
     int Supprimer(qint64 id)
     {
-        m_requete.bindValue(0, id);
-        return Executer();
+        m_requete.SetParamInteger(QStringLiteral("IdQuincaillerie"), id);
+        return m_requete.ExecSQL();
     }
 
 private:
-    int Executer()
-    {
-        if (!m_requete.exec())
-            echec();
-        return m_requete.numRowsAffected();
-    }
-
-    [[noreturn]] void echec() const
-    {
-        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
-    }
-
-    QSqlQuery m_requete;
+    TRequete m_requete;
 };
 
 const QString sqlInsertion = QStringLiteral(
@@ -222,25 +205,49 @@ QString nombreAccorde(int nombre, const QString &singulier, const QString &pluri
 
 QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
 {
+    // A catalogue of years holds a hundred thousand articles, whose prices, pieces and second
+    // labels repeat: a value already met is shown by the same text, formatted once and held once.
+    struct TTextes {
+        QHash<double, QString> nombres;
+        QString Nombre(double valeur)
+        {
+            auto it = nombres.constFind(valeur);
+            if (it == nombres.constEnd())
+                // Prices with the decimals they have: a screw at 0,0125 is not 0,01.
+                it = nombres.insert(valeur, FormatDecimales(valeur, 2, 4));
+            return *it;
+        }
+        QSet<QString> libelles;
+        QString Libelle(const QString &texte)
+        {
+            if (texte.isEmpty())
+                return QString();
+            auto it = libelles.constFind(texte);
+            if (it == libelles.constEnd())
+                it = libelles.insert(texte);
+            return *it;
+        }
+    };
+    TTextes textes;
+    QVector<TLigneListe> lignes;
     TRequete &q = dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
                             "TarifAchat, NbPieces, NbPiecesML, Secable FROM Quincaillerie ORDER "
                             "BY Libelle, Libelle2 ASC"));
-    q.Open();
-    QVector<TLigneListe> lignes;
-    lignes.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next()) {
-        const TQuincaillerieSaisie article = LireArticleQuincaillerie(q);
-        lignes.append({q.FieldAsString(QStringLiteral("IdQuincaillerie")),
-                       {article.codeExport, article.libelle, article.libelle2,
-                        // Prices with the decimals they have: a screw at 0,0125 is not 0,01.
-                        FormatDecimales(article.tarifVente, 2, 4),
-                        FormatDecimales(article.tarifAchat, 2, 4),
-                        FormatDecimales(article.nbPieces, 2, 4),
-                        FormatDecimales(article.nbPiecesML, 2, 4),
-                        article.secable == 1 ? QStringLiteral("O") : QString()}});
-    }
-    q.Close();
+    // Read row by row: the whole result would be held beside the list's rows.
+    q.Parcourir(
+        [&] {
+            lignes.clear();
+            textes = TTextes();
+        },
+        [&](const TRequete &r) {
+            lignes.append({r.FieldAsString(0),
+                           {r.FieldAsString(1), r.FieldAsString(2), textes.Libelle(r.FieldAsString(3)),
+                            textes.Nombre(r.FieldAsFloat(4)), textes.Nombre(r.FieldAsFloat(5)),
+                            textes.Nombre(r.FieldAsFloat(6)), textes.Nombre(r.FieldAsFloat(7)),
+                            r.FieldAsInteger(8) == 1 ? QStringLiteral("O") : QString()}});
+        });
+    lignes.squeeze();
     return lignes;
 }
 
@@ -525,7 +532,7 @@ void RemplacerQuincailleries(TDMPose &dm, const QVector<TQuincaillerieSaisie> &a
             aSupprimer.clear();
         } else {
             TEcritureImport suppression(dm.Orvane, QStringLiteral(
-                "DELETE FROM Quincaillerie WHERE IdQuincaillerie = ?"));
+                "DELETE FROM Quincaillerie WHERE IdQuincaillerie = :IdQuincaillerie"));
             for (const qint64 id : std::as_const(aSupprimer))
                 suppression.Supprimer(id);
         }

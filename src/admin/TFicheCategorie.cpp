@@ -13,6 +13,7 @@
 #include "platform/Vues.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 enum Colonne { ColonneOperande, ColonneIdOperande, ColonneOperateur, ColonneValeur };
@@ -54,6 +55,28 @@ TFicheCategorie::TFicheCategorie(TDMPose &dm, QWidget *parent)
     connect(ui->btnContraintesSupprimer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheCategorie::btnContraintesSupprimerClick));
     Brancher(ui->btnValider, ui->btnFermer);
+    ui->lvContraintes->installEventFilter(this);
+    connect(ui->lvContraintes, &QTreeWidget::itemDoubleClicked, this,
+            Gestionnaire(this, &TFicheCategorie::btnModifierClick));
+}
+
+bool TFicheCategorie::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == ui->lvContraintes && evenement->type() == QEvent::KeyPress) {
+        const auto *touche = static_cast<QKeyEvent *>(evenement);
+        void (TFicheCategorie::*commande)() = nullptr;
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+            commande = &TFicheCategorie::btnModifierClick;
+        else if (touche->key() == Qt::Key_Insert && touche->modifiers() == Qt::NoModifier)
+            commande = &TFicheCategorie::btnContraintesAjouterClick;
+        else if (touche->matches(QKeySequence::Delete))
+            commande = &TFicheCategorie::btnContraintesSupprimerClick;
+        if (commande) {
+            ExecuterGestionnaire([this, commande] { (this->*commande)(); });
+            return true;
+        }
+    }
+    return TFicheEdition::eventFilter(objet, evenement);
 }
 
 TFicheCategorie::~TFicheCategorie() = default;

@@ -37,6 +37,11 @@ public:
 
     std::unique_ptr<Ui::TFicheCategorie> ui;
 
+protected:
+    // On the constraints: Enter modifies (rather than validating the category), Insert adds,
+    // Delete removes.
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
 private:
     // Opens the constraint dialog on the row's operand, operator and value; on OK writes the
     // dialog's choice into the row and gives true.

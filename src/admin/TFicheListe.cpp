@@ -26,6 +26,8 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
     m_filtre = new TFiltreListe(m_modele, this);
     QTableView *liste = m_vue.liste;
     PreparerVueListe(liste);
+    // A screen reader names the list as the window does.
+    liste->setAccessibleName(windowTitle());
     liste->setModel(m_filtre);
     liste->sortByColumn(m_comportement.colonneTri, Qt::AscendingOrder);
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QSignalBlocker>
@@ -56,6 +57,8 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
     entete->setSectionResizeMode(ColonneCategorie, QHeaderView::Stretch);
     grille->setColumnWidth(ColonnePrix, 90);
     GarderSelectionVisible(grille);
+    // Enter types the price, Delete erases it (written at the next save, as any typed price).
+    grille->installEventFilter(this);
     connect(ui->edtRecherche, &QLineEdit::textChanged, this, [this](const QString &texte) {
         ValiderSaisie();
         m_filtre->SetRecherche(texte);
@@ -123,6 +126,25 @@ void TFicheTarifListe::ChargerPoseurs()
     SelectionnerCode(ui->cmbPoseur, QStringLiteral("0"));
     idPoseur = CodeSelectionne(ui->cmbPoseur, ui->cmbPoseur->currentIndex());
     nomPoseur = ui->cmbPoseur->currentText();
+}
+
+bool TFicheTarifListe::eventFilter(QObject *objet, QEvent *evenement)
+{
+    QTableView *grille = ui->sgListe;
+    // While a price is typed, the keys go to its editor, not here.
+    if (objet == grille && evenement->type() == QEvent::KeyPress) {
+        const auto *touche = static_cast<QKeyEvent *>(evenement);
+        const QModelIndex prix = grille->currentIndex().siblingAtColumn(ColonnePrix);
+        if (prix.isValid() && (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)) {
+            grille->edit(prix);
+            return true;
+        }
+        if (prix.isValid() && touche->matches(QKeySequence::Delete)) {
+            m_filtre->setData(prix, QString());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 int TFicheTarifListe::RangeeCourante() const

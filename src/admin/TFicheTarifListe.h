@@ -70,6 +70,7 @@ public:
 
 protected:
     void done(int resultat) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     // The price being typed goes into its cell.

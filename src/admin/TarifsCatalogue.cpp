@@ -8,8 +8,8 @@
 #include "platform/Nombres.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 // Runs the statement prepared on q and clears its parameters.
@@ -54,90 +54,157 @@ TCleTarif CleTarif(const QString &idPose, const QString &idPoseur, const QString
 
 QHash<TCleTarif, TTarifStocke> TousLesTarifs(TDMPose &dm)
 {
-    // Read forward from the engine, without the shared query's copy of the whole result: an
-    // import or a change of every price reads tens of thousands of tariffs, twice.
-    QSqlQuery t(dm.Orvane.base());
-    t.setForwardOnly(true);
-    if (!t.exec(QStringLiteral(
-            "SELECT IdTarif, IdPose, IdPoseur, IdCategorie, Prix FROM Tarif ORDER BY IdTarif")))
-        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    TRequete &t = dm.qrySousSelect;
+    t.SetSQL(QStringLiteral(
+        "SELECT IdTarif, IdPose, IdPoseur, IdCategorie, Prix FROM Tarif ORDER BY IdTarif"));
+    t.Open();
     QHash<TCleTarif, TTarifStocke> tarifs;
-    while (t.next()) {
-        TTarifStocke &tarif = tarifs[{t.value(1).toLongLong(), t.value(2).toLongLong(),
-                                      t.value(3).toLongLong()}];
-        tarif.idTarif = t.value(0).toLongLong();
-        const QVariant prix = t.value(4);
-        tarif.prix = prix.isNull() ? std::nullopt : std::optional<double>(prix.toDouble());
+    tarifs.reserve(t.RecordCount());
+    for (; !t.Eof(); t.Next()) {
+        TTarifStocke &tarif =
+            tarifs[{t.FieldAsInteger(1), t.FieldAsInteger(2), t.FieldAsInteger(3)}];
+        tarif.idTarif = t.FieldAsInteger(0);
+        tarif.prix = t.FieldIsNull(4) ? std::nullopt : std::optional<double>(t.FieldAsFloat(4));
         ++tarif.nombre;
     }
-    if (t.lastError().isValid())
-        throw EDatabaseError(TexteErreurMoteur(t.lastError()));
+    t.Close();
     return tarifs;
 }
 
 namespace {
-// A statement of the writer, prepared once for all its rows: thousands of prices are written at
-// once by an import or a change of every price.
+// A statement of the writer, its text set once for all its rows (the connection prepares it
+// once): thousands of prices are written at once by an import or a change of every price.
+// Written through a catalogue query, a write whose connection was lost is run again whole.
 class TInstructionPrix {
 public:
     TInstructionPrix(TConnexion &connexion, const char *sql)
-        : m_requete(connexion.base())
-        , m_sql(QString::fromLatin1(sql))
+        : m_requete(connexion)
     {
-        m_requete.setForwardOnly(true);
+        m_requete.SetSQL(QString::fromLatin1(sql));
     }
 
-    template <typename... Valeurs> void Executer(const Valeurs &...valeurs)
+    TInstructionPrix &Id(const char *nom, qint64 valeur)
     {
-        if (!m_preparee) {
-            if (!m_requete.prepare(m_sql))
-                echec();
-            m_preparee = true;
+        m_requete.SetParamInteger(QString::fromLatin1(nom), valeur);
+        return *this;
+    }
+    void Executer() { m_requete.ExecSQL(); }
+
+private:
+    TRequete m_requete;
+};
+
+// Rows written by lots: on a server, one statement for a few hundred rows, which is waited for
+// once a lot rather than once a row (an import of 10,000 prices over a network); on SQLite, in
+// the program itself, one row a statement, the cheapest there. texte makes the statement for n
+// rows, the k-th value given being named by Nom(k). Written through a catalogue query, each text
+// is prepared once, and a write whose connection was lost is run again whole.
+class TLotsPrix {
+public:
+    TLotsPrix(TConnexion &connexion, int valeursParLigne, std::function<QString(int)> texte)
+        : m_requete(connexion)
+        , m_valeursParLigne(valeursParLigne)
+        , m_lignesParLot(connexion.EstPostgreSQL() ? 250 : 1)
+        , m_texte(std::move(texte))
+    {}
+
+    static QString Nom(int k) { return QStringLiteral(":v") + QString::number(k); }
+
+    void Ajouter(std::initializer_list<QVariant> ligne)
+    {
+        Q_ASSERT(int(ligne.size()) == m_valeursParLigne);
+        for (const QVariant &valeur : ligne)
+            m_valeurs.append(valeur);
+        if (m_valeurs.size() == m_lignesParLot * m_valeursParLigne)
+            Ecrire();
+    }
+
+    // Writes the rows added since the last lot.
+    void Ecrire()
+    {
+        if (m_valeurs.isEmpty())
+            return;
+        const int lignes = int(m_valeurs.size()) / m_valeursParLigne;
+        if (lignes != m_lignesTexte) {
+            m_requete.SetSQL(m_texte(lignes));
+            m_lignesTexte = lignes;
         }
-        int i = 0;
-        (m_requete.bindValue(i++, valeurs), ...);
-        if (!m_requete.exec())
-            echec();
+        while (m_noms.size() < m_valeurs.size())
+            m_noms.append(Nom(int(m_noms.size())).mid(1));
+        for (int k = 0; k < m_valeurs.size(); ++k)
+            m_requete.SetParam(m_noms.at(k), m_valeurs.at(k));
+        m_requete.ExecSQL();
+        m_valeurs.clear();
     }
 
 private:
-    [[noreturn]] void echec() const
-    {
-        throw EDatabaseError(TexteErreurMoteur(m_requete.lastError()));
-    }
-
-    QSqlQuery m_requete;
-    QString m_sql;
-    bool m_preparee = false;
+    TRequete m_requete;
+    int m_valeursParLigne;
+    int m_lignesParLot; // under PostgreSQL's limit of values in a statement
+    std::function<QString(int)> m_texte;
+    QVariantList m_valeurs;
+    QStringList m_noms;
+    int m_lignesTexte = 0;
 };
 } // namespace
 
 void EcrirePrix(TDMPose &dm, const QVector<TEcriturePrix> &ecritures)
 {
-    TInstructionPrix effacer(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
-                                        "IdCategorie = ?");
-    TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = ? AND IdPoseur = ? AND "
-                                        "IdCategorie = ? AND IdTarif <> ?");
-    TInstructionPrix mettreAJour(dm.Orvane, "UPDATE Tarif SET Prix = ? WHERE IdTarif = ?");
-    TInstructionPrix inserer(dm.Orvane, "INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                        "VALUES (?, ?, ?, ?)");
+    TInstructionPrix effacer(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = :IdPose AND IdPoseur = "
+                                        ":IdPoseur AND IdCategorie = :IdCategorie");
+    TInstructionPrix anciens(dm.Orvane, "DELETE FROM Tarif WHERE IdPose = :IdPose AND IdPoseur = "
+                                        ":IdPoseur AND IdCategorie = :IdCategorie AND IdTarif <> "
+                                        ":IdTarif");
+    // The prices set and added, by lots. A price set: its tariff's key and price in the CASE,
+    // the key again in the list of the rows changed.
+    TLotsPrix mettreAJour(dm.Orvane, 2, [](int n) -> QString {
+        QString cas, ids;
+        for (int i = 0; i < n; ++i) {
+            cas += QStringLiteral(" WHEN ") + TLotsPrix::Nom(2 * i) + QStringLiteral(" THEN CAST(") +
+                   TLotsPrix::Nom(2 * i + 1) + QStringLiteral(" AS DOUBLE PRECISION)");
+            ids += (i ? QStringLiteral(", ") : QString()) + TLotsPrix::Nom(2 * i);
+        }
+        return QStringLiteral("UPDATE Tarif SET Prix = CASE IdTarif") + cas +
+               QStringLiteral(" END WHERE IdTarif IN (") + ids + u')';
+    });
+    TLotsPrix inserer(dm.Orvane, 4, [](int n) -> QString {
+        QString lignes;
+        for (int i = 0; i < n; ++i) {
+            QStringList valeurs;
+            for (int k = 0; k < 4; ++k)
+                valeurs << TLotsPrix::Nom(4 * i + k);
+            lignes += (i ? QStringLiteral(", (") : QStringLiteral("(")) +
+                      valeurs.join(QStringLiteral(", ")) + u')';
+        }
+        return QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES ") +
+               lignes;
+    });
     for (const TEcriturePrix &e : ecritures) {
         const TCleTarif &c = e.cle;
         if (!e.nouveau) {
             // Erased, the category loses every tariff of the pair.
             if (e.stocke.nombre > 0)
-                effacer.Executer(c.pose, c.poseur, c.categorie);
+                effacer.Id("IdPose", c.pose)
+                    .Id("IdPoseur", c.poseur)
+                    .Id("IdCategorie", c.categorie)
+                    .Executer();
             continue;
         }
         if (e.stocke.nombre == 0) {
-            inserer.Executer(c.pose, c.categorie, c.poseur, *e.nouveau);
+            inserer.Ajouter({c.pose, c.categorie, c.poseur, *e.nouveau});
             continue;
         }
         // Priced, it keeps one: the one the grid shows.
         if (e.stocke.nombre > 1)
-            anciens.Executer(c.pose, c.poseur, c.categorie, e.stocke.idTarif);
-        mettreAJour.Executer(*e.nouveau, e.stocke.idTarif);
+            anciens.Id("IdPose", c.pose)
+                .Id("IdPoseur", c.poseur)
+                .Id("IdCategorie", c.categorie)
+                .Id("IdTarif", e.stocke.idTarif)
+                .Executer();
+        mettreAJour.Ajouter({e.stocke.idTarif, *e.nouveau});
     }
+    mettreAJour.Ecrire();
+    inserer.Ecrire();
 }
 
 QString LibelleCategorieTarif(const QString &libelleType, const QString &libelle)

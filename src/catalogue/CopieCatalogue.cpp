@@ -147,15 +147,29 @@ QString copierVers(TDMPose &source, const TParametresCatalogue &parametres,
     cible.Orvane.SetParametres(parametres);
     cible.Orvane.Open();
 
-    // Read in one snapshot, written in one transaction; the target is asked under its lock, so
-    // two copies into one place make it once.
-    TTransaction lecture(source.Orvane);
+    // Read in one read-only snapshot, which takes no lock and changes nothing of the source;
+    // written in one transaction; the target is asked under its lock, so two copies into one
+    // place make it once.
+    TTransaction lecture(source.Orvane, TTransaction::Lecture);
+    TTable table(source.Orvane);
+    QStringList manquantes;
+    for (const QString &nom : TablesCatalogue()) {
+        table.SetTableName(nom);
+        // Only the reference table may be missing: an older catalogue, whose restructuring
+        // makes it.
+        if (nom != QStringLiteral("KestrovaLibelle") && !table.GetTableExists())
+            manquantes << nom;
+    }
+    if (!manquantes.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("La source n'est pas un catalogue complet (") +
+            source.Orvane.Parametres().Description() + QStringLiteral(") : il y manque ") +
+            manquantes.join(QStringLiteral(", ")) + QStringLiteral(". Rien n'est écrit."));
     TTransaction transaction(cible.Orvane);
     if (ContientUnCatalogue(cible))
         throw EDatabaseError(QStringLiteral("Le catalogue existe déjà : ") + description);
     CreerTablesCatalogue(cible, false);
     QVector<QPair<QString, QStringList>> copiees;
-    TTable table(source.Orvane);
     for (const QString &nom : TablesCatalogue()) {
         table.SetTableName(nom);
         if (!table.GetTableExists())
@@ -186,7 +200,10 @@ QString CopierCatalogue(const TParametresCatalogue &parametresSource,
                         const TParametresCatalogue &parametresCible)
 {
     TDMPose source;
-    source.Orvane.SetParametres(parametresSource);
+    // Never changed, its journal mode included: a backup on read-only media copies as well.
+    TParametresCatalogue lue = parametresSource;
+    lue.lectureSeule = true;
+    source.Orvane.SetParametres(lue);
     source.Orvane.Open();
     const QString description = parametresCible.Description();
     if (parametresCible.moteur != TMoteurCatalogue::SQLite)

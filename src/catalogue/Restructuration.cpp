@@ -138,10 +138,21 @@ void ajouterColonnes(TDMPose &dm, const QString &nomTable,
 // a failure (a table missing, a read-only file) is not reported.
 void creerIndex(TDMPose &dm)
 {
+    // Most starts find them all: the lock is taken only when one is missing.
+    QStringList manquants;
+    try {
+        manquants = IndexManquants(dm);
+    } catch (const EVerrouAbandonne &) {
+        throw;
+    } catch (const EDatabaseError &) {
+        return;
+    }
+    if (manquants.isEmpty())
+        return;
     std::unique_ptr<TTransaction> transaction = verrouEcriture(dm.Orvane);
     if (!transaction)
         return;
-    for (const QString &instruction : IndexCatalogue()) {
+    for (const QString &instruction : std::as_const(manquants)) {
         try {
             executerSeul(dm, instruction);
         } catch (const EDatabaseError &) {

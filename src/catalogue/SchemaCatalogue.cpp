@@ -3,8 +3,12 @@
 #include "catalogue/TDMPose.h"
 #include "platform/Erreurs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -416,8 +420,9 @@ void nommer(QTemporaryFile &temporaire, const QString &chemin)
             return;
         }
     }
-    throw EFileError((QFileInfo::exists(chemin) ? QStringLiteral("Le fichier existe déjà : ")
-                                                : QStringLiteral("Impossible de créer le fichier : ")) +
+    throw EFileError((QFileInfo::exists(chemin)
+                          ? QStringLiteral("Le fichier existe déjà : ")
+                          : QStringLiteral("Impossible de créer le fichier : ")) +
                      chemin);
 }
 
@@ -429,21 +434,67 @@ void ConstruireFichier(const QString &chemin,
     const QFileInfo cible(chemin);
     if (cible.exists())
         throw EFileError(QStringLiteral("Le fichier existe déjà : ") + chemin);
+    NettoyerConstructionsInterrompues(chemin);
     QTemporaryFile temporaire(cible.absolutePath() + QStringLiteral("/.") + cible.fileName() +
                               QStringLiteral(".XXXXXX"));
     if (!temporaire.open())
         throw EFileError(QStringLiteral("Impossible de créer le fichier : ") + chemin);
     temporaire.close();
+    // Held while the file is built: a later run knows a file whose builder is gone.
+    QLockFile verrou(temporaire.fileName() + QStringLiteral(".verrou"));
+    verrou.setStaleLockTime(0);
+    verrou.tryLock(0);
+    auto retirerAnnexes = qScopeGuard([&temporaire] {
+        for (const char *annexe : {"-journal", "-wal", "-shm"})
+            QFile::remove(temporaire.fileName() + QLatin1String(annexe));
+    });
 
     construire(temporaire.fileName());
 
     nommer(temporaire, chemin);
-    // The temporary file was private to its owner; a catalogue is shared like any new file.
+    // The temporary file was private to its owner; a catalogue is shared with the group of the
+    // workstations' users, not with everybody (it holds the installers' phone numbers and
+    // SIRET).
 #ifdef Q_OS_UNIX
     const mode_t masque = umask(0);
     umask(masque);
-    ::chmod(QFile::encodeName(chemin).constData(), 0666 & ~masque);
+    ::chmod(QFile::encodeName(chemin).constData(), 0660 & ~masque);
 #endif
+}
+
+void NettoyerConstructionsInterrompues(const QString &chemin)
+{
+    const QFileInfo cible(chemin);
+    QDir dossier(cible.absolutePath());
+    const QString prefixe = QStringLiteral(".") + cible.fileName() + u'.';
+    static const QRegularExpression forme(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QStringList noms =
+        dossier.entryList({prefixe + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nom : noms) {
+        const QString suffixe = nom.mid(prefixe.size());
+        if (!forme.match(suffixe).hasMatch())
+            continue; // an annex (-journal...) or the lock, which go with their file
+        const QString temporaire = dossier.filePath(nom);
+        const QString nomVerrou = temporaire + QStringLiteral(".verrou");
+        bool abandonne = false;
+        if (QFileInfo::exists(nomVerrou)) {
+            // The lock of a builder still at work on this computer holds; one whose process is
+            // gone is stale and taken over.
+            QLockFile verrou(nomVerrou);
+            verrou.setStaleLockTime(0);
+            abandonne = verrou.tryLock(0);
+            if (abandonne)
+                verrou.unlock();
+        } else {
+            // Made before builders held a lock: left alone while it may still be in use.
+            abandonne =
+                QFileInfo(temporaire).lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+        }
+        if (!abandonne)
+            continue;
+        for (const char *annexe : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temporaire + QLatin1String(annexe));
+    }
 }
 
 void CreerCatalogue(const QString &chemin)
@@ -482,6 +533,26 @@ QStringList IndexCatalogue()
     for (const char *instruction : indexRecherche)
         instructions << QString::fromLatin1(instruction);
     return instructions;
+}
+
+QStringList IndexManquants(TDMPose &dm)
+{
+    static const QRegularExpression nomIndex(QStringLiteral("IF NOT EXISTS (\\w+)"));
+    QStringList manquants;
+    for (const QString &instruction : IndexCatalogue()) {
+        const QString nom = nomIndex.match(instruction).captured(1);
+        const TConnexion::TResultat resultat =
+            dm.Orvane.EstPostgreSQL()
+                ? dm.Orvane.Executer(QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes "
+                                                    "WHERE schemaname = ? AND indexname = ?"),
+                                     {dm.Orvane.Schema(), nom.toLower()})
+                : dm.Orvane.Executer(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                    "'index' AND name = ? COLLATE NOCASE"),
+                                     {nom});
+        if (resultat.nbLignes() == 0)
+            manquants << instruction;
+    }
+    return manquants;
 }
 
 const QStringList &TablesCatalogue()

@@ -21,9 +21,14 @@ void CreerCatalogueDemo(const QString &chemin);
 
 // Makes the SQLite file chemin with construire, given a temporary file beside it, and gives it
 // its name only once construire has returned: a failure leaves nothing, and an existing file
-// is never replaced (EFileError). The file gets the permissions of any new file.
+// is never replaced (EFileError). The file is readable and writable by its owner and group
+// only, within the user's umask. The temporary files of a build that was killed are removed
+// first (NettoyerConstructionsInterrompues).
 void ConstruireFichier(const QString &chemin,
                        const std::function<void(const QString &temporaire)> &construire);
+// Removes, beside chemin, the temporary files of its builds whose builder is gone (its lock
+// stale), with their journals.
+void NettoyerConstructionsInterrompues(const QString &chemin);
 
 // The same on either engine: a SQLite file as above, or in a PostgreSQL database (or schema)
 // that holds no catalogue yet, all or nothing (EDatabaseError when it holds one).
@@ -36,6 +41,8 @@ void CreerTablesCatalogue(TDMPose &dm, bool operandes);
 // The statements that make the indexes of the screens' look-ups when they are missing (a
 // catalogue of an earlier version gets them at its next start).
 QStringList IndexCatalogue();
+// Those of IndexCatalogue whose index the open catalogue lacks.
+QStringList IndexManquants(TDMPose &dm);
 // The nine tables of a catalogue, in an order that a copy can follow.
 const QStringList &TablesCatalogue();
 // Whether the open database already holds any table of a catalogue.

@@ -20,11 +20,6 @@ bool estSection(const QString &ligne, QString *nom = nullptr)
     return true;
 }
 
-bool memeNom(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString valeurLue(QString valeur)
 {
     valeur = valeur.trimmed();
@@ -51,40 +46,68 @@ TIniFile::TIniFile(QString chemin)
 void TIniFile::charger()
 {
     m_lignes.clear();
+    m_octets.clear();
+    m_reecrites.clear();
     QFile fichier(m_chemin);
     if (!fichier.exists())
         return;
     QByteArray octets = LireFichier(m_chemin);
-    QString texte;
     m_utf8 = octets.startsWith("\xEF\xBB\xBF");
     if (m_utf8)
-        texte = QString::fromUtf8(octets.mid(3));
-    else
-        texte = DecoderWindows1252(octets);
-    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texte.replace(u'\r', u'\n');
-    m_lignes = texte.split(u'\n');
-    // The last line end leaves an empty piece that is not a line of the file.
-    if (!m_lignes.isEmpty() && m_lignes.constLast().isEmpty())
-        m_lignes.removeLast();
+        octets.remove(0, 3);
+    // Line by line, each kept as its bytes: a line that is not written goes back as it was, even
+    // bytes that do not decode (which would come back as U+FFFD).
+    qsizetype debut = 0;
+    const qsizetype taille = octets.size();
+    while (debut < taille) {
+        qsizetype fin = debut;
+        while (fin < taille && octets.at(fin) != '\r' && octets.at(fin) != '\n')
+            ++fin;
+        const QByteArray ligne = octets.mid(debut, fin - debut);
+        m_octets.append(ligne);
+        m_lignes.append(m_utf8 ? QString::fromUtf8(ligne) : DecoderWindows1252(ligne));
+        m_reecrites.append(false);
+        if (fin < taille && octets.at(fin) == '\r' && fin + 1 < taille &&
+            octets.at(fin + 1) == '\n')
+            ++fin;
+        debut = fin + 1;
+    }
     indexerSections();
 }
 
 void TIniFile::indexerSections()
 {
-    // Every look-up goes through this index, so a file of thousands of sections is read in
-    // linear time. A section named twice is the first one, as Windows reads it.
+    // Every look-up goes through these indexes, so a file of thousands of sections or keys is
+    // read in linear time. A section named twice is the first one, as Windows reads it, and a
+    // key named twice in it the first one.
     m_sections.clear();
     m_debutsSections.clear();
+    m_cles.clear();
     QString nom;
+    QHash<QString, int> *cles = nullptr; // those of the section being read, if it counts
     for (int i = 0; i < m_lignes.size(); ++i) {
-        if (!estSection(m_lignes.at(i), &nom))
+        const QString &ligne = m_lignes.at(i);
+        if (estSection(ligne, &nom)) {
+            const QString cle = cleSection(nom);
+            cles = nullptr;
+            if (!m_debutsSections.contains(cle)) {
+                m_debutsSections.insert(cle, i);
+                m_sections.append(nom);
+                cles = &m_cles[cle];
+            }
             continue;
-        const QString cle = cleSection(nom);
-        if (!m_debutsSections.contains(cle)) {
-            m_debutsSections.insert(cle, i);
-            m_sections.append(nom);
         }
+        if (!cles)
+            continue;
+        const QString t = ligne.trimmed();
+        if (t.isEmpty() || t.startsWith(u';'))
+            continue;
+        const int egal = ligne.indexOf(u'=');
+        if (egal < 0)
+            continue;
+        const QString cle = cleSection(ligne.left(egal).trimmed());
+        if (!cles->contains(cle))
+            cles->insert(cle, i);
     }
 }
 
@@ -98,25 +121,17 @@ QStringList TIniFile::ReadSections() const
     return m_sections;
 }
 
-int TIniFile::ligneCle(int debutSection, const QString &cle, QString *valeur) const
+int TIniFile::ligneCle(const QString &section, const QString &cle, QString *valeur) const
 {
-    for (int i = debutSection + 1; i < m_lignes.size(); ++i) {
+    const auto cles = m_cles.constFind(cleSection(section.trimmed()));
+    if (cles == m_cles.constEnd())
+        return -1;
+    const int i = cles->value(cleSection(cle), -1);
+    if (i >= 0 && valeur) {
         const QString &ligne = m_lignes.at(i);
-        if (estSection(ligne))
-            break;
-        const QString t = ligne.trimmed();
-        if (t.isEmpty() || t.startsWith(u';'))
-            continue;
-        const int egal = ligne.indexOf(u'=');
-        if (egal < 0)
-            continue;
-        if (memeNom(ligne.left(egal).trimmed(), cle)) {
-            if (valeur)
-                *valeur = valeurLue(ligne.mid(egal + 1));
-            return i;
-        }
+        *valeur = valeurLue(ligne.mid(ligne.indexOf(u'=') + 1));
     }
-    return -1;
+    return i;
 }
 
 bool TIniFile::SectionExists(const QString &section) const
@@ -126,16 +141,14 @@ bool TIniFile::SectionExists(const QString &section) const
 
 bool TIniFile::ValueExists(const QString &section, const QString &cle) const
 {
-    const int debut = ligneSection(section);
-    return debut >= 0 && ligneCle(debut, cle, nullptr) >= 0;
+    return ligneCle(section, cle, nullptr) >= 0;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &cle,
                              const QString &defaut) const
 {
-    const int debut = ligneSection(section);
     QString valeur;
-    if (debut < 0 || ligneCle(debut, cle, &valeur) < 0)
+    if (ligneCle(section, cle, &valeur) < 0)
         return defaut;
     return valeur;
 }
@@ -156,28 +169,40 @@ void TIniFile::WriteString(const QString &section, const QString &cle, const QSt
     const int debut = ligneSection(section);
     if (debut < 0) {
         if (!m_lignes.isEmpty() && !m_lignes.constLast().trimmed().isEmpty())
-            m_lignes.append(QString());
-        m_lignes.append(u'[' + section + u']');
-        m_lignes.append(ligne);
+            inserer(int(m_lignes.size()), QString());
+        inserer(int(m_lignes.size()), u'[' + section + u']');
+        inserer(int(m_lignes.size()), ligne);
     } else {
-        const int i = ligneCle(debut, cle, nullptr);
+        const int i = ligneCle(section, cle, nullptr);
         if (i >= 0) {
             m_lignes[i] = ligne;
+            m_reecrites[i] = true;
         } else {
             // After the last non-blank line of the section, so a blank separator line stays last.
             int fin = debut;
             for (int j = debut + 1; j < m_lignes.size() && !estSection(m_lignes.at(j)); ++j)
                 if (!m_lignes.at(j).trimmed().isEmpty())
                     fin = j;
-            m_lignes.insert(fin + 1, ligne);
+            inserer(fin + 1, ligne);
         }
     }
     indexerSections();
-    const QString texte = m_lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    if (m_utf8)
-        EcrireFichier(m_chemin, QByteArray("\xEF\xBB\xBF") + texte.toUtf8());
-    else
-        EcrireFichier(m_chemin, EncoderWindows1252(texte));
+    QByteArray octets = m_utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (int i = 0; i < m_lignes.size(); ++i) {
+        if (!m_reecrites.at(i))
+            octets += m_octets.at(i);
+        else
+            octets += m_utf8 ? m_lignes.at(i).toUtf8() : EncoderWindows1252(m_lignes.at(i));
+        octets += "\r\n";
+    }
+    EcrireFichier(m_chemin, octets);
+}
+
+void TIniFile::inserer(int position, const QString &ligne)
+{
+    m_lignes.insert(position, ligne);
+    m_octets.insert(position, QByteArray());
+    m_reecrites.insert(position, true);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &cle, int valeur)

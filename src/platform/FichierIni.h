@@ -8,8 +8,8 @@
 // values taken as written (no list splitting, no escapes, blanks around trimmed, one pair of
 // enclosing double or single quotes removed), lines starting with ';' are comments. Read as
 // Windows-1252, or UTF-8 when the file starts with a byte-order mark. Writing one key keeps every
-// other line of the file as it was and replaces the file atomically, in its own encoding, with CR
-// LF line ends.
+// other line of the file byte for byte (bytes that do not decode included) and replaces the file
+// atomically, the written line in the file's own encoding, every line ending in CR LF.
 class TIniFile {
 public:
     explicit TIniFile(QString chemin);
@@ -35,11 +35,16 @@ private:
     void charger();
     void indexerSections();
     int ligneSection(const QString &section) const;
-    int ligneCle(int debutSection, const QString &cle, QString *valeur) const;
+    int ligneCle(const QString &section, const QString &cle, QString *valeur) const;
+    void inserer(int position, const QString &ligne);
 
     QString m_chemin;
     QStringList m_lignes;
+    QList<QByteArray> m_octets; // each line as the file has it
+    QList<bool> m_reecrites;    // the lines written since, encoded again
     QStringList m_sections;
     QHash<QString, int> m_debutsSections; // case-folded name → line of its first header
+    // case-folded section name → case-folded key → line of its first pair in that section
+    QHash<QString, QHash<QString, int>> m_cles;
     bool m_utf8 = false;
 };

@@ -4,6 +4,11 @@
 
 Interactions::~Interactions() = default;
 
+bool Interactions::choisirImprimante(QWidget *, QPrinter &)
+{
+    return false;
+}
+
 namespace {
 // Without a user interface (a tool, a test that installed nothing) messages go to the log and
 // every question is answered No.
@@ -96,4 +101,8 @@ QString ChoisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix)
 QString ChoisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix)
 {
     return interactions().choisirFichierEnregistrer(parent, choix);
+}
+bool ChoisirImprimante(QWidget *parent, QPrinter &imprimante)
+{
+    return interactions().choisirImprimante(parent, imprimante);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // What a file-choice dialog is asked: title, initial folder, proposed file name, filter
@@ -43,6 +44,9 @@ public:
     // Returns the chosen path, or the empty text when the user cancels.
     virtual QString choisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix) = 0;
     virtual QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) = 0;
+    // The system's print dialog on imprimante, which takes the printer and settings chosen; false
+    // when the user cancels. Without a print dialog (a tool), nothing is printed.
+    virtual bool choisirImprimante(QWidget *parent, QPrinter &imprimante);
 };
 
 // The interactions in force: those a test installed, else the default ones.
@@ -62,3 +66,4 @@ void AfficherErreurStandard(const QString &texte);
 int ExecuterModal(QDialog &dialogue);
 QString ChoisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix);
 QString ChoisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix);
+bool ChoisirImprimante(QWidget *parent, QPrinter &imprimante);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -83,6 +85,11 @@ public:
     QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) override
     {
         return choisir(QFileDialog::AcceptSave, parent, choix);
+    }
+    bool choisirImprimante(QWidget *parent, QPrinter &imprimante) override
+    {
+        QPrintDialog dialogue(&imprimante, parent);
+        return dialogue.exec() == QDialog::Accepted;
     }
 };
 } // namespace

@@ -315,7 +315,9 @@ void TFiltreListe::SetRecherche(const QString &texte)
         return;
     }
     m_recherche = recherche;
-    invalidateRowsFilter();
+    // One layout change, not one removal per row left out: a first letter keeps tens of thousands
+    // of rows, the second one a tenth of them.
+    invalidate();
 }
 
 bool TFiltreListe::filterAcceptsRow(int rangee, const QModelIndex &) const

@@ -85,15 +85,31 @@ bool MontantEcrivable(double valeur)
 
 QString FormatDecimales(double valeur, int minimum, int maximum)
 {
-    QString texte = LocaleUtilisateur().toString(valeur, 'f', maximum);
-    const QChar virgule = LocaleUtilisateur().decimalPoint().at(0);
-    const qsizetype marque = texte.indexOf(virgule);
-    if (marque < 0)
-        return texte;
-    while (texte.size() - marque - 1 > minimum && texte.endsWith(u'0'))
-        texte.chop(1);
-    if (minimum == 0 && texte.endsWith(virgule))
-        texte.chop(1);
+    if (!std::isfinite(valeur))
+        return LocaleUtilisateur().toString(valeur);
+    // C's digits, then the user's marks: lists write tens of thousands of these.
+    QString texte = QString::number(valeur, 'f', maximum);
+    qsizetype marque = texte.indexOf(u'.');
+    if (marque >= 0) {
+        qsizetype fin = texte.size();
+        while (fin - marque - 1 > minimum && texte.at(fin - 1) == u'0')
+            --fin;
+        if (fin - marque - 1 == 0)
+            --fin;
+        texte.truncate(fin);
+        if (marque < texte.size())
+            texte[marque] = LocaleUtilisateur().decimalPoint().at(0);
+    }
+    if (texte.startsWith(u'-')) {
+        // No "-0,00".
+        bool nul = true;
+        for (const QChar c : texte)
+            nul = nul && (c == u'-' || c == u'0' || !c.isDigit());
+        if (nul)
+            texte.remove(0, 1);
+        else
+            texte.replace(0, 1, LocaleUtilisateur().negativeSign());
+    }
     return texte;
 }
 

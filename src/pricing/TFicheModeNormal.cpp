@@ -22,6 +22,7 @@
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
+#include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
@@ -29,6 +30,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -292,6 +294,8 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnQuincailleriesGlobalesClick));
     connect(ui->btnActualiser, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
+    connect(ui->btnImprimer, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnImprimerClick));
     // Enter or a double click on a line changes its tariff.
     connect(ui->lvCategorie, &QTreeWidget::itemActivated, this,
             Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
@@ -1219,6 +1223,13 @@ void TFicheModeNormal::btnActualiserClick()
     AfficherTotaux();
     if (!changees.isEmpty())
         ShowMessage(MessageConditionnementsChanges(changees));
+}
+
+void TFicheModeNormal::btnImprimerClick()
+{
+    TFicheImpression impression(m_dm, *poseDevis, *menuiseries, *quincailleriesGlobales, margeMini,
+                                QFileInfo(fichierRecuperation).absolutePath(), this);
+    ExecuterModal(impression);
 }
 
 QStringList TFicheModeNormal::ActualiserPrix()

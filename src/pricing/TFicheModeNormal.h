@@ -103,6 +103,8 @@ public slots:
     void btnQuincaillerieClick();
     void btnQuincailleriesGlobalesClick();
     void btnActualiserClick();
+    // The work orders and the summary of the quote, printed or saved as PDF.
+    void btnImprimerClick();
     // The close box: after a change, asks before the quote is thrown away.
     void reject() override;
 

@@ -3,8 +3,10 @@
 #include "catalogue/ConfigurationHote.h"
 #include "catalogue/TDMPose.h"
 #include "platform/FichierIni.h"
+#include "platform/Interactions.h"
 #include "platform/Nombres.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -20,6 +22,32 @@ const QStringList &ClesPoseur()
         QStringLiteral("Mail"), QStringLiteral("Contact"), QStringLiteral("Siret"),
         QStringLiteral("RGE")};
     return cles;
+}
+
+// Whether the catalogue holds each installer as the file has it, under one row of its code: an
+// import would then change nothing.
+bool PoseursAJour(TDMPose &dm, const QVector<QStringList> &poseurs)
+{
+    if (poseurs.isEmpty())
+        return true;
+    TRequete &q = dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT ") + ClesPoseur().join(QStringLiteral(", ")) +
+             QStringLiteral(" FROM Poseur"));
+    q.Open();
+    QHash<QString, QVector<QStringList>> lignes;
+    for (; !q.Eof(); q.Next()) {
+        QStringList valeurs;
+        for (int k = 0; k < ClesPoseur().size(); ++k)
+            valeurs << q.FieldAsString(k);
+        lignes[valeurs.constFirst()].append(valeurs);
+    }
+    q.Close();
+    for (const QStringList &valeurs : poseurs) {
+        const QVector<QStringList> memeCode = lignes.value(valeurs.constFirst());
+        if (memeCode.size() != 1 || memeCode.constFirst() != valeurs)
+            return false;
+    }
+    return true;
 }
 
 int NombreDePoseursDeCode(TDMPose &dm, const QString &code)
@@ -39,15 +67,37 @@ void ImporterPoseurs(TDMPose &dm, const QString &fichierConfiguration)
 {
     const TIniFile ini(fichierConfiguration);
     const int nb = ini.ReadInteger(QStringLiteral("Poseur"), QStringLiteral("Nb"), 0);
-    // One transaction: two instances starting together on one catalogue would otherwise both
-    // count no row for a code, then both insert it.
-    TTransaction transaction(dm.Orvane);
+    // The installers of the file, their NUL characters dropped: PostgreSQL refuses them and
+    // SQLite keeps them, and the catalogue holds the same text on both.
+    QVector<QStringList> poseurs;
+    QStringList caracteresNuls;
     for (const int i : SectionsNumerotees(ini, QStringLiteral("Poseur"), nb)) {
         const QString section = QStringLiteral("Poseur") + QString::number(i);
         QStringList valeurs;
-        for (const QString &cle : ClesPoseur())
-            valeurs << ini.ReadString(section, cle, QString());
-
+        for (const QString &cle : ClesPoseur()) {
+            QString valeur = ini.ReadString(section, cle, QString());
+            if (valeur.contains(QChar(0))) {
+                valeur.remove(QChar(0));
+                caracteresNuls << section + u'/' + cle;
+            }
+            valeurs << valeur;
+        }
+        poseurs.append(valeurs);
+    }
+    if (!caracteresNuls.isEmpty())
+        ShowMessage(MessageCaracteresNuls(fichierConfiguration, caracteresNuls));
+    // The write lock only when there is something to write: most starts find every installer
+    // as the file has it, and a catalogue that may only be read still prices quotes.
+    if (PoseursAJour(dm, poseurs))
+        return;
+    if (dm.Orvane.LectureSeule()) {
+        ShowMessage(MessagePoseursNonEnregistres(dm.Orvane.Parametres().Description()));
+        return;
+    }
+    // One transaction: two instances starting together on one catalogue would otherwise both
+    // count no row for a code, then both insert it.
+    TTransaction transaction(dm.Orvane);
+    for (const QStringList &valeurs : std::as_const(poseurs)) {
         // Exactly one row with this code is updated; none, or an ambiguous several, gets a new row.
         if (NombreDePoseursDeCode(dm, valeurs.constFirst()) == 1)
             dm.qryExec.SetSQL(QStringLiteral(
@@ -65,6 +115,20 @@ void ImporterPoseurs(TDMPose &dm, const QString &fichierConfiguration)
         dm.qryExec.ClearParams();
     }
     transaction.Commit();
+}
+
+QString MessageCaracteresNuls(const QString &fichierConfiguration, const QStringList &cles)
+{
+    return QStringLiteral("Le fichier de configuration ") + fichierConfiguration +
+           QStringLiteral(" contient des caractères nuls, qui ont été retirés : ") +
+           cles.join(QStringLiteral(", "));
+}
+
+QString MessagePoseursNonEnregistres(const QString &catalogue)
+{
+    return QStringLiteral("Le catalogue est en lecture seule (") + catalogue +
+           QStringLiteral(") : les poseurs du fichier de configuration n'y ont pas été "
+                          "enregistrés.");
 }
 
 void ImporterTva(TDMPose &dm, const QString &fichierConfiguration)

@@ -2,6 +2,7 @@
 
 #include "admin/TFicheAdministration.h"
 #include "catalogue/ParametresCatalogue.h"
+#include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
 #include "platform/ApplicationOrvane.h"
 #include "platform/DossierProgramme.h"
@@ -31,6 +32,9 @@ void LancerAdministration(TDMPose &dm, const QString &fichierConfiguration, QWid
         return;
     }
     ImporterConfiguration(dm, fichierConfiguration);
+    // Every save would be refused: the user learns it before typing anything.
+    if (dm.Orvane.LectureSeule())
+        ShowMessage(MessageAdministrationLectureSeule(dm.Orvane.Parametres().Description()));
     TFicheAdministration fiche(dm, proprietaire);
     fiche.SetFichierConfiguration(fichierConfiguration);
     ExecuterModal(fiche);
@@ -87,10 +91,36 @@ QString MessageParametresIncorrects(int nombreArguments)
            QStringLiteral(") ne sont pas corrects.");
 }
 
+QString MessageAdministrationLectureSeule(const QString &catalogue)
+{
+    return QStringLiteral("Le catalogue est en lecture seule (") + catalogue +
+           QStringLiteral(") : vous pouvez le consulter, mais aucune modification ne pourra y "
+                          "être enregistrée.");
+}
+
 void OuvrirCatalogue(TDMPose &dm)
 {
     dm.Orvane.SetParametres(LireParametresCatalogue(CheminParametresModule(), CheminCatalogue()));
     dm.Orvane.Open();
+    // A place that holds no catalogue at all (a schema or a database named wrongly, an empty
+    // file) is refused rather than given the restructuring's table.
+    bool catalogue = false;
+    TTable table(dm.Orvane);
+    for (const QString &nom : TablesCatalogue()) {
+        table.SetTableName(nom);
+        if (nom != QStringLiteral("KestrovaLibelle") && table.GetTableExists())
+            catalogue = true;
+    }
+    if (!catalogue) {
+        const QString description = dm.Orvane.Parametres().Description();
+        const QString schema = dm.Orvane.Schema();
+        dm.Orvane.Close();
+        throw EDatabaseError(QStringLiteral("Le catalogue n'existe pas : ") + description +
+                             (schema.isEmpty() || description.contains(schema)
+                                  ? QString()
+                                  : QStringLiteral(" (schéma ") + schema + u')') +
+                             QStringLiteral(" ne contient aucune de ses tables."));
+    }
     dm.RestructureBase();
 }
 

@@ -21,8 +21,11 @@ QString MessageRecuperationAbsente(const QString &fichierRecuperation);
 QString MessageParametresIncorrects(int nombreArguments);
 
 // Opens the catalogue that the module's settings name (the file beside the program unless they
-// name a PostgreSQL database) and restructures it.
+// name a PostgreSQL database) and restructures it. Raises EDatabaseError when the place holds
+// none of the catalogue's tables.
 void OuvrirCatalogue(TDMPose &dm);
+// What the administration says first on a catalogue that may only be read.
+QString MessageAdministrationLectureSeule(const QString &catalogue);
 // Checks the files the command line names, imports the host configuration and opens the working
 // window (owned by proprietaire while shown), or shows the message that explains why not.
 void ExecuterCommande(TDMPose &dm, const QStringList &arguments, QWidget *proprietaire);

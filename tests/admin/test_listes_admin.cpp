@@ -5,11 +5,17 @@
 #include "UtilisateurScripte.h"
 
 #include "admin/TFicheCategorie.h"
+#include "admin/TFicheContrainte.h"
+#include "admin/TFicheQuincaillerie.h"
+#include "admin/TFicheTarifListe.h"
 #include "admin/TFicheCategorieListe.h"
 #include "admin/TFichePoseurListe.h"
 #include "admin/TFicheQuincaillerieListe.h"
 
 #include "ui_TFicheCategorie.h"
+#include "ui_TFicheContrainte.h"
+#include "ui_TFicheQuincaillerie.h"
+#include "ui_TFicheTarifListe.h"
 #include "ui_TFicheCategorieListe.h"
 #include "ui_TFichePoseurListe.h"
 #include "ui_TFicheQuincaillerieListe.h"
@@ -18,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace {
 // Categories whose labels French order sorts otherwise than bytes do.
@@ -64,6 +71,9 @@ private slots:
     void recherche_data();
     void recherche();
     void clavier();
+    void articleAuClavier();
+    void contraintesAuClavier();
+    void grilleAuClavier();
     void captures();
 
 private:
@@ -204,6 +214,109 @@ void TestListesAdmin::clavier()
     QCOMPARE(SelectionDeListe(vue), QStringLiteral("Volet roulant"));
     QCOMPARE(catalogue.lignesAilleurs(QStringLiteral("SELECT count(*) FROM Categorie")),
              QStringList{QStringLiteral("7")});
+}
+
+// An article changed with the keyboard alone: arrows to it, Enter opens the editor, the price typed,
+// Enter validates (the default button), and the selection stays on the article.
+void TestListesAdmin::articleAuClavier()
+{
+    CatalogueTemporaire catalogue;
+    articles(catalogue);
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &vue = *fiche.ui->lvListe;
+    QTest::keyClick(&vue, Qt::Key_Down); // BAN-1 is selected at opening: CH-6
+    QTest::keyClick(&vue, Qt::Key_Down); // EQ-1
+    bool valider = false;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerie"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerie &>(d);
+        d.show();
+        valider = f.ui->btnValider->isDefault();
+        f.ui->edtTarifVente->selectAll();
+        QTest::keyClicks(f.ui->edtTarifVente, QStringLiteral("10.25"));
+        QTest::keyClick(f.ui->edtTarifVente, Qt::Key_Return);
+        return d.result();
+    });
+    QTest::keyClick(&vue, Qt::Key_Return);
+    QVERIFY(valider);
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral(
+                 "SELECT TarifVente FROM Quincaillerie WHERE CodeExport = 'EQ-1'")),
+             QStringList{QStringLiteral("10,25")});
+    QCOMPARE(SelectionDeListe(vue), QStringLiteral("EQ-1"));
+}
+
+// In the category editor, the constraints with the keyboard: Insert adds one, Enter on a row
+// modifies it rather than validating the category, Delete removes it after its question;
+// Escape leaves without writing.
+void TestListesAdmin::contraintesAuClavier()
+{
+    CatalogueTemporaire catalogue;
+    categories(catalogue);
+    TFicheCategorie fiche(catalogue.dm);
+    fiche.SetIdCategorie(QStringLiteral("16"));
+    QStringList apres;
+    QString reprise;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheContrainte"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheContrainte &>(d);
+        d.show();
+        f.ui->edtValeur->selectAll();
+        QTest::keyClicks(f.ui->edtValeur, QStringLiteral("1200"));
+        QTest::keyClick(f.ui->edtValeur, Qt::Key_Return);
+        return d.result();
+    });
+    utilisateur.piloterDialogue(QStringLiteral("TFicheContrainte"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheContrainte &>(d);
+        d.show();
+        reprise = f.ui->edtValeur->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    utilisateur.repondre(true);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheCategorie"), [&](QDialog &d) {
+        d.show();
+        QTreeWidget *liste = fiche.ui->lvContraintes;
+        QTest::keyClick(liste, Qt::Key_Insert);
+        liste->setCurrentItem(liste->topLevelItem(0));
+        QTest::keyClick(liste, Qt::Key_Return);
+        apres = LignesDeListe(*liste);
+        QTest::keyClick(liste, Qt::Key_Delete);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    QCOMPARE(ExecuterModal(fiche), int(QDialog::Rejected));
+    QCOMPARE(apres, QStringList{QStringLiteral("|Hauteur|2|<|1200")});
+    QCOMPARE(reprise, QStringLiteral("1200"));
+    QCOMPARE(utilisateur.questionsPosees(),
+             QStringList{QStringLiteral("Etes-vous sûr de vouloir supprimer cette contrainte : "
+                                        "Hauteur ?")});
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT count(*) FROM CategorieContrainte")),
+             QStringList{QStringLiteral("0")});
+}
+
+// The tariff grid with the keyboard: Enter types the price, Delete erases it.
+void TestListesAdmin::grilleAuClavier()
+{
+    CatalogueTemporaire catalogue;
+    categories(catalogue);
+    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, "
+                                      "'Pose', 1)"));
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
+                                      "VALUES (1, 16, 0, 80)"));
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &grille = *fiche.ui->sgListe;
+    QCOMPARE(LignesDeListe(grille), QStringList{QStringLiteral("16|Volet roulant|80")});
+    QTest::keyClick(&grille, Qt::Key_Return);
+    auto *editeur = qobject_cast<QLineEdit *>(grille.indexWidget(grille.currentIndex()));
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, QStringLiteral("95"));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits the editor's text once it has run
+    QCOMPARE(LignesDeListe(grille), QStringList{QStringLiteral("16|Volet roulant|95")});
+    QTest::keyClick(&grille, Qt::Key_Delete);
+    QCOMPARE(LignesDeListe(grille), QStringList{QStringLiteral("16|Volet roulant|")});
+    QVERIFY(fiche.GrilleModifiee());
 }
 
 void TestListesAdmin::captures()

@@ -24,13 +24,6 @@
 #include <QTableView>
 
 namespace {
-void choisir(QComboBox *combo, const QString &texte)
-{
-    const int index = combo->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    QVERIFY2(index >= 0, qPrintable(texte));
-    combo->setCurrentIndex(index);
-}
-
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
     QTableView *g = fiche.ui->sgListe;

@@ -7,6 +7,7 @@
 #include "admin/TFicheApercuTarifs.h"
 #include "admin/TFicheModificationPrix.h"
 #include "admin/TFicheTarifListe.h"
+#include "admin/TarifsCatalogue.h"
 #include "admin/TarifsTableur.h"
 #include "catalogue/TDMPose.h"
 #include "platform/Csv.h"
@@ -18,6 +19,7 @@
 #include "ui_TFicheTarifListe.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -131,6 +133,7 @@ private slots:
     void fichierQuiNeChangeRien();
     void hausseDeTroisPourCent();
     void hausseToutOuRien();
+    void ecritureDeMilliersDePrix();
     void autrePosteEntreApercuEtEcriture();
     void modificationDeTousLesPrix();
     void captures();
@@ -409,6 +412,51 @@ void TestTarifsTableur::hausseToutOuRien()
                           QStringLiteral("2|0|10|50|55")}));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, AppliquerPlanTarifs(catalogue.dm, plan));
     QCOMPARE(tarifs(catalogue), tarifsInitiaux);
+}
+
+// Prices written by the thousand, as an import of every pair writes them (several statements of
+// many rows each, and what is left): 600 prices set, 260 tariffs added, one erased, each where it
+// belongs, the others untouched.
+void TestTarifsTableur::ecritureDeMilliersDePrix()
+{
+    CatalogueTarifs catalogue;
+    QStringList categories, existants;
+    for (int c = 100; c < 700; ++c) {
+        categories << QStringLiteral("(%1, 'C%1', 1)").arg(c);
+        existants << QStringLiteral("(2, %1, 5, 1)").arg(c);
+    }
+    catalogue.executer(QStringLiteral("INSERT INTO Categorie (IdCategorie, Libelle, "
+                                      "IdCategorieType) VALUES ") +
+                       categories.join(u','));
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
+                                      "VALUES ") +
+                       existants.join(u','));
+    const QHash<QString, TTarifStocke> dupont =
+        TarifsStockesDuCouple(catalogue.dm, QStringLiteral("2"), QStringLiteral("5"));
+    const QHash<QString, TTarifStocke> general =
+        TarifsStockesDuCouple(catalogue.dm, QStringLiteral("2"), QStringLiteral("0"));
+    QVector<TEcriturePrix> ecritures;
+    for (int c = 100; c < 700; ++c) // each price set to its category + 0,5
+        ecritures.append({{2, 5, c}, dupont.value(QString::number(c)), c + 0.5});
+    for (int c = 100; c < 360; ++c) // Martin had none: his price is twice the category
+        ecritures.append({{2, 6, c}, TTarifStocke(), 2.0 * c});
+    ecritures.append({{2, 0, 10}, general.value(QStringLiteral("10")), std::nullopt}); // 50 erased
+    {
+        TTransaction transaction(catalogue.dm.Orvane);
+        EcrirePrix(catalogue.dm, ecritures);
+        transaction.Commit();
+    }
+    // Dupont: 600 prices, each its category + 0,5; Martin: 260, each twice its category.
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral(
+                 "SELECT IdPoseur, count(*) AS n, sum(CASE WHEN Prix = IdCategorie + 0.5 THEN 1 "
+                 "ELSE 0 END) AS plus, sum(CASE WHEN Prix = 2 * IdCategorie THEN 1 ELSE 0 END) AS "
+                 "fois, min(IdCategorie) AS premiere, max(IdCategorie) AS derniere FROM Tarif "
+                 "WHERE IdPose = 2 AND IdCategorie >= 100 GROUP BY IdPoseur ORDER BY IdPoseur")),
+             (QStringList{QStringLiteral("5|600|600|0|100|699"),
+                          QStringLiteral("6|260|0|260|100|359")}));
+    // The first four tariffs as they were; the fifth (2, general, 10: 50) erased.
+    QCOMPARE(tarifs(catalogue).filter(QRegularExpression(QStringLiteral("^\\d\\|\\d\\|1\\d\\|"))),
+             tarifsInitiaux.mid(0, 4));
 }
 
 // Another workstation changes a price between the preview and the write: nothing is written, the

@@ -1,4 +1,5 @@
 #include "CatalogueTemporaire.h"
+#include "SansDroitDEcriture.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -14,9 +15,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLockFile>
 #include <QMutex>
 #include <QProcess>
 #include <QSet>
@@ -32,6 +36,9 @@
 
 #include <atomic>
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 const QStringList codesAttendus = {
@@ -168,6 +175,7 @@ private slots:
     void adresseDuCatalogue();
     void parametresParNom();
     void parametresTexteNulEtLiteraux();
+    void caractereNulMemeTexteSurLesDeuxMoteurs();
     void lectureEtLignesAffectees();
     void conversionsDeChamps_data();
     void conversionsDeChamps();
@@ -180,6 +188,18 @@ private slots:
     void objetTable();
     void dernierAutoIncrement();
     void transactionAnnuleeOuValidee();
+    void reglagesDeConnexion_data();
+    void reglagesDeConnexion();
+    void valeurQuoteeJusquAuServeur();
+    void modeDuJournal_data();
+    void modeDuJournal();
+    void systemesDeFichiersReseau_data();
+    void systemesDeFichiersReseau();
+    void serveurDeTestFerme();
+
+    // PostgreSQL set up as administrators make it
+    void schemasCommeLesAdministrateurs();
+    void verrouParCatalogue();
 
     // Restructuring
     void restructurationFichierAncien();
@@ -198,6 +218,11 @@ private slots:
     void outilRefuseDEcraser();
     void deuxOutilsCreentEnMemeTemps();
     void copieEntreMoteurs();
+    void copieDUneSourceEnLectureSeule();
+    void copieRefuseUneSourceIncomplete();
+    void constructionInterrompueNettoyee();
+    void logoNeRemplaceQuUneImage();
+    void outilMetAJour();
     void catalogueDemoAccordeAuxExemples();
 
     // Several instances on one file
@@ -298,8 +323,7 @@ void TestCatalogue::adresseDuCatalogue_data()
                              << QStringLiteral("/srv/Orvane.abs") << QString() << 5432;
     QTest::newRow("hôte et port") << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
                                   << QStringLiteral("base PostgreSQL catalogue sur bureau")
-                                  << QStringLiteral(
-                                         "postgresql://estimateur@bureau:5433/catalogue")
+                                  << QStringLiteral("postgresql://estimateur@bureau:5433/catalogue")
                                   << QStringLiteral("bureau") << 5433;
     QTest::newRow("socket locale") << QStringLiteral("postgresql://orvane@/orvane?host=/tmp/pg")
                                    << QStringLiteral("base PostgreSQL orvane sur /tmp/pg")
@@ -396,6 +420,22 @@ void TestCatalogue::parametresTexteNulEtLiteraux()
     QCOMPARE(s.FieldAsString(QStringLiteral("t")), QStringLiteral(":pas"));
     QCOMPARE(s.FieldAsString(QStringLiteral("u")), QStringLiteral("l'heure :x"));
     QCOMPARE(s.FieldAsString(QStringLiteral("v")), QStringLiteral("oui"));
+}
+
+// A text with a NUL character (a broken spreadsheet, a host's file): PostgreSQL refused the
+// statement, SQLite stored the character. Both store the text without it.
+void TestCatalogue::caractereNulMemeTexteSurLesDeuxMoteurs()
+{
+    CatalogueTemporaire catalogue;
+    TRequete &q = catalogue.dm.qryExec;
+    q.SetSQL(QStringLiteral("INSERT INTO Quincaillerie (CodeExport, Libelle, Secable) VALUES "
+                            "(:Code, :Libelle, 0)"));
+    q.SetParamText(QStringLiteral("Code"), QStringLiteral("VIS") + QChar(0) + QStringLiteral("-6"));
+    q.SetParam(QStringLiteral("Libelle"), QVariant(QString(QChar(0)) + QStringLiteral("Vis")));
+    QCOMPARE(q.ExecSQL(), 1);
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT CodeExport, Libelle, length(Libelle) FROM "
+                                             "Quincaillerie")),
+             QStringList{QStringLiteral("VIS-6|Vis|3")});
 }
 
 void TestCatalogue::lectureEtLignesAffectees()
@@ -734,6 +774,305 @@ void TestCatalogue::transactionAnnuleeOuValidee()
     apres.Commit();
 }
 
+void TestCatalogue::reglagesDeConnexion_data()
+{
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("options"); // libpq's, as Qt is given them; "" for a refusal
+    QTest::addColumn<QString>("relue");
+    const QString defauts =
+        QStringLiteral("connect_timeout='10';keepalives='1';keepalives_idle='30';"
+                       "keepalives_interval='10';keepalives_count='3';tcp_user_timeout='30000';"
+                       "application_name='Orvane'");
+    QTest::newRow("par défaut") << QStringLiteral("postgresql://orvane@serveur/orvane") << defauts
+                                << QStringLiteral("postgresql://orvane@serveur/orvane");
+    // The administrator's settings replace the defaults and go after the service; quoted as
+    // libpq reads them, blanks and apostrophes included.
+    QTest::newRow("TLS et nom du poste")
+        << QStringLiteral("postgresql://orvane@serveur/orvane?service=bureau&sslmode=verify-full&"
+                          "sslrootcert=/etc/orvane/ca%20du%20bureau.crt&application_name=Poste%20d"
+                          "'accueil&connect_timeout=3")
+        << QStringLiteral("keepalives='1';keepalives_idle='30';keepalives_interval='10';"
+                          "keepalives_count='3';tcp_user_timeout='30000';service='bureau';"
+                          "sslmode='verify-full';sslrootcert='/etc/orvane/ca du bureau.crt';"
+                          "application_name='Poste d\\'accueil';connect_timeout='3'")
+        << QStringLiteral("postgresql://orvane@serveur/orvane?service=bureau&sslmode=verify-full&"
+                          "sslrootcert=/etc/orvane/ca%20du%20bureau.crt&application_name=Poste%20d"
+                          "'accueil&connect_timeout=3");
+    // Qt hands libpq the options separated by ";": a value holding one is refused, not cut.
+    QTest::newRow("point-virgule")
+        << QStringLiteral("postgresql://orvane@serveur/orvane?application_name=a%3Bsslmode=disable")
+        << QString() << QString();
+    QTest::newRow("paramètre inconnu")
+        << QStringLiteral("postgresql://orvane@serveur/orvane?options=-c%20x") << QString()
+        << QString();
+}
+
+// What an administrator gives of libpq's settings reaches it whole, and nothing else does.
+void TestCatalogue::reglagesDeConnexion()
+{
+    QFETCH(QString, adresse);
+    QFETCH(QString, options);
+    QFETCH(QString, relue);
+    try {
+        const TParametresCatalogue parametres = TParametresCatalogue::DepuisTexte(adresse);
+        QVERIFY2(!options.isEmpty(), "a refusal was expected");
+        QCOMPARE(parametres.OptionsDeConnexion(), options);
+        QCOMPARE(parametres.EnTexte(), relue);
+        QCOMPARE(TParametresCatalogue::DepuisTexte(relue).OptionsDeConnexion(), options);
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(options.isEmpty(), qPrintable(erreur.message()));
+    }
+    // A password written in the address is used, and never shown.
+    const QString avecMotDePasse =
+        QStringLiteral("postgresql://orvane:s3cr%3Bet@serveur/orvane?inconnu=1");
+    try {
+        TParametresCatalogue::DepuisTexte(avecMotDePasse);
+        QFAIL("an unknown setting was accepted");
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(!erreur.message().contains(QStringLiteral("s3cr")), qPrintable(erreur.message()));
+    }
+    try {
+        TParametresCatalogue::DepuisTexte(
+            QStringLiteral("postgresql://orvane:s3cret@serveur:port"));
+        QFAIL("an address without a port number was accepted");
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(!erreur.message().contains(QStringLiteral("s3cret")),
+                 qPrintable(erreur.message()));
+    }
+    QCOMPARE(TParametresCatalogue::DepuisTexte(avecMotDePasse.left(avecMotDePasse.indexOf(u'?')))
+                 .motDePasse,
+             QStringLiteral("s3cr;et"));
+}
+
+// A value with blanks and apostrophes reaches the server as written.
+void TestCatalogue::valeurQuoteeJusquAuServeur()
+{
+    if (!surPostgreSQL())
+        QSKIP("Settings of the PostgreSQL server");
+    CatalogueTemporaire catalogue;
+    TParametresCatalogue parametres = catalogue.parametres();
+    parametres.AjouterOption(QStringLiteral("application_name"),
+                             QStringLiteral("Poste d'accueil \\ bureau 2"));
+    auto dm = ouvrir(parametres);
+    QCOMPARE(lignes(dm->qrySelect, QStringLiteral("SELECT current_setting('application_name')")),
+             QStringList{QStringLiteral("Poste d'accueil \\ bureau 2")});
+}
+
+void TestCatalogue::modeDuJournal_data()
+{
+    QTest::addColumn<bool>("walDemande");
+    QTest::addColumn<bool>("laisseEnWal");    // by another program or an older version
+    QTest::addColumn<bool>("ouvertAilleurs"); // another program of this computer reads it in WAL
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("par défaut") << false << false << false << QStringLiteral("delete");
+    QTest::newRow("laissé en WAL, ramené") << false << true << false << QStringLiteral("delete");
+    QTest::newRow("laissé en WAL, ouvert ailleurs")
+        << false << true << true << QStringLiteral("wal");
+    QTest::newRow("WAL demandé") << true << false << false << QStringLiteral("wal");
+    QTest::newRow("WAL demandé, déjà") << true << true << false << QStringLiteral("wal");
+}
+
+// The rollback journal, which every workstation can use, unless an administrator asked WAL for a
+// file of one computer. A file left in WAL is brought back as soon as nobody else has it open;
+// while somebody has, this computer uses it as it is.
+void TestCatalogue::modeDuJournal()
+{
+    if (surPostgreSQL())
+        QSKIP("SQLite's journal");
+    QFETCH(bool, walDemande);
+    QFETCH(bool, laisseEnWal);
+    QFETCH(bool, ouvertAilleurs);
+    QFETCH(QString, attendu);
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Orvane.abs"));
+    CreerCatalogue(chemin);
+    QSqlDatabase autre =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+    autre.setDatabaseName(chemin);
+    QVERIFY(autre.open());
+    {
+        QSqlQuery q(autre);
+        if (laisseEnWal)
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        q.finish();
+    }
+    QSqlQuery lecture(autre);
+    if (ouvertAilleurs)
+        QVERIFY(lecture.exec(QStringLiteral("BEGIN")) &&
+                lecture.exec(QStringLiteral("SELECT count(*) FROM Pose")) && lecture.next());
+    else
+        autre.close();
+    {
+        TParametresCatalogue parametres;
+        parametres.fichier = chemin;
+        parametres.journalWal = walDemande;
+        auto dm = ouvrir(parametres);
+        QCOMPARE(dm->Orvane.ModeJournal(), attendu);
+        // Readable and writable in that mode.
+        dm->qryExec.SetSQL(QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('Essai')"));
+        QCOMPARE(dm->qryExec.ExecSQL(), 1);
+    }
+    lecture = QSqlQuery();
+    autre.close();
+    autre = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+    // The mode is written in the file's header: 2 for WAL, 1 for the rollback journal.
+    const QByteArray entete = LireFichier(chemin).left(20);
+    QCOMPARE(int(entete.at(18)), attendu == QStringLiteral("wal") ? 2 : 1);
+}
+
+void TestCatalogue::systemesDeFichiersReseau_data()
+{
+    QTest::addColumn<qulonglong>("type"); // statfs's f_type
+    QTest::addColumn<bool>("reseau");
+    QTest::newRow("NFS") << qulonglong(0x6969) << true;
+    QTest::newRow("CIFS") << qulonglong(0xFF534D42) << true;
+    QTest::newRow("SMB2") << qulonglong(0xFE534D42) << true;
+    QTest::newRow("9p") << qulonglong(0x01021997) << true;
+    // sshfs and a desktop's GVfs share are FUSE mounts, all of one type.
+    QTest::newRow("FUSE") << qulonglong(0x65735546) << true;
+    QTest::newRow("ext4") << qulonglong(0xEF53) << false;
+    QTest::newRow("tmpfs") << qulonglong(0x01021994) << false;
+    QTest::newRow("btrfs") << qulonglong(0x9123683E) << false;
+}
+
+// A network share never gets WAL, whatever the settings say.
+void TestCatalogue::systemesDeFichiersReseau()
+{
+    QFETCH(qulonglong, type);
+    QFETCH(bool, reseau);
+    QCOMPARE(SystemeDeFichiersReseau(static_cast<unsigned long>(type)), reseau);
+}
+
+// The test run's server trusts every connection that reaches its socket: only its own user may
+// enter the socket's folder.
+void TestCatalogue::serveurDeTestFerme()
+{
+    if (!surPostgreSQL())
+        QSKIP("The test run's PostgreSQL server");
+    const QString dossier =
+        TParametresCatalogue::DepuisTexte(qEnvironmentVariable("ORVANE_TEST_POSTGRESQL")).hote;
+    struct stat infos;
+    QVERIFY(::stat(QFile::encodeName(dossier).constData(), &infos) == 0);
+    QCOMPARE(infos.st_mode & 0777, mode_t(0700));
+}
+
+// ---------------------------------------------------------------------------------------------
+// PostgreSQL set up as administrators make it
+
+namespace {
+// A database of its own on the test server, with a role of its own, both dropped at the end.
+class BaseDeTest {
+public:
+    BaseDeTest()
+        : m_serveur(
+              TParametresCatalogue::DepuisTexte(qEnvironmentVariable("ORVANE_TEST_POSTGRESQL")))
+        , m_nom(QStringLiteral("orvane_admin_%1").arg(QCoreApplication::applicationPid()))
+    {
+        executer(m_serveur, QStringLiteral("DROP DATABASE IF EXISTS ") + m_nom);
+        executer(m_serveur, QStringLiteral("DROP ROLE IF EXISTS ") + m_nom);
+        executer(m_serveur, QStringLiteral("CREATE ROLE ") + m_nom + QStringLiteral(" LOGIN"));
+        executer(m_serveur, QStringLiteral("CREATE DATABASE ") + m_nom);
+        m_base = m_serveur;
+        m_base.base = m_nom;
+    }
+    ~BaseDeTest()
+    {
+        try {
+            executer(m_serveur, QStringLiteral("DROP DATABASE IF EXISTS ") + m_nom +
+                                    QStringLiteral(" WITH (FORCE)"));
+            executer(m_serveur, QStringLiteral("DROP ROLE IF EXISTS ") + m_nom);
+        } catch (const EPlatformError &) {
+        }
+    }
+    // The server's superuser in this database.
+    const TParametresCatalogue &base() const { return m_base; }
+    // The role named after the database, as its user.
+    TParametresCatalogue utilisateur() const
+    {
+        TParametresCatalogue p = m_base;
+        p.utilisateur = m_nom;
+        return p;
+    }
+    const QString &nom() const { return m_nom; }
+    static void executer(const TParametresCatalogue &parametres, const QString &sql)
+    {
+        auto dm = ouvrir(parametres);
+        dm->qryExec.SetSQL(sql);
+        dm->qryExec.ExecSQL();
+    }
+
+private:
+    TParametresCatalogue m_serveur;
+    QString m_nom;
+    TParametresCatalogue m_base;
+};
+} // namespace
+
+// A catalogue in a schema named after its user (PostgreSQL's own recommendation), without
+// Schema=, beside the leftovers of an old catalogue in public; a schema name with capitals;
+// names that match several schemas or none: each works, or is refused at once with a clear
+// message. Every name reaches SQL quoted.
+void TestCatalogue::schemasCommeLesAdministrateurs()
+{
+    if (!surPostgreSQL())
+        QSKIP("PostgreSQL's schemas");
+    BaseDeTest base;
+    const QString role = base.nom();
+    BaseDeTest::executer(base.base(),
+                         QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1").arg(role));
+    // The old catalogue's leftovers: a table of it in public, with a row.
+    BaseDeTest::executer(base.base(),
+                         QStringLiteral("CREATE TABLE public.pose (idpose integer, libelle text)"));
+    BaseDeTest::executer(base.base(),
+                         QStringLiteral("INSERT INTO public.pose VALUES (1, 'Ancienne')"));
+    BaseDeTest::executer(base.base(), QStringLiteral("GRANT ALL ON public.pose TO ") + role);
+    CreerCatalogue(base.utilisateur(), true);
+    {
+        auto dm = ouvrir(base.utilisateur());
+        QCOMPARE(dm->Orvane.Schema(), role);
+        QCOMPARE(lignes(dm->qrySelect, QStringLiteral("SELECT count(*) FROM Pose")),
+                 QStringList{QStringLiteral("3")});
+        dm->RestructureBase();
+        TTable table(dm->Orvane, QStringLiteral("KestrovaLibelle"));
+        QVERIFY(table.GetTableExists());
+    }
+    QCOMPARE(utilisateur.prendreMessages(), QStringList());
+
+    // A schema with capitals, made quoted: named as written, or in another case when no other
+    // schema has that name.
+    BaseDeTest::executer(base.base(), QStringLiteral("CREATE SCHEMA \"Atelier Nord\""));
+    TParametresCatalogue atelier = base.base();
+    atelier.schema = QStringLiteral("Atelier Nord");
+    CreerCatalogue(atelier, false);
+    for (const QString &nom : {QStringLiteral("Atelier Nord"), QStringLiteral("atelier nord")}) {
+        atelier.schema = nom;
+        auto dm = ouvrir(atelier);
+        QCOMPARE(dm->Orvane.Schema(), QStringLiteral("Atelier Nord"));
+        QCOMPARE(lignes(dm->qrySelect, QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
+                 QStringList{QStringLiteral("13")});
+        QVERIFY(TTable(dm->Orvane, QStringLiteral("Tarif")).GetTableExists());
+    }
+    BaseDeTest::executer(base.base(), QStringLiteral("CREATE SCHEMA \"atelier nord\""));
+    const QStringList refus[] = {
+        {QStringLiteral("ATELIER NORD"), QStringLiteral("plusieurs schémas s'appellent")},
+        {QStringLiteral("absent\"; DROP SCHEMA public; --"), QStringLiteral("n'existe pas")}};
+    for (const QStringList &cas : refus) {
+        atelier.schema = cas.at(0);
+        TDMPose dm;
+        dm.Orvane.SetParametres(atelier);
+        try {
+            dm.Orvane.Open();
+            QFAIL("schéma accepté");
+        } catch (const EDatabaseError &erreur) {
+            QVERIFY2(erreur.message().contains(cas.at(1)), qPrintable(erreur.message()));
+        }
+    }
+    auto dm = ouvrir(base.base());
+    QCOMPARE(lignes(dm->qrySelect, QStringLiteral("SELECT libelle FROM public.pose")),
+             QStringList{QStringLiteral("Ancienne")});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Restructuring
 
@@ -987,7 +1326,8 @@ void TestCatalogue::nouveauCatalogue()
                                                         "WHERE IdPose = 1 AND IdPoseur = 0"))
                              .join(u' ');
     QVERIFY2(plan.contains(QStringLiteral("INDEX")), qPrintable(plan));
-    QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QStringLiteral("wal"));
+    // The rollback journal, which every workstation can use.
+    QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QStringLiteral("delete"));
     // No temporary file is left beside it.
     QCOMPARE(QDir(catalogue.dossier())
                  .entryList(QDir::Files | QDir::Hidden)
@@ -1154,6 +1494,195 @@ void TestCatalogue::copieEntreMoteurs()
     }
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("ancien.abs"), QStringLiteral("retour.abs")}));
+}
+
+// A backup on read-only media (the file and its folder not writable, the file in WAL as an older
+// version left it): copied whole, and never changed, its journal mode included.
+void TestCatalogue::copieDUneSourceEnLectureSeule()
+{
+    if (surPostgreSQL())
+        QSKIP("A file's permissions: the SQLite run");
+    QTemporaryDir media;
+    QTemporaryDir destination;
+    const QString source = media.filePath(QStringLiteral("sauvegarde.abs"));
+    CreerCatalogueDemo(source);
+    {
+        QSqlDatabase base =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+        base.setDatabaseName(source);
+        QVERIFY(base.open());
+        QSqlQuery(base).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        base.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+    const QByteArray avant = LireFichier(source);
+    QCOMPARE(int(avant.at(18)), 2);
+    TParametresCatalogue depuis;
+    depuis.fichier = source;
+    TParametresCatalogue vers;
+    vers.fichier = destination.filePath(QStringLiteral("Orvane.abs"));
+    QString rapport;
+    {
+        SansDroitDEcriture lectureSeule({source, media.path()}, {destination.path()});
+        rapport = CopierCatalogue(depuis, vers);
+    }
+    QVERIFY2(rapport.contains(QStringLiteral("Tarif : 168 ligne(s)")), qPrintable(rapport));
+    QCOMPARE(LireFichier(source), avant);
+    QCOMPARE(QDir(media.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("sauvegarde.abs")});
+    QCOMPARE(toutesLesLignes(vers), toutesLesLignes(depuis));
+}
+
+// A source that lacks one of the catalogue's tables is refused whole: nothing is written.
+void TestCatalogue::copieRefuseUneSourceIncomplete()
+{
+    QTemporaryDir dossier;
+    TParametresCatalogue source;
+    source.fichier = dossier.filePath(QStringLiteral("incomplet.abs"));
+    CreerCatalogueDemo(source.fichier);
+    {
+        auto dm = ouvrir(source);
+        dm->qryExec.SetSQL(QStringLiteral("DROP TABLE Quincaillerie"));
+        dm->qryExec.ExecSQL();
+    }
+    EmplacementVide cible(QStringLiteral("incomplete"));
+    try {
+        CopierCatalogue(source, cible.parametres());
+        QFAIL("une source incomplète a été copiée");
+    } catch (const EDatabaseError &erreur) {
+        QVERIFY2(erreur.message().contains(QStringLiteral("il y manque Quincaillerie")),
+                 qPrintable(erreur.message()));
+    }
+    if (surPostgreSQL())
+        QCOMPARE(toutesLesLignes(cible.parametres()), QStringList());
+    else
+        QVERIFY(!QFileInfo::exists(cible.parametres().fichier));
+}
+
+// A new, demo or copy run killed half way leaves its temporary file: the next run for that file
+// removes it (and its journal) once its builder is gone, never one still being built; the
+// catalogue made is readable by the group, not by everyone.
+void TestCatalogue::constructionInterrompueNettoyee()
+{
+    if (surPostgreSQL())
+        QSKIP("Files of the SQLite run");
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Nouveau.abs"));
+    const QString abandonne = dossier.filePath(QStringLiteral(".Nouveau.abs.Ab3dEf"));
+    const QString enCours = dossier.filePath(QStringLiteral(".Nouveau.abs.Xy9zZz"));
+    const QString ancien = dossier.filePath(QStringLiteral(".Nouveau.abs.Old123"));
+    const QString recent = dossier.filePath(QStringLiteral(".Nouveau.abs.New456"));
+    for (const QString &fichier :
+         QStringList{abandonne, abandonne + QStringLiteral("-journal"), enCours, ancien, recent})
+        EcrireFichier(fichier, "SQLite format 3");
+    // The builder of the first was killed: its lock names a process that is gone.
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        QLockFile verrou(abandonne + QStringLiteral(".verrou"));
+        verrou.tryLock(0);
+        _exit(0);
+    }
+    QVERIFY(enfant > 0);
+    waitpid(enfant, nullptr, 0);
+    QVERIFY(QFileInfo::exists(abandonne + QStringLiteral(".verrou")));
+    // The second is being built by a live process (this one).
+    QLockFile vivant(enCours + QStringLiteral(".verrou"));
+    QVERIFY(vivant.tryLock(0));
+    // Two made before builders held a lock: one of last night, one of a minute ago.
+    QFile vieux(ancien);
+    QVERIFY(vieux.open(QIODevice::ReadWrite));
+    QVERIFY(vieux.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                              QFileDevice::FileModificationTime));
+    vieux.close();
+
+    const mode_t masque = umask(022);
+    QProcess outil;
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("new"), chemin});
+    QVERIFY(outil.waitForFinished(60000));
+    umask(masque);
+    QVERIFY2(outil.exitCode() == 0, outil.readAllStandardError().constData());
+    QCOMPARE(
+        QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{QStringLiteral(".Nouveau.abs.New456"), QStringLiteral(".Nouveau.abs.Xy9zZz"),
+                     QStringLiteral(".Nouveau.abs.Xy9zZz.verrou"), QStringLiteral("Nouveau.abs")}));
+    struct stat infos;
+    QVERIFY(::stat(QFile::encodeName(chemin).constData(), &infos) == 0);
+    // Read and write for its owner and group (0660), within the umask 022: 0640.
+    QCOMPARE(infos.st_mode & 0777, mode_t(0640));
+}
+
+// The owner of a server's catalogue brings it up to the program's version with the tool, as a
+// start would, when the workstations' role may not change tables.
+void TestCatalogue::outilMetAJour()
+{
+    CatalogueTemporaire catalogue;
+    vieillir(catalogue);
+    QProcess outil;
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE),
+                {QStringLiteral("update"), catalogue.parametres().EnTexte()});
+    QVERIFY(outil.waitForFinished(60000));
+    QVERIFY2(outil.exitCode() == 0, outil.readAllStandardError().constData());
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM KestrovaLibelle")),
+             QStringLiteral("13"));
+    QVERIFY(colonnes(catalogue, QStringLiteral("Poseur")).contains(QStringLiteral("rge")));
+    // A place without a catalogue is not given one.
+    EmplacementVide vide(QStringLiteral("sans_catalogue"));
+    if (!surPostgreSQL())
+        EcrireFichier(vide.parametres().fichier, QByteArray());
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("update"), vide.texte()});
+    QVERIFY(outil.waitForFinished(60000));
+    QVERIFY(outil.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(outil.readAllStandardError())
+                .contains(QStringLiteral("Le catalogue n'existe pas")));
+}
+
+// The logo's command replaces an image, never another file given by mistake (the catalogue).
+void TestCatalogue::logoNeRemplaceQuUneImage()
+{
+    if (surPostgreSQL())
+        QSKIP("Files of the SQLite run");
+    QTemporaryDir dossier;
+    const QString catalogue = dossier.filePath(QStringLiteral("Orvane.abs"));
+    CreerCatalogueDemo(catalogue);
+    const QByteArray avant = LireFichier(catalogue);
+    const QString logo = dossier.filePath(QStringLiteral("Orvane.bmp"));
+    QImage ancien(10, 10, QImage::Format_RGB32);
+    ancien.fill(Qt::red);
+    QVERIFY(ancien.save(logo, "BMP"));
+    QProcess outil;
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("logo"), catalogue});
+    QVERIFY(outil.waitForFinished(60000));
+    QVERIFY(outil.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(outil.readAllStandardError())
+                .contains(QStringLiteral("n'est pas une image")));
+    QCOMPARE(LireFichier(catalogue), avant);
+    outil.start(QStringLiteral(ORVANE_OUTIL_CATALOGUE), {QStringLiteral("logo"), logo});
+    QVERIFY(outil.waitForFinished(60000));
+    QCOMPARE(outil.exitCode(), 0);
+    QCOMPARE(QImage(logo).size(), QSize(450, 250));
+}
+
+// Two catalogues in two schemas of one database do not wait for each other's writes, and a copy
+// from one to the other does not wait for itself.
+void TestCatalogue::verrouParCatalogue()
+{
+    if (!surPostgreSQL())
+        QSKIP("PostgreSQL's advisory lock");
+    CatalogueTemporaire premier(CatalogueTemporaire::Demo);
+    CatalogueTemporaire second;
+    TTransaction ecriture(premier.dm.Orvane);
+    QCOMPARE(verrouPourUneAutreInstance(second), QStringLiteral("libre"));
+    // The same catalogue's lock is held: the other instance's user is asked, and gives up.
+    utilisateur.repondre(false);
+    QVERIFY(verrouPourUneAutreInstance(premier) != QStringLiteral("libre"));
+    QCOMPARE(utilisateur.questionsPosees().size(), 1);
+    utilisateur.reinitialiser();
+    ecriture.Commit();
+
+    EmplacementVide cible(QStringLiteral("copie_schema"));
+    const QString rapport = CopierCatalogue(premier.parametres(), cible.parametres());
+    QVERIFY2(rapport.contains(QStringLiteral("Tarif : 168 ligne(s)")), qPrintable(rapport));
+    QVERIFY(utilisateur.questionsPosees().isEmpty());
 }
 
 // Two offices' tools create the catalogue in one place at the same moment: one makes it, the

@@ -1,5 +1,6 @@
 #include "Concurrence.h"
 #include "TestMain.h"
+#include "UtilisateurPendantQuestion.h"
 #include "UtilisateurScripte.h"
 
 #include "CatalogueTemporaire.h"
@@ -35,48 +36,6 @@ void attenteCourte(TDMPose &dm)
     QVERIFY(requete.exec(dm.Orvane.EstPostgreSQL() ? QStringLiteral("SET lock_timeout = '50ms'")
                                                    : QStringLiteral("PRAGMA busy_timeout = 50")));
 }
-
-// The scripted user, with something done while a question is up (as another workstation may
-// finish its work while the question waits for an answer).
-class UtilisateurPendantQuestion final : public Interactions {
-public:
-    UtilisateurPendantQuestion(UtilisateurScripte &utilisateur, std::function<void()> pendant)
-        : m_utilisateur(utilisateur)
-        , m_pendant(std::move(pendant))
-    {
-        installerInteractions(this);
-    }
-    ~UtilisateurPendantQuestion() override { installerInteractions(&m_utilisateur); }
-
-    void afficherMessage(const QString &texte) override { m_utilisateur.afficherMessage(texte); }
-    bool confirmer(const QString &texte, TParDefaut defaut) override
-    {
-        return m_utilisateur.confirmer(texte, defaut);
-    }
-    bool questionOuiNon(const QString &texte, TParDefaut defaut) override
-    {
-        m_pendant();
-        return m_utilisateur.questionOuiNon(texte, defaut);
-    }
-    TReponse questionOuiNonAnnuler(const QString &texte) override
-    {
-        return m_utilisateur.questionOuiNonAnnuler(texte);
-    }
-    void afficherErreur(const QString &texte) override { m_utilisateur.afficherErreur(texte); }
-    int executerModal(QDialog &dialogue) override { return m_utilisateur.executerModal(dialogue); }
-    QString choisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix) override
-    {
-        return m_utilisateur.choisirFichierOuvrir(parent, choix);
-    }
-    QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) override
-    {
-        return m_utilisateur.choisirFichierEnregistrer(parent, choix);
-    }
-
-private:
-    UtilisateurScripte &m_utilisateur;
-    std::function<void()> m_pendant;
-};
 
 // Another workstation's data module on the same catalogue.
 struct AutrePoste {
@@ -223,37 +182,59 @@ void TestConcurrence::validationAttendLesLecteurs_data()
     QTest::newRow("Oui, la lecture finie") << true;
 }
 
-// A catalogue on a network share (rollback journal): the commit waits for another workstation's
-// reading to end; a long one is asked about like the lock at the start, never told in the
-// engine's words. Non writes nothing; Oui, once the reading is over, writes.
+namespace {
+// Another workstation reading through a bare connection of its own, giving up a lock after
+// attente milliseconds.
+class LecteurNu {
+public:
+    LecteurNu(const QString &fichier, const QString &nom, int attente)
+        : m_nom(nom)
+    {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nom);
+        base.setDatabaseName(fichier);
+        base.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(attente));
+        QVERIFY(base.open());
+    }
+    ~LecteurNu()
+    {
+        QSqlDatabase::database(m_nom, false).close();
+        QSqlDatabase::removeDatabase(m_nom);
+    }
+    QSqlDatabase base() const { return QSqlDatabase::database(m_nom, false); }
+
+private:
+    QString m_nom;
+};
+} // namespace
+
+// A catalogue in rollback-journal mode: the commit waits for another workstation's reading to
+// end. A long one is asked about like the lock at the start, never told in the engine's words;
+// and while the question is up nothing is held, so a third workstation still reads (SQLite's
+// PENDING lock, kept by a waiting COMMIT, would stop every new reader). Non writes nothing; Oui,
+// once the reading is over, writes the whole change.
 void TestConcurrence::validationAttendLesLecteurs()
 {
     QFETCH(bool, oui);
     CatalogueTemporaire catalogue;
     if (catalogue.dm.Orvane.EstPostgreSQL())
         QSKIP("A PostgreSQL commit never waits for readers");
-    QSqlQuery journal(catalogue.dm.Orvane.base());
-    QVERIFY(journal.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && journal.next());
-    QCOMPARE(journal.value(0).toString(), QStringLiteral("delete"));
-    journal.finish();
+    QCOMPARE(catalogue.dm.Orvane.ModeJournal(), QStringLiteral("delete"));
+    catalogue.executer(QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('Avant')"));
     attenteCourte(catalogue.dm);
-    // The other workstation reads through a bare connection: ours would turn the file to WAL.
-    QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                   QStringLiteral("lecteur_autre_poste"));
-    auto fermer = qScopeGuard([&autre] {
-        autre.close();
-        autre = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("lecteur_autre_poste"));
-    });
-    autre.setDatabaseName(catalogue.dm.Orvane.DatabaseFileName());
-    QVERIFY(autre.open());
-    QSqlQuery lecture(autre);
+    LecteurNu autre(catalogue.chemin(), QStringLiteral("lecteur_autre_poste"), 50);
+    QSqlQuery lecture(autre.base());
     QVERIFY(lecture.exec(QStringLiteral("BEGIN")));
     QVERIFY(lecture.exec(QStringLiteral("SELECT count(*) FROM Pose")) && lecture.next());
+    LecteurNu troisieme(catalogue.chemin(), QStringLiteral("lecteur_troisieme_poste"), 200);
 
     utilisateur.repondre(oui);
     {
         UtilisateurPendantQuestion pendant(utilisateur, [&] {
+            QSqlQuery lue(troisieme.base());
+            QVERIFY2(lue.exec(QStringLiteral("SELECT Libelle FROM Pose")) && lue.next(),
+                     qPrintable(lue.lastError().text()));
+            QCOMPARE(lue.value(0).toString(), QStringLiteral("Avant"));
+            lue.finish();
             if (oui) {
                 lecture.finish();
                 QVERIFY(lecture.exec(QStringLiteral("COMMIT")));
@@ -262,6 +243,8 @@ void TestConcurrence::validationAttendLesLecteurs()
         TTransaction transaction(catalogue.dm.Orvane);
         catalogue.dm.qryExec.SetSQL(QStringLiteral("INSERT INTO Pose (Libelle) VALUES ('Ici')"));
         catalogue.dm.qryExec.ExecSQL();
+        catalogue.dm.qryExec.SetSQL(QStringLiteral("UPDATE Pose SET CodeExport = 'X'"));
+        QCOMPARE(catalogue.dm.qryExec.ExecSQL(), 2);
         try {
             transaction.Commit();
             QVERIFY(oui);
@@ -276,8 +259,10 @@ void TestConcurrence::validationAttendLesLecteurs()
         QVERIFY(lecture.exec(QStringLiteral("COMMIT")));
     }
     lecture = QSqlQuery();
-    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Pose")),
-             oui ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT Libelle, CodeExport FROM Pose ORDER BY "
+                                             "IdPose")),
+             oui ? (QStringList{QStringLiteral("Avant|X"), QStringLiteral("Ici|X")})
+                 : QStringList{QStringLiteral("Avant|")});
     VERIFIER_UTILISATEUR(utilisateur);
 }
 

@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include "model/ReglesValeurs.h"
+#include "platform/ModeleListe.h"
+#include "platform/Nombres.h"
 
 #include <QObject>
 
@@ -15,7 +17,43 @@ private slots:
     void lecture();
     void message();
     void texteStocke();
+    void formatDecimales_data();
+    void formatDecimales();
+    void texteRecherche();
 };
+
+void TestReglesValeurs::formatDecimales_data()
+{
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("deux décimales au moins") << 12.5 << 2 << 4 << "12,50";
+    QTest::newRow("quatre quand il les a") << 0.0125 << 2 << 4 << "0,0125";
+    // 0,12345 rounded at the fourth decimal: 0,1235.
+    QTest::newRow("arrondi à la quatrième") << 0.12345 << 2 << 4 << "0,1235";
+    QTest::newRow("entier") << 100.0 << 2 << 4 << "100,00";
+    QTest::newRow("négatif") << -3.0 << 2 << 4 << "-3,00";
+    QTest::newRow("presque zéro négatif") << -0.00001 << 2 << 4 << "0,00";
+    QTest::newRow("sans minimum") << 1234.5 << 0 << 2 << "1234,5";
+    QTest::newRow("sans minimum, entier") << 7.0 << 0 << 2 << "7";
+}
+
+void TestReglesValeurs::formatDecimales()
+{
+    QFETCH(double, valeur);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, texte);
+    QCOMPARE(FormatDecimales(valeur, minimum, maximum), texte);
+}
+
+// The search's text: accents and case aside, beyond Latin-1 too.
+void TestReglesValeurs::texteRecherche()
+{
+    QCOMPARE(TexteRecherche(QStringLiteral("Équerre ŒUVRE Ça Ł")), QStringLiteral("equerre œuvre ca ł"));
+    QCOMPARE(TexteRecherche(QStringLiteral("Ǆ ǅ ǆ")), TexteRecherche(QStringLiteral("ǆ ǆ ǆ")));
+}
 
 void TestReglesValeurs::lecture_data()
 {

@@ -67,6 +67,8 @@ private slots:
     void iniEcritureGardeLeReste();
     void iniEcritureCreeLeFichier();
     void iniUtf8AvecBom();
+    void iniOctetsIndecodablesGardes_data();
+    void iniOctetsIndecodablesGardes();
 
     void windows1252AllerRetour();
     void windows1252CaractereImpossible();
@@ -384,6 +386,36 @@ void TestPlatform::iniUtf8AvecBom()
     QCOMPARE(lire(chemin), QByteArray("\xEF\xBB\xBF[Poseur0]\r\nNom=") +
                                QStringLiteral("Hélène").toUtf8() +
                                "\r\nVille=" + QStringLiteral("Sète").toUtf8() + "\r\n");
+}
+
+void TestPlatform::iniOctetsIndecodablesGardes_data()
+{
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QByteArray>("apres");
+    // A UTF-8 file (its byte-order mark) with a Windows-1252 "é" (0xE9), which UTF-8 cannot
+    // decode, and a lone continuation byte: the lines not written keep them.
+    QTest::newRow("UTF-8 et octets invalides")
+        << QByteArray("\xEF\xBB\xBF[Poseur0]\nNom=H\xE9l\xE8ne\n[Marge]\nMini=10\nNote=\x80\n")
+        << QByteArray("\xEF\xBB\xBF[Poseur0]\r\nNom=H\xE9l\xE8ne\r\n[Marge]\r\nMini=12,5\r\n"
+                      "Note=\x80\r\n");
+    // Windows-1252 bytes that the code page leaves undefined (0x81, 0x8D) and a NUL.
+    QTest::newRow("Windows-1252 et octets non définis")
+        << QByteArrayLiteral("[Marge]\r\nMini=10\r\n[Autre]\r\nA=\x81\x8D\x00z\r\n")
+        << QByteArrayLiteral("[Marge]\r\nMini=12,5\r\n[Autre]\r\nA=\x81\x8D\x00z\r\n");
+}
+
+// The margin's save writes one key: every other line keeps its bytes, even those that do not
+// decode (they used to come back as U+FFFD, three other bytes).
+void TestPlatform::iniOctetsIndecodablesGardes()
+{
+    QFETCH(QByteArray, avant);
+    QFETCH(QByteArray, apres);
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Module_Orvane.ini"));
+    ecrire(chemin, avant);
+    TIniFile(chemin).WriteString(QStringLiteral("Marge"), QStringLiteral("Mini"),
+                                 QStringLiteral("12,5"));
+    QCOMPARE(lire(chemin), apres);
 }
 
 void TestPlatform::windows1252AllerRetour()

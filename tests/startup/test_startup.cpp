@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "SansDroitDEcriture.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -7,15 +8,19 @@
 #include "catalogue/ParametresCatalogue.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "catalogue/TDMPose.h"
+#include "model/TMenuiseries.h"
 #include "platform/DossierProgramme.h"
 #include "platform/Erreurs.h"
 #include "platform/TexteWindows.h"
 #include "pricing/TFicheModeNormal.h"
+#include "pricing/TFichePoseChoix.h"
 #include "startup/ImportConfiguration.h"
+#include "startup/Lancement.h"
 #include "startup/TFicheMain.h"
 
 #include "ui_TFicheAdministration.h"
 #include "ui_TFicheMain.h"
+#include "ui_TFichePoseChoix.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,6 +130,23 @@ const QString configurationSimple = QStringLiteral("[Poseur]\r\nNb=1\r\n"
                                                    "[TVA]\r\nNb=1\r\n"
                                                    "[TVA0]\r\nTypeTva=1\r\nLibelle=Normale\r\n"
                                                    "Valeur=20\r\n");
+
+// Module_Orvane.ini naming the test's catalogue when it is on the PostgreSQL server.
+void ParametresVersLeCatalogue(const CatalogueTemporaire &catalogue,
+                               const QString &schema = QString())
+{
+    if (!catalogue.dm.Orvane.EstPostgreSQL())
+        return;
+    const TParametresCatalogue &p = catalogue.parametres();
+    EcrireFichier(
+        CheminParametresModule(),
+        EncoderWindows1252(QStringLiteral("[Catalogue]\r\nMoteur=POSTGRESQL\r\nHote=%1"
+                                          "\r\nPort=%2\r\nBase=%3\r\nUtilisateur=%4"
+                                          "\r\nSchema=%5\r\n")
+                               .arg(p.hote)
+                               .arg(p.port)
+                               .arg(p.base, p.utilisateur, schema.isNull() ? p.schema : schema)));
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -153,6 +175,10 @@ private slots:
     void cleVideEnregistreeCommeTexteVide();
     void importTva_data();
     void importTva();
+    void demarrageSansRienAEcrireSansVerrou();
+    void caractereNulRetire();
+    void catalogueEnLectureSeule();
+    void placeSansCatalogue();
 
     void parametresDuCatalogue_data();
     void parametresDuCatalogue();
@@ -602,6 +628,148 @@ void TestStartup::cleVideEnregistreeCommeTexteVide()
              QStringList{QStringLiteral("1|0|0|||")});
 }
 
+// A start that has nothing to write (the installers as the file has them, the indexes there)
+// takes no write lock: another workstation's long write never holds it up, nor asks its user.
+void TestStartup::demarrageSansRienAEcrireSansVerrou()
+{
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    ParametresVersLeCatalogue(catalogue);
+    const QString config = catalogue.dossier() + QStringLiteral("config.ini");
+    EcrireFichier(config, EncoderWindows1252(configurationSimple));
+    {
+        TDMPose dm;
+        OuvrirCatalogue(dm);
+        ImporterPoseurs(dm, config); // P01 is new: written
+    }
+    TDMPose autre;
+    autre.Orvane.SetParametres(catalogue.parametres());
+    autre.Orvane.Open();
+    TTransaction verrou(autre.Orvane);
+
+    TDMPose dm;
+    OuvrirCatalogue(dm);
+    ImporterPoseurs(dm, config);
+    QVERIFY(utilisateur.questionsPosees().isEmpty());
+    QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM Poseur WHERE Code = 'P01'")),
+             QStringLiteral("1"));
+}
+
+// A NUL character in an installer's field, as a broken host may write it: dropped, with a
+// message naming where, and the same text stored on both engines (PostgreSQL refuses it, which
+// stopped every start).
+void TestStartup::caractereNulRetire()
+{
+    CatalogueTemporaire catalogue;
+    const QString config = catalogue.dossier() + QStringLiteral("config.ini");
+    QByteArray octets = EncoderWindows1252(
+        QStringLiteral("[Poseur]\r\nNb=1\r\n[Poseur0]\r\nCode=P01\r\nNom=Dur@nd\r\n"
+                       "Siret=123@45\r\n"));
+    octets.replace('@', '\0');
+    EcrireFichier(config, octets);
+    ImporterPoseurs(catalogue.dm, config);
+    QCOMPARE(catalogue.lignes(QStringLiteral("SELECT Nom, Siret FROM Poseur")),
+             QStringList{QStringLiteral("Durnd|12345")});
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral("Le fichier de configuration ") + config +
+                         QStringLiteral(" contient des caractères nuls, qui ont été retirés : "
+                                        "Poseur0/Nom, Poseur0/Siret")});
+}
+
+// A catalogue file the user may not write (given read-only to the office's users): quotes are
+// still priced, the administration says at once that nothing can be saved, an installer the
+// file lacks is not stored, with a message, and the file is never changed.
+void TestStartup::catalogueEnLectureSeule()
+{
+    if (CatalogueTemporaire::SurPostgreSQL())
+        QSKIP("A file's permissions: the SQLite run");
+    CatalogueTemporaire catalogue(CatalogueTemporaire::Demo);
+    catalogue.dm.Orvane.Close();
+    // A new installer, P01, and the demo's VAT types.
+    const QString config = catalogue.dossier() + QStringLiteral("config.ini");
+    EcrireFichier(config,
+                  EncoderWindows1252(QString(configurationSimple)
+                                         .replace(QStringLiteral("[TVA]\r\nNb=1\r\n"),
+                                                  QStringLiteral("[TVA]\r\nNb=3\r\n")) +
+                                     QStringLiteral("[TVA1]\r\nTypeTva=2\r\nValeur=10\r\n"
+                                                    "[TVA2]\r\nTypeTva=3\r\nValeur=20\r\n")));
+    QFile::copy(CheminExemple(QStringLiteral("devis.xml")),
+                catalogue.dossier() + QStringLiteral("devis.xml"));
+    const QByteArray avant = LireFichier(CheminCatalogue());
+    {
+        SansDroitDEcriture lectureSeule(
+            {CheminCatalogue(), config, catalogue.dossier() + QStringLiteral("devis.xml")},
+            {catalogue.dossier()});
+        bool tarifee = false;
+        // The demo quote's installation type is asked first; then its items get their lines
+        // from the catalogue.
+        utilisateur.piloterDialogue(QStringLiteral("TFicheModeNormal"), [&](QDialog &d) {
+            auto &fiche = static_cast<TFicheModeNormal &>(d);
+            utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [](QDialog &c) {
+                auto &choix = static_cast<TFichePoseChoix &>(c);
+                choix.ui->lvListe->setCurrentIndex(choix.ui->lvListe->model()->index(0, 0));
+                choix.btnValiderClick();
+                return choix.result();
+            });
+            fiche.FormActivate();
+            tarifee = fiche.Menuiseries().NbTarifs() > 0;
+            return int(QDialog::Rejected);
+        });
+        TDMPose dm;
+        QCOMPARE(lancer(dm, {QStringLiteral("CREATION"), config,
+                             catalogue.dossier() + QStringLiteral("devis.xml")}),
+                 0);
+        QVERIFY(tarifee);
+        utilisateur.piloterDialogue(QStringLiteral("TFicheAdministration"),
+                                    [](QDialog &) { return int(QDialog::Rejected); });
+        TDMPose admin;
+        QCOMPARE(lancer(admin, {QStringLiteral("ADMIN"), config}), 0);
+    }
+    const QString description = CheminCatalogue();
+    QCOMPARE(utilisateur.prendreMessages(),
+             (QStringList{MessagePoseursNonEnregistres(description),
+                          MessagePoseursNonEnregistres(description),
+                          MessageAdministrationLectureSeule(description)}));
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+    QCOMPARE(LireFichier(CheminCatalogue()), avant);
+}
+
+// A place that holds no catalogue (an empty file, a schema named wrongly) is refused at start
+// with a clear message, and nothing is made there.
+void TestStartup::placeSansCatalogue()
+{
+    CatalogueTemporaire catalogue;
+    const QString config = catalogue.dossier() + QStringLiteral("config.ini");
+    EcrireFichier(config, EncoderWindows1252(configurationSimple));
+    const bool postgresql = catalogue.dm.Orvane.EstPostgreSQL();
+    const QString vide = catalogue.parametres().schema + QStringLiteral("_vide");
+    if (postgresql) {
+        catalogue.executer(QStringLiteral("CREATE SCHEMA ") + vide);
+        ParametresVersLeCatalogue(catalogue, vide);
+    } else {
+        catalogue.dm.Orvane.Close();
+        QFile::remove(CheminCatalogue());
+        QFile fichier(CheminCatalogue());
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+    }
+    TDMPose dm;
+    QCOMPARE(lancer(dm, {QStringLiteral("ADMIN"), config}), 1);
+    const QStringList erreurs = utilisateur.prendreErreurs();
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(
+        erreurs.constFirst().startsWith(QStringLiteral("Le catalogue n'existe pas : ")) &&
+            erreurs.constFirst().endsWith(QStringLiteral(" ne contient aucune de ses tables.")),
+        qPrintable(erreurs.constFirst()));
+    if (postgresql) {
+        QCOMPARE(catalogue.valeur(QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
+                                                 "schemaname = '") +
+                                  vide + u'\''),
+                 QStringLiteral("0"));
+        catalogue.executer(QStringLiteral("DROP SCHEMA ") + vide);
+    } else {
+        QCOMPARE(QFileInfo(CheminCatalogue()).size(), 0);
+    }
+}
+
 void TestStartup::importTva_data()
 {
     QTest::addColumn<QString>("configuration");
@@ -667,6 +835,18 @@ void TestStartup::parametresDuCatalogue_data()
                                         << "";
     QTest::newRow("moteur inconnu") << "[Catalogue]\nMoteur=ORACLE\n"
                                     << "";
+    // libpq's settings an administrator needs, under libpq's names, quoted on their way.
+    QTest::newRow("TLS et nom du poste")
+        << "[Catalogue]\nMoteur=POSTGRESQL\nHote=bureau\nBase=orvane\nsslmode=verify-full\n"
+           "SSLROOTCERT=C:\\Orvane\\ca bureau.crt\napplication_name=Poste d'accueil\n"
+           "connect_timeout=5\n"
+        << "postgresql://bureau/orvane?sslmode=verify-full&sslrootcert=C:%5COrvane%5Cca%20bureau."
+           "crt&application_name=Poste%20d'accueil&connect_timeout=5";
+    QTest::newRow("valeur coupée par Qt") << "[Catalogue]\nMoteur=POSTGRESQL\nBase=orvane\n"
+                                             "application_name=a;sslmode=disable\n"
+                                          << "";
+    QTest::newRow("journal inconnu") << "[Catalogue]\nJournal=MEMORY\n"
+                                     << "";
 }
 
 void TestStartup::parametresDuCatalogue()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMetaObject>
+#include <QPrinter>
 
 UtilisateurScripte::UtilisateurScripte()
 {
@@ -33,6 +34,11 @@ void UtilisateurScripte::choisirFichier(const QString &chemin)
     m_fichiers.enqueue(chemin);
 }
 
+void UtilisateurScripte::imprimerDans(const QString &chemin)
+{
+    m_impressions.enqueue(chemin);
+}
+
 QStringList UtilisateurScripte::prendreMessages()
 {
     return std::exchange(m_messages, {});
@@ -49,7 +55,8 @@ bool UtilisateurScripte::toutEstAttendu() const
     for (const auto &file : m_pilotes)
         pilotesRestants = pilotesRestants || !file.isEmpty();
     return m_messages.isEmpty() && m_erreurs.isEmpty() && m_inattendus.isEmpty() &&
-           m_reponses.isEmpty() && m_fichiers.isEmpty() && !pilotesRestants;
+           m_reponses.isEmpty() && m_fichiers.isEmpty() && m_impressions.isEmpty() &&
+           !pilotesRestants;
 }
 
 QString UtilisateurScripte::rapport() const
@@ -66,6 +73,9 @@ QString UtilisateurScripte::rapport() const
     if (!m_fichiers.isEmpty())
         lignes << QStringLiteral("fichier(s) non choisi(s) : ") +
                       QStringList(m_fichiers).join(u", ");
+    if (!m_impressions.isEmpty())
+        lignes << QStringLiteral("impression(s) non demandée(s) : ") +
+                      QStringList(m_impressions).join(u", ");
     for (auto it = m_pilotes.cbegin(); it != m_pilotes.cend(); ++it)
         if (!it.value().isEmpty())
             lignes << QStringLiteral("dialogue jamais ouvert : ") + it.key();
@@ -77,6 +87,8 @@ void UtilisateurScripte::reinitialiser()
     m_reponses.clear();
     m_pilotes.clear();
     m_fichiers.clear();
+    m_impressions.clear();
+    m_impressionsDemandees = 0;
     m_messages.clear();
     m_erreurs.clear();
     m_questions.clear();
@@ -158,4 +170,19 @@ QString UtilisateurScripte::choisirFichierOuvrir(QWidget *, const ChoixFichier &
 QString UtilisateurScripte::choisirFichierEnregistrer(QWidget *, const ChoixFichier &choix)
 {
     return fichier(choix);
+}
+
+bool UtilisateurScripte::choisirImprimante(QWidget *, QPrinter &imprimante)
+{
+    ++m_impressionsDemandees;
+    if (m_impressions.isEmpty()) {
+        m_inattendus << QStringLiteral("dialogue d'impression sans réponse");
+        return false;
+    }
+    const QString chemin = m_impressions.dequeue();
+    if (chemin.isEmpty())
+        return false;
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(chemin);
+    return true;
 }

@@ -27,6 +27,9 @@ public:
     // Queues a driver for the next dialog of this class (its metaObject's class name).
     void piloterDialogue(const QString &classe, Pilote pilote);
     void choisirFichier(const QString &chemin);
+    // The next print dialog is accepted with a printer that writes to the PDF file chemin (as a
+    // "print to file" printer does); an empty chemin cancels it.
+    void imprimerDans(const QString &chemin);
     // Runs f while each message or error box is up, as if the user left it open meanwhile.
     void pendantLesMessages(std::function<void(const QString &)> f)
     {
@@ -40,6 +43,8 @@ public:
     // The questions asked with Non as their default button, in order.
     QStringList questionsNonParDefaut() const { return m_questionsNonParDefaut; }
     QList<ChoixFichier> fichiersDemandes() const { return m_choixFichiers; }
+    // How many print dialogs were shown.
+    int impressionsDemandees() const { return m_impressionsDemandees; }
 
     bool toutEstAttendu() const;
     QString rapport() const;
@@ -53,6 +58,7 @@ public:
     int executerModal(QDialog &dialogue) override;
     QString choisirFichierOuvrir(QWidget *parent, const ChoixFichier &choix) override;
     QString choisirFichierEnregistrer(QWidget *parent, const ChoixFichier &choix) override;
+    bool choisirImprimante(QWidget *parent, QPrinter &imprimante) override;
 
 private:
     TReponse reponse(const QString &texte, TParDefaut defaut);
@@ -61,6 +67,8 @@ private:
     QQueue<TReponse> m_reponses;
     QHash<QString, QQueue<Pilote>> m_pilotes;
     QQueue<QString> m_fichiers;
+    QQueue<QString> m_impressions;
+    int m_impressionsDemandees = 0;
     QStringList m_messages;
     QStringList m_erreurs;
     QStringList m_questions;
