@@ -147,28 +147,6 @@ void TestAccessibilite::controlesNommes_data()
     QTest::newRow("TFicheVerificationCategories") << Seule<TFicheVerificationCategories>();
 }
 
-namespace {
-// The administration's controls that had no name when this suite was written, while they were
-// being named: each is reported at every run until it has one; any other control without a name
-// fails.
-const QStringList sansNomEnAttente = {
-    QStringLiteral("TFicheCategorieListe/lvListe"),
-    QStringLiteral("TFicheCategorie/lvContraintes"),
-    QStringLiteral("TFichePoseListe/lvListe"),
-    QStringLiteral("TFichePose/edtLivraisonCodeExport"),
-    QStringLiteral("TFichePose/edtLivraisonCompliqueeCodeExport"),
-    QStringLiteral("TFichePose/edtAutorisationCodeExport"),
-    QStringLiteral("TFichePose/edtManutentionCodeExport"),
-    QStringLiteral("TFicheCategorieTypeListe/lvListe"),
-    QStringLiteral("TFichePoseurListe/lvListe"),
-    QStringLiteral("TFicheOperandeListe/lvListe"),
-    QStringLiteral("TFicheTarifListe/sgListe"),
-    QStringLiteral("TFicheApercuTarifs/tvChangements"),
-    QStringLiteral("TFicheQuincaillerieListe/lvListe"),
-    QStringLiteral("TFicheVerificationCategories/lvConstats"),
-};
-} // namespace
-
 // Every window of the module, pricing, administration and start-up, on the demo catalogue.
 void TestAccessibilite::controlesNommes()
 {
@@ -179,17 +157,8 @@ void TestAccessibilite::controlesNommes()
     QStringList sansNom;
     ControlesSansNom(QAccessible::queryAccessibleInterface(fenetre.get()), *fenetre, sansNom);
     const QString nomFenetre = QString::fromLatin1(QTest::currentDataTag());
-    QStringList inattendus;
-    for (const QString &controle : sansNom) {
-        const QString cle = nomFenetre + u'/' + controle.section(u' ', 0, 0);
-        if (sansNomEnAttente.contains(cle))
-            qWarning("Sans nom, en attente : %s", qPrintable(cle));
-        else
-            inattendus << controle;
-    }
-    QVERIFY2(inattendus.isEmpty(),
-             qPrintable(nomFenetre + QStringLiteral(" : contrôles sans nom : ") +
-                        inattendus.join(QStringLiteral(", "))));
+    QVERIFY2(sansNom.isEmpty(), qPrintable(nomFenetre + QStringLiteral(" : contrôles sans nom : ") +
+                                           sansNom.join(QStringLiteral(", "))));
     // What the windows say while opening without their files is not this suite's concern.
     utilisateur.reinitialiser();
 }
