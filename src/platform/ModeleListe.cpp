@@ -2,62 +2,86 @@
 
 #include "platform/Nombres.h"
 
-#include <QCollatorSortKey>
-
 #include <algorithm>
-
+#include <array>
 #include <limits>
+#include <numeric>
 
 namespace {
-// A character without its accents, case folded: what decomposition gives without its marks.
-QString sansAccent(QChar c)
+// The search form of any text: decomposed, without the marks that decomposition separates from
+// their letters, case folded.
+QString TexteRechercheComplet(const QString &texte)
 {
+    const QString decompose = texte.normalized(QString::NormalizationForm_D);
     QString resultat;
-    for (const QChar d : QString(c).normalized(QString::NormalizationForm_D)) {
-        if (d.category() != QChar::Mark_NonSpacing)
-            resultat += d;
+    resultat.reserve(decompose.size());
+    for (const QChar c : decompose) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            resultat += c;
     }
     return resultat.toCaseFolded();
 }
 
-// The Latin letters, worked out once: a search of 100,000 rows normalises them all. A letter whose
-// folded form is one character has it here, the others 0.
-const std::vector<char16_t> &tableLatine()
+// The search form of each character of Latin-1 and Latin Extended-A, which hold the letters of
+// French, when it is one character ("é" gives "e", "Ç" gives "ç"); 0 when it is none or several
+// ("ß" gives "ss"). Made once, so that a text of such characters alone is folded a character at a
+// time into a string of its own length, ten times faster than through the decomposition (a
+// character's form is the same alone as in a text).
+constexpr char16_t FinLatin = 0x180;
+const std::array<char16_t, FinLatin> &FormesSimples()
 {
-    static const std::vector<char16_t> table = [] {
-        std::vector<char16_t> t(0x250, 0);
-        for (size_t i = 0; i < t.size(); ++i) {
-            const QString forme = sansAccent(QChar(char16_t(i)));
-            if (forme.size() == 1)
-                t[i] = forme.at(0).unicode();
+    static const std::array<char16_t, FinLatin> formes = [] {
+        std::array<char16_t, FinLatin> f{};
+        for (char16_t c = 1; c < FinLatin; ++c) {
+            const QString forme = TexteRechercheComplet(QString(QChar(c)));
+            f[c] = forme.size() == 1 ? forme.at(0).unicode() : 0;
         }
-        return t;
+        return f;
     }();
-    return table;
+    return formes;
+}
+
+// Writes the search form of texte from p when each of its characters has a simple one; returns
+// where it stopped, or nullptr when a character has none (what was written is then to be
+// dropped).
+QChar *EcrireFormeSimple(QChar *p, QStringView texte)
+{
+    const std::array<char16_t, FinLatin> &formes = FormesSimples();
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u >= FinLatin || formes[u] == 0)
+            return nullptr;
+        *p++ = QChar(formes[u]);
+    }
+    return p;
+}
+
+// The search form of cellules joined by a separator, which a search never runs across.
+QString TexteRechercheCellules(const QStringList &cellules)
+{
+    const QChar separateur(0x1F);
+    qsizetype longueur = cellules.size();
+    for (const QString &cellule : cellules)
+        longueur += cellule.size();
+    QString texte(longueur > 0 ? longueur - 1 : 0, Qt::Uninitialized);
+    QChar *p = texte.data();
+    for (qsizetype c = 0; c < cellules.size() && p; ++c) {
+        if (c > 0)
+            *p++ = separateur;
+        p = EcrireFormeSimple(p, cellules.at(c));
+    }
+    if (p)
+        return texte;
+    QStringList formes;
+    for (const QString &cellule : cellules)
+        formes << TexteRechercheComplet(cellule);
+    return formes.join(separateur);
 }
 } // namespace
 
 QString TexteRecherche(const QString &texte)
 {
-    const std::vector<char16_t> &latine = tableLatine();
-    QString resultat(texte.size(), Qt::Uninitialized);
-    QChar *ecrit = resultat.data();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const char16_t u = texte.at(i).unicode();
-        if (u < 0x80) {
-            ecrit[n++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
-        } else if (u < latine.size() && latine[u] != 0) {
-            ecrit[n++] = QChar(latine[u]);
-        } else {
-            // Rare: a letter that folds into several, or beyond Latin.
-            resultat.truncate(n);
-            resultat += sansAccent(texte.at(i)) + TexteRecherche(texte.mid(i + 1));
-            return resultat;
-        }
-    }
-    resultat.truncate(n);
-    return resultat;
+    return TexteRechercheCellules({texte});
 }
 
 TModeleListe::TModeleListe(QVector<TColonne> colonnes, QObject *parent)
@@ -74,9 +98,10 @@ void TModeleListe::Remplacer(QVector<TRangee> rangees)
 {
     beginResetModel();
     m_rangees = std::move(rangees);
+    m_origine.resize(m_rangees.size());
+    std::iota(m_origine.begin(), m_origine.end(), 0);
     m_recherche.clear();
     m_rangs.clear();
-    m_nombres.clear();
     endResetModel();
 }
 
@@ -87,6 +112,47 @@ int TModeleListe::RangeeDeCode(const QString &code) const
             return i;
     }
     return -1;
+}
+
+void TModeleListe::Ordonner(int colonne, Qt::SortOrder ordre)
+{
+    const int n = int(m_rangees.size());
+    // nouvelles[place]: the row that goes there.
+    std::vector<int> nouvelles(n);
+    if (colonne < 0 || colonne >= m_colonnes.size()) {
+        for (int r = 0; r < n; ++r)
+            nouvelles[m_origine[r]] = r;
+    } else {
+        const std::vector<int> &rangs = Rangs(colonne);
+        for (int r = 0; r < n; ++r)
+            nouvelles[ordre == Qt::AscendingOrder ? rangs[r] : n - 1 - rangs[r]] = r;
+    }
+    beginResetModel();
+    // What was made from the rows follows them.
+    auto permuter = [&](auto &valeurs) {
+        if (valeurs.size() != decltype(valeurs.size())(n))
+            return;
+        std::decay_t<decltype(valeurs)> permutees;
+        permutees.reserve(n);
+        for (int place = 0; place < n; ++place)
+            permutees.push_back(std::move(valeurs[nouvelles[place]]));
+        valeurs = std::move(permutees);
+    };
+    permuter(m_rangees);
+    permuter(m_origine);
+    permuter(m_recherche);
+    for (std::vector<int> &rangs : m_rangs)
+        permuter(rangs);
+    endResetModel();
+}
+
+QModelIndex TModeleListe::index(int rangee, int colonne, const QModelIndex &parent) const
+{
+    // Without the virtual calls of hasIndex: a proxy asks for an index at every comparison.
+    if (parent.isValid() || rangee < 0 || colonne < 0 || rangee >= m_rangees.size() ||
+        colonne >= m_colonnes.size())
+        return QModelIndex();
+    return createIndex(rangee, colonne);
 }
 
 int TModeleListe::rowCount(const QModelIndex &parent) const
@@ -105,10 +171,16 @@ QVariant TModeleListe::data(const QModelIndex &index, int role) const
         return QVariant();
     const TRangee &rangee = m_rangees.at(index.row());
     switch (role) {
+    case Qt::ToolTipRole:
+        if (!rangee.note.isEmpty())
+            return rangee.note;
+        return rangee.cellules.value(index.column());
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::ToolTipRole:
         return rangee.cellules.value(index.column());
+    case Qt::AccessibleDescriptionRole:
+    case RoleNote:
+        return rangee.note;
     case Qt::TextAlignmentRole:
         return int(m_colonnes.at(index.column()).alignement);
     case RoleCode:
@@ -157,16 +229,17 @@ bool TModeleListe::setData(const QModelIndex &index, const QVariant &valeur, int
     return true;
 }
 
+QString TModeleListe::TexteRechercheRangee(int rangee) const
+{
+    return TexteRechercheCellules(m_rangees.at(rangee).cellules);
+}
+
 void TModeleListe::Oublier(int rangee, int colonne)
 {
     if (m_recherche.size() == m_rangees.size())
-        m_recherche[rangee] = TexteRecherche(m_rangees.at(rangee).cellules.join(QChar(0x1F)));
-    // The places of the others move: they are made again when next needed.
+        m_recherche[rangee] = TexteRechercheRangee(rangee);
     if (size_t(colonne) < m_rangs.size())
         m_rangs[colonne].clear();
-    if (size_t(colonne) < m_nombres.size() && m_nombres[colonne].size() == size_t(m_rangees.size()))
-        m_nombres[colonne][rangee] = StrToFloatDef(m_rangees.at(rangee).cellules.value(colonne),
-                                                   -std::numeric_limits<double>::max());
 }
 
 bool TModeleListe::Contient(int rangee, const QString &recherche) const
@@ -174,55 +247,53 @@ bool TModeleListe::Contient(int rangee, const QString &recherche) const
     if (m_recherche.size() != m_rangees.size()) {
         m_recherche.clear();
         m_recherche.reserve(m_rangees.size());
-        for (const TRangee &r : m_rangees)
-            m_recherche << TexteRecherche(r.cellules.join(QChar(0x1F)));
+        for (int r = 0; r < m_rangees.size(); ++r)
+            m_recherche << TexteRechercheRangee(r);
     }
     return m_recherche.at(rangee).contains(recherche);
+}
+
+const std::vector<int> &TModeleListe::Rangs(int colonne) const
+{
+    if (m_rangs.size() != size_t(m_colonnes.size()))
+        m_rangs.assign(m_colonnes.size(), {});
+    std::vector<int> &rangs = m_rangs[colonne];
+    const int n = int(m_rangees.size());
+    if (rangs.size() == size_t(n))
+        return rangs;
+    auto texte = [&](int r) { return m_rangees.at(r).cellules.value(colonne); };
+    // Equal texts keep the order the rows were read in.
+    std::vector<int> ordre(n);
+    for (int r = 0; r < n; ++r)
+        ordre[m_origine[r]] = r;
+    if (m_colonnes.at(colonne).genre == TColonne::Nombre) {
+        std::vector<double> nombres;
+        nombres.reserve(n);
+        // An empty or unreadable cell comes first.
+        for (int r = 0; r < n; ++r)
+            nombres.push_back(StrToFloatDef(texte(r), -std::numeric_limits<double>::max()));
+        std::stable_sort(ordre.begin(), ordre.end(),
+                         [&](int a, int b) { return nombres[a] < nombres[b]; });
+    } else {
+        std::vector<QCollatorSortKey> cles;
+        cles.reserve(n);
+        for (int r = 0; r < n; ++r)
+            cles.push_back(m_collateur.sortKey(texte(r)));
+        std::stable_sort(ordre.begin(), ordre.end(),
+                         [&](int a, int b) { return cles[a].compare(cles[b]) < 0; });
+    }
+    rangs.resize(n);
+    for (int place = 0; place < n; ++place)
+        rangs[ordre[place]] = place;
+    return rangs;
 }
 
 bool TModeleListe::Avant(int colonne, int a, int b) const
 {
     if (colonne < 0 || colonne >= m_colonnes.size())
         return a < b;
-    auto texte = [&](int r) { return m_rangees.at(r).cellules.value(colonne); };
-    int ordre = 0;
-    if (m_colonnes.at(colonne).genre == TColonne::Nombre) {
-        if (m_nombres.size() != size_t(m_colonnes.size()))
-            m_nombres.assign(m_colonnes.size(), {});
-        std::vector<double> &nombres = m_nombres[colonne];
-        if (nombres.size() != size_t(m_rangees.size())) {
-            nombres.clear();
-            nombres.reserve(m_rangees.size());
-            // An empty or unreadable cell comes first.
-            for (int r = 0; r < m_rangees.size(); ++r)
-                nombres.push_back(StrToFloatDef(texte(r), -std::numeric_limits<double>::max()));
-        }
-        ordre = nombres[a] < nombres[b] ? -1 : nombres[b] < nombres[a] ? 1 : 0;
-    } else {
-        if (m_rangs.size() != size_t(m_colonnes.size()))
-            m_rangs.assign(m_colonnes.size(), {});
-        std::vector<int> &rangs = m_rangs[colonne];
-        if (rangs.size() != size_t(m_rangees.size())) {
-            std::vector<QCollatorSortKey> cles;
-            cles.reserve(m_rangees.size());
-            for (int r = 0; r < m_rangees.size(); ++r)
-                cles.push_back(m_collateur.sortKey(texte(r)));
-            std::vector<int> ordre(m_rangees.size());
-            for (int r = 0; r < int(ordre.size()); ++r)
-                ordre[r] = r;
-            std::stable_sort(ordre.begin(), ordre.end(),
-                             [&](int x, int y) { return cles[x].compare(cles[y]) < 0; });
-            // Equal texts share a place.
-            rangs.assign(m_rangees.size(), 0);
-            for (size_t i = 1; i < ordre.size(); ++i)
-                rangs[ordre[i]] = cles[ordre[i - 1]].compare(cles[ordre[i]]) == 0
-                                      ? rangs[ordre[i - 1]]
-                                      : int(i);
-        }
-        ordre = rangs[a] < rangs[b] ? -1 : rangs[b] < rangs[a] ? 1 : 0;
-    }
-    // Equal texts keep the order the rows were read in.
-    return ordre != 0 ? ordre < 0 : a < b;
+    const std::vector<int> &rangs = Rangs(colonne);
+    return rangs[a] < rangs[b];
 }
 
 TFiltreListe::TFiltreListe(TModeleListe *source, QObject *parent)
@@ -237,6 +308,12 @@ void TFiltreListe::SetRecherche(const QString &texte)
     const QString recherche = TexteRecherche(texte.trimmed());
     if (recherche == m_recherche)
         return;
+    if (m_enBloc) {
+        beginResetModel();
+        m_recherche = recherche;
+        endResetModel();
+        return;
+    }
     m_recherche = recherche;
     // One layout change, not one removal per row left out: a first letter keeps tens of thousands
     // of rows, the second one a tenth of them.

@@ -13,10 +13,13 @@
 // The lists of the module as Qt models: rows read once from the catalogue, shown by a view through
 // a proxy that searches and sorts them.
 
-// One row: the identifier of what it shows (a catalogue row) and the texts of its columns.
+// One row: the identifier of what it shows (a catalogue row) and the texts of its columns; a row
+// set apart (a tariff the filters would have left out) says why in its note, which is its tooltip
+// and its accessible description, and the view greys it.
 struct TRangee {
     QString code;
     QStringList cellules;
+    QString note = {};
 };
 
 // A column: its title, how its texts sort (labels in French order, numbers as numbers) and how
@@ -35,6 +38,8 @@ class TModeleListe : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int RoleCode = Qt::UserRole;
+    // The row's note, "" for a row that is not set apart.
+    static constexpr int RoleNote = Qt::UserRole + 1;
 
     explicit TModeleListe(QVector<TColonne> colonnes, QObject *parent = nullptr);
 
@@ -43,7 +48,15 @@ public:
     const QVector<TRangee> &Rangees() const { return m_rangees; }
     // The row with this code, -1 when none.
     int RangeeDeCode(const QString &code) const;
+    // Puts the rows themselves in the order of a column (labels in French order, numbers as
+    // numbers; equal texts in the order they were given), or back in the order they were given
+    // for -1, so that a view shows them sorted without a proxy sorting them again; and where a row
+    // stood among the rows given to Remplacer.
+    void Ordonner(int colonne, Qt::SortOrder ordre = Qt::AscendingOrder);
+    int Origine(int rangee) const { return m_origine.at(rangee); }
 
+    QModelIndex index(int rangee, int colonne,
+                      const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -53,23 +66,25 @@ public:
     bool setData(const QModelIndex &index, const QVariant &valeur, int role = Qt::EditRole) override;
 
     // For the proxy: whether a row holds the searched text (already made by TexteRecherche) in one
-    // of its columns, and the order of two rows by a column. The normalised texts and the sort
-    // keys are made once for all the rows, the first time they are needed.
+    // of its columns, and the order of two rows by a column. The normalised texts, and each
+    // column's order, are made once for all the rows, the first time they are needed, so that a
+    // key typed or a row shown again costs a comparison of integers.
     bool Contient(int rangee, const QString &recherche) const;
     bool Avant(int colonne, int a, int b) const;
 
 private:
     QVector<TColonne> m_colonnes;
     QVector<TRangee> m_rangees;
+    std::vector<int> m_origine;
     // Forgets what was made from a row's texts.
     void Oublier(int rangee, int colonne);
+    QString TexteRechercheRangee(int rangee) const;
+    // Each row's place in the order of a column.
+    const std::vector<int> &Rangs(int colonne) const;
 
     mutable QStringList m_recherche; // a row's columns, normalised and joined
     QCollator m_collateur;
-    // Each row's place in French order, by column, made on demand: the sort compares two
-    // numbers, and the collation's keys are let go once the places are known.
-    mutable std::vector<std::vector<int>> m_rangs;
-    mutable std::vector<std::vector<double>> m_nombres; // by column, made on demand
+    mutable std::vector<std::vector<int>> m_rangs; // by column, made on demand
 };
 
 // A text as the search compares it: without accents, case folded ("Équerre" gives "equerre").
@@ -84,6 +99,10 @@ public:
 
     void SetRecherche(const QString &texte);
     bool Filtree() const { return !m_recherche.isEmpty(); }
+    // A search worked out again over every row, the view told of it at once (a reset, which
+    // loses the selection), rather than row by row: on a list of many rows whose search keeps
+    // them scattered, telling the view of each change costs far more than the search itself.
+    void SetRechercheEnBloc(bool valeur) { m_enBloc = valeur; }
 
 protected:
     bool filterAcceptsRow(int rangee, const QModelIndex &parent) const override;
@@ -92,4 +111,5 @@ protected:
 private:
     TModeleListe *m_source;
     QString m_recherche;
+    bool m_enBloc = false;
 };

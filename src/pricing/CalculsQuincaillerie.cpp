@@ -6,48 +6,41 @@
 #include "model/TQuincailleries.h"
 #include "platform/Nombres.h"
 
-#include <QCollator>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 
-QString MotifRecherche(const QString &texte)
+QVector<TRangee> LignesChoixQuincaillerie(TDMPose &dm)
 {
-    return texte.isEmpty() ? QStringLiteral("%") : u'%' + texte + u'%';
-}
-
-QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QString &libelle,
-                                                        const QString &libelle2)
-{
-    // Case is ignored by comparing upper-cased texts, which every engine does the same way (a
-    // LIKE alone ignores case on some engines only). A label never given is an empty one.
     TRequete &q = dm.qrySelect;
-    q.SetSQL(QStringLiteral(
-        "SELECT IdQuincaillerie, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, NbPiecesML, "
-        "CodeExport, Secable FROM Quincaillerie"
-        " WHERE UPPER(COALESCE(Libelle, '')) LIKE UPPER(:Libelle)"
-        " AND UPPER(COALESCE(Libelle2, '')) LIKE UPPER(:Libelle2)"
-        " ORDER BY Libelle, Libelle2 ASC"));
-    q.SetParamText(QStringLiteral("Libelle"), MotifRecherche(libelle));
-    q.SetParamText(QStringLiteral("Libelle2"), MotifRecherche(libelle2));
+    q.SetSQL(
+        QStringLiteral("SELECT IdQuincaillerie, Libelle, Libelle2, TarifVente, NbPieces, "
+                       "NbPiecesML, Secable FROM Quincaillerie ORDER BY Libelle, Libelle2 ASC"));
     q.Open();
-    QVector<TArticleQuincaillerie> articles;
-    articles.reserve(q.RecordCount());
+    enum { Id, Libelle, Libelle2, TarifVente, NbPieces, NbPiecesML, Secable };
+    QVector<TRangee> rangees;
+    rangees.reserve(q.RecordCount());
+    // A catalogue's articles share their prices: each is written once.
+    QHash<double, QString> montants;
+    auto montant = [&montants](double valeur) {
+        auto ecrit = montants.constFind(valeur);
+        if (ecrit == montants.constEnd())
+            ecrit = montants.insert(valeur, FormatMontant(valeur));
+        return *ecrit;
+    };
+    const QString oui = QStringLiteral("OUI");
     for (; !q.Eof(); q.Next()) {
-        articles.append(LireArticleQuincaillerie(q));
+        const double tarifVente = q.FieldAsFloat(TarifVente);
+        const std::optional<double> prixMetre =
+            PrixMetreLineaire(tarifVente, q.FieldAsFloat(NbPieces), q.FieldAsFloat(NbPiecesML));
+        rangees.append({q.FieldAsString(Id),
+                        {q.FieldAsString(Libelle), q.FieldAsString(Libelle2), montant(tarifVente),
+                         prixMetre ? montant(*prixMetre) : QString(),
+                         q.FieldAsInteger(Secable) == 1 ? oui : QString()}});
     }
-    q.ClearParams();
     q.Close();
-
-    // The list keeps its rows in the order of their first label as the user reads it ("vis"
-    // beside "VIS", "étrier" among the e); the query's order breaks the ties.
-    QCollator collateur(LocaleUtilisateur());
-    std::stable_sort(articles.begin(), articles.end(),
-                     [&collateur](const TArticleQuincaillerie &a, const TArticleQuincaillerie &b) {
-                         return collateur.compare(a.libelle, b.libelle) < 0;
-                     });
-    return articles;
+    return rangees;
 }
 
 std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesML)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ArticleQuincaillerie.h"
+#include "platform/ModeleListe.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,15 +18,10 @@ class TQuincaillerie;
 class TQuincailleries;
 struct TCotesComptees;
 
-// The pattern of one search field: every label for an empty text, otherwise the labels that
-// contain it. A % or _ typed by the user is a wildcard.
-QString MotifRecherche(const QString &texte);
-
-// The articles whose first label matches the first text and second label the second one,
-// without regard to case (an empty label matches an empty text), in the order of their first
-// label as the user reads it, then of their second label. Uses qrySelect.
-QVector<TArticleQuincaillerie> RechercherQuincailleries(TDMPose &dm, const QString &libelle,
-                                                        const QString &libelle2);
+// Every article of the catalogue as the article choice lists it, in the order of its labels as
+// the catalogue sorts them: its identifier, then its two labels, its sale price, the sale price of
+// a linear metre (none without a number of pieces) and "OUI" when it may be cut. Uses qrySelect.
+QVector<TRangee> LignesChoixQuincaillerie(TDMPose &dm);
 
 // The sale price of one linear metre: tarifVente / nbPieces x nbPiecesML; none when nbPieces is 0.
 std::optional<double> PrixMetreLineaire(double tarifVente, double nbPieces, double nbPiecesML);

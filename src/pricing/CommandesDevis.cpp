@@ -153,6 +153,12 @@ TTarifsSansPoseur TarifsSansPoseur(TDMPose &dm, TMenuiseries &menuiseries, const
     return sansPoseur;
 }
 
+QString QuestionSupprimerLignes(int nombre)
+{
+    return nombre == 1 ? QStringLiteral("Supprimer la ligne de la menuiserie ?")
+                       : QStringLiteral("Supprimer les %1 lignes de la menuiserie ?").arg(nombre);
+}
+
 QString QuestionAffecterPoseur(const TTarifsSansPoseur &lignes)
 {
     const int n = int(lignes.lignes.size());

@@ -85,6 +85,10 @@ QString QuestionAffecterPoseur(const TTarifsSansPoseur &lignes);
 void AffecterPoseurAuxTarifsSansPoseur(const TTarifsSansPoseur &lignes, const QString &idPoseur,
                                        const TPoseurCatalogue &poseur);
 
+// The question before every line of an item is removed ("Supprimer les 3 lignes de la
+// menuiserie ?"), for nombre lines, at least one.
+QString QuestionSupprimerLignes(int nombre);
+
 // A new line of the item, appended to its lines: the tariff chosen, hardware included, the
 // export code of the item's installation type (PoseDesTarifs) and its VAT (TvaDesNouvellesLignes),
 // and the installer its lines share (see PoseurCommun) with his price for it.

@@ -17,6 +17,7 @@
 #include "platform/Interactions.h"
 #include "platform/Nombres.h"
 #include "platform/ParametresModule.h"
+#include "platform/Vues.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
@@ -44,6 +45,10 @@
 
 namespace {
 const QColor CouleurSelection(0, 102, 153);
+// A selected row that differs from the general tariff: red still, so the selection hides nothing.
+const QColor CouleurSelectionRouge(153, 0, 0);
+// The frame of the row that has the keyboard's focus, seen on white as on the selection.
+const QColor CouleurFocus(255, 153, 0);
 
 QString TexteOuAucunePose(const QString &libelle)
 {
@@ -51,7 +56,8 @@ QString TexteOuAucunePose(const QString &libelle)
 }
 
 // Rows drawn black on white, red when they differ from the general tariff, white on blue when
-// selected; the icon of a row (its margin's warning mark) before the text of its first column.
+// selected (on dark red when they differ), framed when they have the keyboard's focus; the icon of
+// a row (its margin's warning mark) before the text of its first column.
 class TDessinLignes : public QStyledItemDelegate {
 public:
     TDessinLignes(std::function<bool(int)> enRouge, QObject *parent)
@@ -65,11 +71,16 @@ public:
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const bool choisie = opt.state & QStyle::State_Selected;
+        const bool rouge = m_enRouge(index.row());
         p->save();
-        p->fillRect(opt.rect, choisie ? CouleurSelection : QColor(Qt::white));
-        p->setPen(choisie                  ? QColor(Qt::white)
-                  : m_enRouge(index.row()) ? QColor(Qt::red)
-                                           : QColor(Qt::black));
+        p->fillRect(opt.rect, !choisie ? QColor(Qt::white)
+                              : rouge  ? CouleurSelectionRouge
+                                       : CouleurSelection);
+        // The view leaves a whole row's focus to the style, which shows it only after a key.
+        const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
+        if (vue && vue->hasFocus() && vue->currentIndex().row() == index.row())
+            EncadrerFocus(p, opt.rect, index);
+        p->setPen(choisie ? QColor(Qt::white) : rouge ? QColor(Qt::red) : QColor(Qt::black));
         p->setFont(opt.font);
         QRect zone = opt.rect.adjusted(4, 0, -4, 0);
         if (opt.features & QStyleOptionViewItem::HasDecoration) {
@@ -84,7 +95,26 @@ public:
         p->restore();
     }
 
+    // Room for the focus frame above and below the text.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
+    }
+
 private:
+    // The row's frame, drawn a cell at a time: its sides on its first and last cells.
+    static void EncadrerFocus(QPainter *p, const QRect &cellule, const QModelIndex &index)
+    {
+        const QRect r = cellule.adjusted(0, 0, -1, -1);
+        p->setPen(QPen(CouleurFocus, 2));
+        p->drawLine(r.topLeft() + QPoint(0, 1), r.topRight() + QPoint(0, 1));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        if (index.column() == 0)
+            p->drawLine(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0));
+        if (index.column() == index.model()->columnCount() - 1)
+            p->drawLine(r.topRight(), r.bottomRight());
+    }
+
     std::function<bool(int)> m_enRouge;
 };
 
@@ -94,19 +124,25 @@ void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
         ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// The warning mark of a row that has marks (a margin below the minimum, a price missing): an icon
-// in its first column, the marks in its tooltip (over the whole row) and its accessible
-// description, a line each.
-void MarquerRangee(QTreeWidgetItem *rangee, const QStringList &marques, const QIcon &icone)
+// What a row tells besides its texts, a line each, in its tooltip and its accessible description
+// (over the whole row), so that no state is given by its colour alone: its state (a price that
+// differs from the general tariff, drawn red) and its marks (a margin below the minimum, a price
+// missing), which also show a warning icon in its first column.
+void MarquerRangee(QTreeWidgetItem *rangee, const QString &etat, const QStringList &marques,
+                   const QIcon &icone)
 {
-    const QString alerte = marques.join(u'\n');
-    // Rows are marked again after every change: those whose mark stays are left alone.
-    if (rangee->toolTip(0) == alerte)
+    QStringList lignes = marques;
+    if (!etat.isEmpty())
+        lignes.prepend(etat);
+    const QString texte = lignes.join(u'\n');
+    // Rows are marked again after every change: those whose marks stay are left alone.
+    if (rangee->toolTip(0) == texte && rangee->icon(0).isNull() == marques.isEmpty())
         return;
-    rangee->setIcon(0, alerte.isEmpty() ? QIcon() : icone);
-    for (int colonne = 0; colonne < rangee->columnCount(); ++colonne)
-        rangee->setToolTip(colonne, alerte);
-    rangee->setData(0, Qt::AccessibleDescriptionRole, alerte);
+    rangee->setIcon(0, marques.isEmpty() ? QIcon() : icone);
+    for (int colonne = 0; colonne < rangee->columnCount(); ++colonne) {
+        rangee->setToolTip(colonne, texte);
+        rangee->setData(colonne, Qt::AccessibleDescriptionRole, texte);
+    }
 }
 
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
@@ -244,10 +280,11 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnPoseurClick));
     ui->edtPoseur->installEventFilter(this);
     // The VAT combos follow the user's choice only: the screen selects their entries by code
-    // whenever it shows another item or line, which must not run the VAT commands.
-    connect(ui->cmbTVA, &QComboBox::activated, this,
+    // whenever it shows another item or line, which must not run the VAT commands, and a VAT
+    // changes the quote only once chosen, not under a passing wheel or arrow.
+    connect(new TChoixDelibere(ui->cmbTVA), &TChoixDelibere::choisi, this,
             Gestionnaire(this, &TFicheModeNormal::cmbTVAChange));
-    connect(ui->cbTvaMenuiserie, &QComboBox::activated, this,
+    connect(new TChoixDelibere(ui->cbTvaMenuiserie), &TChoixDelibere::choisi, this,
             Gestionnaire(this, &TFicheModeNormal::cbTvaMenuiserieChange));
     connect(ui->cbQuincaillerie, &QCheckBox::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::cbQuincaillerieClick));
@@ -259,10 +296,70 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
     connect(ui->btnImprimer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnImprimerClick));
+    // Enter or a double click on a line changes its tariff.
+    connect(ui->lvCategorie, &QTreeWidget::itemActivated, this,
+            Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
+    PreparerClavier();
+}
+
+void TFicheModeNormal::PreparerClavier()
+{
+    // The screen's keys are read from its controls by eventFilter, all in one place: a key of
+    // the line list belongs to that list alone (Delete in a price edit deletes a character), and
+    // the keys of the whole screen work from any control without waiting for a shortcut that
+    // only the active window receives.
+    for (QWidget *controle : findChildren<QWidget *>()) {
+        if (controle->window() == this && controle->focusPolicy() != Qt::NoFocus)
+            controle->installEventFilter(this);
+    }
+}
+
+bool TFicheModeNormal::ToucheEcran(QObject *controle, const QKeyEvent &touche)
+{
+    const Qt::KeyboardModifiers modificateurs = touche.modifiers() & ~Qt::KeypadModifier;
+    const bool seule = modificateurs == Qt::NoModifier;
+    const bool entree = touche.key() == Qt::Key_Return || touche.key() == Qt::Key_Enter;
+    // A button's click runs its command as the mouse does, and nothing while it is disabled.
+    if (entree && modificateurs == Qt::ControlModifier) {
+        ui->btnValider->click();
+        return true;
+    }
+    if ((touche.key() == Qt::Key_PageUp || touche.key() == Qt::Key_PageDown) && seule &&
+        controle != ui->memoDescription) {
+        (touche.key() == Qt::Key_PageUp ? ui->btnPrecedent : ui->btnSuivant)->click();
+        return true;
+    }
+    if (controle == ui->lvCategorie) {
+        if (touche.key() == Qt::Key_Insert && seule) {
+            ui->btnAjouter->click();
+            return true;
+        }
+        if (touche.key() == Qt::Key_Delete && (seule || modificateurs == Qt::ControlModifier)) {
+            (seule ? ui->btnSupprimer : ui->btnSupprimerTout)->click();
+            return true;
+        }
+    }
+    // The installer's edit and the installation types' icons are buttons too.
+    const bool appui = (entree || touche.key() == Qt::Key_Space) && seule;
+    if (appui && controle == ui->edtPoseur) {
+        ui->btnPoseur->click();
+        return true;
+    }
+    if (appui && (controle == ui->lvPose || controle == ui->lvPoseMenuiserie)) {
+        if (static_cast<QWidget *>(controle)->isEnabled())
+            ExecuterGestionnaire([this, controle] {
+                controle == ui->lvPose ? lvPoseClick() : lvPoseMenuiserieClick();
+            });
+        return true;
+    }
+    return false;
 }
 
 bool TFicheModeNormal::eventFilter(QObject *objet, QEvent *evenement)
 {
+    if (evenement->type() == QEvent::KeyPress &&
+        ToucheEcran(objet, *static_cast<QKeyEvent *>(evenement)))
+        return true;
     // The installer's read-only edit is a button too.
     if (objet == ui->edtPoseur && evenement->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(evenement)->button() == Qt::LeftButton)
@@ -315,9 +412,9 @@ void TFicheModeNormal::FormActivate()
 void TFicheModeNormal::PremiereActivation()
 {
     m_dm.RemplirComboTva(ui->cmbTVA);
-    ui->cmbTVA->model()->sort(0);
+    TrierEnOrdreFrancais(ui->cmbTVA);
     m_dm.RemplirComboTva(ui->cbTvaMenuiserie);
-    ui->cbTvaMenuiserie->model()->sort(0);
+    TrierEnOrdreFrancais(ui->cbTvaMenuiserie);
     ui->cmbTVA->setCurrentIndex(-1);
     ui->cbTvaMenuiserie->setCurrentIndex(-1);
 
@@ -703,6 +800,9 @@ void TFicheModeNormal::AfficherMarges()
          ++ligne) {
         const TMenuiserie &menuiserie = menuiseries->Items(ligne);
         MarquerRangee(ui->lvListe->topLevelItem(ligne),
+                      MenuiserieEnRouge(ligne)
+                          ? QStringLiteral("Une ligne diffère du tarif général")
+                          : QString(),
                       MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
                                         infosTarifs, margeMini),
                       iconeMargeInsuffisante);
@@ -710,6 +810,7 @@ void TFicheModeNormal::AfficherMarges()
     const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
     for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
         MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
+                      TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
                       MarquesTarif(menuiserieCourante->tarifs()[ligne],
                                    PoseDesTarifs(*menuiserieCourante, *poseDevis), infosTarifs,
                                    margeMini),
@@ -776,8 +877,8 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTar
 void TFicheModeNormal::MajBoutonMode()
 {
     ui->btnMode->setText(!ui->lvListe->isHidden()
-                             ? QStringLiteral("Voir la description de la menuiserie")
-                             : QStringLiteral("Voir la liste des menuiseries"));
+                             ? QStringLiteral("Voir la &description de la menuiserie")
+                             : QStringLiteral("Voir la &liste des menuiseries"));
 }
 
 void TFicheModeNormal::btnModeClick()
@@ -990,6 +1091,9 @@ void TFicheModeNormal::btnSupprimerToutClick()
 {
     if (!VerifierMenuiserieCourante())
         return;
+    const int lignes = menuiserieCourante->tarifs().Count();
+    if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
+        return;
     tarifCourant = nullptr;
     ViderListe(ui->lvCategorie);
     menuiserieCourante->tarifs().Clear();
@@ -1005,6 +1109,7 @@ void TFicheModeNormal::btnPoseurClick()
     if (!tarifCourant)
         return;
     TFichePoseurChoix choix(m_dm, this);
+    choix.SetIdPoseur(tarifCourant->poseur_id());
     if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
         return;
     const QString idPoseur = choix.GetIdPoseur();
@@ -1175,6 +1280,9 @@ bool TFicheModeNormal::PrixLivraisonChange(int option)
         ShowMessage(
             QString::fromUtf8(e.message) + u'\n' +
             MessageValeurRefusee(QString::fromUtf8(e.champ), refuse, TGenreValeur::PrixPose));
+        // Where the price is to be typed again.
+        edition->setFocus();
+        edition->selectAll();
         return false;
     }
     ((*poseDevis).*e.stocker)(*lue.valeur);

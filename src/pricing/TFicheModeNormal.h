@@ -13,6 +13,7 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class TDMPose;
@@ -130,6 +131,11 @@ protected:
     void done(int resultat) override;
 
 private:
+    // The screen's keys: Insert, Delete and Ctrl+Delete on the line list, Page Up and Page Down
+    // for the previous and next item, Ctrl+Enter for "Valider", Enter or Space on the installer
+    // and the installation types. Returns whether the key was the screen's.
+    void PreparerClavier();
+    bool ToucheEcran(QObject *controle, const QKeyEvent &touche);
     // The current item's red rows, with the general prices already read for its lines.
     void CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux);
     void FormClose();

@@ -7,12 +7,6 @@
 #include "platform/Interactions.h"
 #include "platform/Vues.h"
 
-namespace {
-// The entry's IdPose; an icon view has no columns, so the code is the entry's own data.
-constexpr int roleCode = Qt::UserRole;
-
-} // namespace
-
 TFichePoseChoix::TFichePoseChoix(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFichePoseChoix>())
@@ -20,7 +14,12 @@ TFichePoseChoix::TFichePoseChoix(TDMPose &dm, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    GarderSelectionVisible(ui->lvListe);
+    liste = new TListeChoix(ui->lvListe, {{QStringLiteral("Libelle")}});
+    liste->Trier(0);
+    connect(liste, &TListeChoix::choisie, this,
+            Gestionnaire(this, &TFichePoseChoix::btnValiderClick));
+    connect(liste, &TListeChoix::rienAChoisir, this,
+            Gestionnaire(this, &TFichePoseChoix::btnValiderClick));
     connect(ui->btnValider, &QPushButton::clicked, this,
             Gestionnaire(this, &TFichePoseChoix::btnValiderClick));
     connect(ui->btnFermer, &QPushButton::clicked, this, &QDialog::reject);
@@ -30,31 +29,27 @@ TFichePoseChoix::~TFichePoseChoix() = default;
 
 void TFichePoseChoix::RemplirListe()
 {
-    ui->lvListe->clear();
     TRequete &q = m_dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT IdPose, Libelle FROM Pose ORDER BY Libelle ASC"));
     q.Open();
-    const QIcon icone = images.isEmpty() ? QIcon() : images.first();
-    for (; !q.Eof(); q.Next()) {
-        const QString id = q.FieldAsString(QStringLiteral("IdPose"));
-        auto *entree =
-            new QListWidgetItem(icone, q.FieldAsString(QStringLiteral("Libelle")), ui->lvListe);
-        entree->setData(roleCode, id);
-        if (id == idPose)
-            ui->lvListe->setCurrentItem(entree);
-    }
+    QVector<TRangee> rangees;
+    for (; !q.Eof(); q.Next())
+        rangees.append({q.FieldAsString(QStringLiteral("IdPose")),
+                        {q.FieldAsString(QStringLiteral("Libelle"))}});
     q.Close();
-    if (idPose.isEmpty() && ui->lvListe->count() > 0)
-        ui->lvListe->setCurrentRow(0);
+    liste->SetIcone(images.isEmpty() ? QIcon() : images.first());
+    liste->Remplacer(std::move(rangees), idPose);
+    if (idPose.isEmpty())
+        liste->SelectionnerPremiere();
 }
 
 void TFichePoseChoix::btnValiderClick()
 {
-    const QList<QListWidgetItem *> selection = ui->lvListe->selectedItems();
-    if (selection.isEmpty()) {
+    const QString choisi = liste->CodeChoisi();
+    if (choisi.isEmpty()) {
         ShowMessage(QStringLiteral("Veuillez sélectionner une pose."));
         return;
     }
-    idPose = selection.first()->data(roleCode).toString();
+    idPose = choisi;
     accept();
 }

@@ -8,12 +8,15 @@
 #include <memory>
 
 class TDMPose;
+class TListeChoix;
 
 namespace Ui {
 class TFichePoseChoix;
 }
 
-// Choice of an installation type among those of the catalogue, in label order.
+// Choice of an installation type among those of the catalogue, in French order of their labels.
+// Enter (the default button "Valider") or a double click on an entry chooses it; Escape closes the
+// dialog without a choice.
 class TFichePoseChoix : public QDialog {
     Q_OBJECT
 public:
@@ -32,9 +35,11 @@ public:
     void btnValiderClick();
 
     std::unique_ptr<Ui::TFichePoseChoix> ui;
+    const TListeChoix &Liste() const { return *liste; }
 
 private:
     TDMPose &m_dm;
+    TListeChoix *liste;
     QString idPose;
     QList<QIcon> images;
 };

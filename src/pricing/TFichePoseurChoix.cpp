@@ -3,13 +3,17 @@
 #include "ui_TFichePoseurChoix.h"
 
 #include "catalogue/TDMPose.h"
-#include "catalogue/TObjectCode.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
 #include "platform/Vues.h"
 
-#include <QHeaderView>
-#include <QMouseEvent>
+#include <QTableView>
+
+namespace {
+constexpr const char *champs[] = {"Code", "Nom", "Rue1", "Rue2", "Cp", "Ville", "RGE", "Siret"};
+constexpr int colonneNom = 1;
+constexpr int largeurs[] = {60, 150, 150, 150, 50, 170, 100, 100};
+} // namespace
 
 TFichePoseurChoix::TFichePoseurChoix(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
@@ -18,81 +22,58 @@ TFichePoseurChoix::TFichePoseurChoix(TDMPose &dm, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    const int largeurs[] = {60, 150, 150, 150, 50, 170, 100, 100};
-    for (int colonne = 0; colonne < int(std::size(largeurs)); ++colonne)
-        ui->lvListe->setColumnWidth(colonne, largeurs[colonne]);
-    ui->lvListe->header()->setSectionsMovable(false);
-    GarderSelectionVisible(ui->lvListe);
-    ui->lvListe->viewport()->installEventFilter(this);
+    QVector<TColonne> colonnes;
+    for (const char *champ : champs)
+        colonnes.append({QString::fromLatin1(champ)});
+    liste = new TListeChoix(ui->lvListe, colonnes);
+    liste->Trier(colonneNom);
 
-    connect(ui->lvListe, &QTreeWidget::itemClicked, this,
+    connect(liste, &TListeChoix::choisie, this,
+            Gestionnaire(this, &TFichePoseurChoix::lvListeClick));
+    connect(liste, &TListeChoix::rienAChoisir, this,
             Gestionnaire(this, &TFichePoseurChoix::lvListeClick));
     connect(ui->btnFermer, &QPushButton::clicked, this, &QDialog::reject);
     RemplirListe();
 }
 
-TFichePoseurChoix::~TFichePoseurChoix()
+TFichePoseurChoix::~TFichePoseurChoix() = default;
+
+void TFichePoseurChoix::SetIdPoseur(const QString &valeur)
 {
-    ViderListe(ui->lvListe);
+    idPoseur = valeur;
+    liste->SelectionnerCode(valeur);
 }
 
 void TFichePoseurChoix::RemplirListe()
 {
-    ViderListe(ui->lvListe);
     TRequete &q = m_dm.qrySelect;
     q.SetSQL(QStringLiteral("SELECT IdPoseur, Code, Nom, Rue1, Rue2, cp, Ville, Siret, RGE FROM "
                             "poseur ORDER BY Nom ASC"));
     q.Open();
-    QList<QTreeWidgetItem *> lignes;
+    QVector<TRangee> rangees;
     for (; !q.Eof(); q.Next()) {
-        auto *ligne = new QTreeWidgetItem;
-        int colonne = 0;
-        for (const char *champ : {"Code", "Nom", "Rue1", "Rue2", "Cp", "Ville", "RGE", "Siret"})
-            ligne->setText(colonne++, q.FieldAsString(QString::fromLatin1(champ)));
-        AttacherCode(ligne, q.FieldAsString(QStringLiteral("IdPoseur")));
-        lignes.append(ligne);
+        QStringList cellules;
+        for (const char *champ : champs)
+            cellules << q.FieldAsString(QString::fromLatin1(champ));
+        rangees.append({q.FieldAsString(QStringLiteral("IdPoseur")), cellules});
     }
     q.Close();
-    ui->lvListe->addTopLevelItems(lignes);
+    liste->Remplacer(std::move(rangees), idPoseur);
+    // Wide enough for what they hold: an installer's name is never cut.
+    for (int colonne = 0; colonne < int(std::size(largeurs)); ++colonne) {
+        ui->lvListe->resizeColumnToContents(colonne);
+        ui->lvListe->setColumnWidth(colonne,
+                                    qMax(largeurs[colonne], ui->lvListe->columnWidth(colonne)));
+    }
 }
 
 void TFichePoseurChoix::lvListeClick()
 {
-    const QList<QTreeWidgetItem *> selection = ui->lvListe->selectedItems();
-    if (selection.isEmpty()) {
+    const QString choisi = liste->CodeChoisi();
+    if (choisi.isEmpty()) {
         ShowMessage(QStringLiteral("Veuillez sélectionner un poseur"));
         return;
     }
-    idPoseur = CodeDe(ObjetDe(selection.first()));
+    idPoseur = choisi;
     accept();
-}
-
-void TFichePoseurChoix::FormClose()
-{
-    // Only the objects go: the rows may still be in the middle of the click that closed us.
-    for (int i = 0; i < ui->lvListe->topLevelItemCount(); ++i)
-        ViderObjet(ui->lvListe->topLevelItem(i));
-}
-
-void TFichePoseurChoix::done(int resultat)
-{
-    FormClose();
-    QDialog::done(resultat);
-}
-
-bool TFichePoseurChoix::eventFilter(QObject *objet, QEvent *evenement)
-{
-    // A click on the empty part of the list leaves no row selected, as on Windows, and is a click
-    // in the list too, which then has nothing to choose.
-    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
-                                             evenement->type() == QEvent::MouseButtonRelease)) {
-        const auto *souris = static_cast<QMouseEvent *>(evenement);
-        if (souris->button() == Qt::LeftButton &&
-            !ui->lvListe->itemAt(souris->position().toPoint())) {
-            ui->lvListe->clearSelection();
-            if (evenement->type() == QEvent::MouseButtonRelease)
-                ExecuterGestionnaire([this] { lvListeClick(); });
-        }
-    }
-    return QDialog::eventFilter(objet, evenement);
 }

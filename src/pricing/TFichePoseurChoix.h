@@ -6,13 +6,15 @@
 #include <memory>
 
 class TDMPose;
+class TListeChoix;
 
 namespace Ui {
 class TFichePoseurChoix;
 }
 
-// Choice of an installer among those of the catalogue, listed by name. A click on a row chooses
-// it at once and closes the dialog with the OK result.
+// Choice of an installer among those of the catalogue, listed by name in French order. Enter or
+// a double click on a row chooses it and closes the dialog with the OK result; Escape closes it
+// without a choice.
 class TFichePoseurChoix : public QDialog {
     Q_OBJECT
 public:
@@ -20,22 +22,20 @@ public:
     explicit TFichePoseurChoix(TDMPose &dm, QWidget *parent = nullptr);
     ~TFichePoseurChoix() override;
 
-    // Kept, but the list preselects nothing.
-    void SetIdPoseur(const QString &valeur) { idPoseur = valeur; }
+    // The installer the line has: his row is the one selected.
+    void SetIdPoseur(const QString &valeur);
     // The chosen identifier, after the OK result.
     const QString &GetIdPoseur() const { return idPoseur; }
 
     void RemplirListe();
+    // The choice of the selected row (Enter or a double click); without one, asks for one.
     void lvListeClick();
-    void FormClose();
 
     std::unique_ptr<Ui::TFichePoseurChoix> ui;
-
-protected:
-    void done(int resultat) override;
-    bool eventFilter(QObject *objet, QEvent *evenement) override;
+    const TListeChoix &Liste() const { return *liste; }
 
 private:
     TDMPose &m_dm;
+    TListeChoix *liste;
     QString idPoseur;
 };

@@ -2,7 +2,6 @@
 
 #include "ui_TFicheQuincaillerieChoix.h"
 
-#include "catalogue/TObjectCode.h"
 #include "model/TQuincaillerie.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
@@ -10,8 +9,7 @@
 #include "platform/Vues.h"
 #include "pricing/CalculsQuincaillerie.h"
 
-#include <QHeaderView>
-#include <QMouseEvent>
+#include <QTableView>
 
 void TModeCalculQuantite::Preparer() const
 {
@@ -79,21 +77,24 @@ TFicheQuincaillerieChoix::TFicheQuincaillerieChoix(TDMPose &dm, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    liste = new TListeChoix(ui->lvListe,
+                            {{QStringLiteral("Libellé")},
+                             {QStringLiteral("Libellé 2")},
+                             {QStringLiteral("P.V."), TColonne::Nombre, droite},
+                             {QStringLiteral("P.V. / ML"), TColonne::Nombre, droite},
+                             {QStringLiteral("Sécable"), TColonne::Texte, droite}},
+                            ui->edtRecherche, ui->lblCompte);
+    liste->Trier(ColonneLibelle);
     const int largeurs[] = {380, 250, 75, 60, 60};
     for (int c = 0; c < 5; ++c)
         ui->lvListe->setColumnWidth(c, largeurs[c]);
-    ui->lvListe->header()->setStretchLastSection(false);
-    ui->lvListe->header()->setSectionsMovable(false);
-    GarderSelectionVisible(ui->lvListe);
-    ui->lvListe->viewport()->installEventFilter(this);
     mode().Preparer();
 
-    connect(ui->btnRechercher, &QPushButton::clicked, this,
-            Gestionnaire(this, &TFicheQuincaillerieChoix::btnRechercherClick));
-    connect(ui->edtLibelle, &QLineEdit::textChanged, this,
-            Gestionnaire(this, &TFicheQuincaillerieChoix::edtLibelleChange));
-    connect(ui->edtLibelle2, &QLineEdit::textChanged, this,
-            Gestionnaire(this, &TFicheQuincaillerieChoix::edtLibelle2Change));
+    connect(liste, &TListeChoix::choisie, this,
+            Gestionnaire(this, &TFicheQuincaillerieChoix::lvListeDblClick));
+    connect(liste, &TListeChoix::rienAChoisir, this,
+            Gestionnaire(this, &TFicheQuincaillerieChoix::lvListeDblClick));
     connect(ui->btnFermer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheQuincaillerieChoix::btnFermerClick));
     connect(ui->rbPerimetre, &QRadioButton::toggled, this,
@@ -109,13 +110,10 @@ TFicheQuincaillerieChoix::TFicheQuincaillerieChoix(TDMPose &dm, QWidget *parent)
     connect(ui->cbLargeur2, &QCheckBox::toggled, this,
             Gestionnaire(this, &TFicheQuincaillerieChoix::cbLargeur2Click));
 
-    Rechercher();
+    RemplirListe();
 }
 
-TFicheQuincaillerieChoix::~TFicheQuincaillerieChoix()
-{
-    ViderListe(ui->lvListe);
-}
+TFicheQuincaillerieChoix::~TFicheQuincaillerieChoix() = default;
 
 TModeCalculQuantite TFicheQuincaillerieChoix::mode() const
 {
@@ -137,45 +135,10 @@ int TFicheQuincaillerieChoix::NbLargeurs() const
     return mode().NbLargeurs();
 }
 
-void TFicheQuincaillerieChoix::Rechercher()
+void TFicheQuincaillerieChoix::RemplirListe()
 {
-    ViderListe(ui->lvListe);
-    const QVector<TArticleQuincaillerie> articles =
-        RechercherQuincailleries(m_dm, ui->edtLibelle->text(), ui->edtLibelle2->text());
-    QList<QTreeWidgetItem *> lignes;
-    lignes.reserve(articles.size());
-    for (const TArticleQuincaillerie &article : articles) {
-        const std::optional<double> prixMetre =
-            PrixMetreLineaire(article.tarifVente, article.nbPieces, article.nbPiecesML);
-        auto *ligne = new QTreeWidgetItem(
-            QStringList{article.libelle, article.libelle2, FormatMontant(article.tarifVente),
-                        prixMetre ? FormatMontant(*prixMetre) : QString(),
-                        article.secable == 1 ? QStringLiteral("OUI") : QString()});
-        for (int c = ColonnePrix; c <= ColonneSecable; ++c)
-            ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        AttacherCode(ligne, article.idQuincaillerie);
-        lignes.append(ligne);
-    }
-    ui->lvListe->addTopLevelItems(lignes);
-    if (!lignes.isEmpty()) {
-        ui->lvListe->setCurrentItem(lignes.first());
-        lignes.first()->setSelected(true);
-    }
-}
-
-void TFicheQuincaillerieChoix::btnRechercherClick()
-{
-    Rechercher();
-}
-
-void TFicheQuincaillerieChoix::edtLibelleChange()
-{
-    Rechercher();
-}
-
-void TFicheQuincaillerieChoix::edtLibelle2Change()
-{
-    Rechercher();
+    liste->Remplacer(LignesChoixQuincaillerie(m_dm));
+    liste->SelectionnerPremiere();
 }
 
 void TFicheQuincaillerieChoix::lvListeDblClick()
@@ -185,27 +148,16 @@ void TFicheQuincaillerieChoix::lvListeDblClick()
                                    "avant de sélectionner une quincaillerie."));
         return;
     }
-    const QList<QTreeWidgetItem *> selection = ui->lvListe->selectedItems();
-    if (selection.isEmpty() || !ObjetDe(selection.first()))
+    const QString choisi = liste->CodeChoisi();
+    if (choisi.isEmpty())
         return;
-    idChoisi = CodeDe(ObjetDe(selection.first()));
+    idChoisi = choisi;
     accept();
 }
 
 void TFicheQuincaillerieChoix::btnFermerClick()
 {
     reject();
-}
-
-void TFicheQuincaillerieChoix::FormClose()
-{
-    ViderListe(ui->lvListe);
-}
-
-void TFicheQuincaillerieChoix::done(int resultat)
-{
-    ExecuterGestionnaire([this] { FormClose(); });
-    QDialog::done(resultat);
 }
 
 void TFicheQuincaillerieChoix::rbPerimetreClick()
@@ -236,22 +188,4 @@ void TFicheQuincaillerieChoix::cbLargeur1Click()
 void TFicheQuincaillerieChoix::cbLargeur2Click()
 {
     mode().AfficherCote(ui->cbLargeur2);
-}
-
-bool TFicheQuincaillerieChoix::eventFilter(QObject *objet, QEvent *evenement)
-{
-    // A click on the empty part of the list leaves no row selected, as on Windows, so a double
-    // click there has nothing to pick. A double click is taken here, before the list handles it,
-    // since picking empties the list.
-    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
-                                             evenement->type() == QEvent::MouseButtonDblClick)) {
-        const auto *souris = static_cast<QMouseEvent *>(evenement);
-        if (!ui->lvListe->itemAt(souris->position().toPoint()))
-            ui->lvListe->clearSelection();
-        if (evenement->type() == QEvent::MouseButtonDblClick) {
-            ExecuterGestionnaire([this] { lvListeDblClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objet, evenement);
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QRadioButton;
 class QWidget;
 class TDMPose;
+class TListeChoix;
 struct TCotesComptees;
 
 namespace Ui {
@@ -53,8 +54,10 @@ struct TModeCalculQuantite {
     void Montrer(const TCotesComptees &cotes) const;
 };
 
-// Choice of a hardware article by its two labels, and of how the new line's quantity is to be
-// computed. A double click on a row picks it and closes the dialog; "Fermer" picks nothing.
+// Choice of a hardware article, found by what is typed in the search field (any column, case and
+// accents aside), and of how the new line's quantity is to be computed. Every article is read once,
+// when the dialog is created. Enter or a double click on a row picks it and closes the dialog;
+// "Fermer" and Escape pick nothing.
 class TFicheQuincaillerieChoix : public QDialog {
     Q_OBJECT
 public:
@@ -68,15 +71,12 @@ public:
     int NbHauteurs() const;
     int NbLargeurs() const;
 
-    // Lists the articles that match both search fields; the first one is selected.
-    void Rechercher();
+    // Lists every article of the catalogue; the first one is selected.
+    void RemplirListe();
 
-    void btnRechercherClick();
-    void edtLibelleChange();
-    void edtLibelle2Change();
+    // The pick of the selected row (Enter or a double click).
     void lvListeDblClick();
     void btnFermerClick();
-    void FormClose();
     void rbPerimetreClick();
     void rbDimensionsClick();
     void cbHauteur1Click();
@@ -85,14 +85,12 @@ public:
     void cbLargeur2Click();
 
     std::unique_ptr<Ui::TFicheQuincaillerieChoix> ui;
-
-protected:
-    void done(int resultat) override;
-    bool eventFilter(QObject *objet, QEvent *evenement) override;
+    const TListeChoix &Liste() const { return *liste; }
 
 private:
     TModeCalculQuantite mode() const;
 
     TDMPose &m_dm;
+    TListeChoix *liste;
     QString idChoisi;
 };

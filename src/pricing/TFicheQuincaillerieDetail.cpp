@@ -12,12 +12,15 @@
 #include "pricing/TFicheQuincaillerieChoix.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
 namespace {
 enum Colonne { ColonneLibelle, ColonneLibelle2, ColonneTarifVente, ColonneQuantite };
+// A line out of date is drawn red; selected, on dark red, so its state stays seen.
+const QColor CouleurSelectionRouge(153, 0, 0);
 } // namespace
 
 // The grid's cells are painted by the dialog; the editor of a quantity being typed is kept so
@@ -117,6 +120,9 @@ TFicheQuincaillerieDetail::TFicheQuincaillerieDetail(TDMPose &dm, QWidget *paren
             Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur1Click));
     connect(ui->cbLargeur2, &QCheckBox::toggled, this,
             Gestionnaire(this, &TFicheQuincaillerieDetail::cbLargeur2Click));
+    // Insert adds an article, Delete removes the line; Enter outside a quantity being typed
+    // presses "Fermer", the default button.
+    ui->sgListe->installEventFilter(this);
     // A click on a label or a price moves to the quantity of the same line; the mode controls
     // show the sides of the line chosen, when they are known.
     connect(ui->sgListe, &QTableWidget::currentCellChanged, this,
@@ -180,10 +186,19 @@ void TFicheQuincaillerieDetail::AfficherLignes()
     }
     for (int i = 0; i < nbLignes; ++i) {
         const TQuincaillerie &ligne = Quincailleries->Items(i);
-        AttacherCode(cellule(i, ColonneLibelle, ligne.libelle(), false), ligne.id());
-        cellule(i, ColonneLibelle2, ligne.libelle2(), false);
-        cellule(i, ColonneTarifVente, FormatMontant(ligne.tarif_vente()), false);
-        cellule(i, ColonneQuantite, FormatMontant(ligne.quantite()), true);
+        QTableWidgetItem *cellules[] = {
+            cellule(i, ColonneLibelle, ligne.libelle(), false),
+            cellule(i, ColonneLibelle2, ligne.libelle2(), false),
+            cellule(i, ColonneTarifVente, FormatMontant(ligne.tarif_vente()), false),
+            cellule(i, ColonneQuantite, FormatMontant(ligne.quantite()), true)};
+        AttacherCode(cellules[ColonneLibelle], ligne.id());
+        // Its state in words too, not by its colour alone.
+        if (LigneEnRouge(i)) {
+            for (QTableWidgetItem *c : cellules) {
+                c->setToolTip(QStringLiteral("Diffère du catalogue"));
+                c->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Diffère du catalogue"));
+            }
+        }
     }
     // The selected line stays selected, or the last one when it went.
     grille->setCurrentCell(qBound(0, rangeeCourante, grille->rowCount() - 1), ColonneQuantite);
@@ -206,6 +221,7 @@ void TFicheQuincaillerieDetail::EnregistrerQuantites()
         return;
     const int n = qMin(ui->sgListe->rowCount(), Quincailleries->Count());
     QStringList refus;
+    int premiereRefusee = -1;
     for (int rangee = 0; rangee < n; ++rangee) {
         TQuincaillerie &ligne = Quincailleries->Items(rangee);
         // A cell left as shown is not typed again.
@@ -213,13 +229,20 @@ void TFicheQuincaillerieDetail::EnregistrerQuantites()
         if (!quantite || quantite->text() == FormatMontant(ligne.quantite()))
             continue;
         const QString message = SaisirQuantite(ligne, quantite->text());
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             refus << message;
+            if (premiereRefusee < 0)
+                premiereRefusee = rangee;
+        }
         // The cell shows what the line holds now: the quantity rounded up, or kept.
         quantite->setText(FormatMontant(ligne.quantite()));
     }
-    if (!refus.isEmpty())
-        ShowMessage(refus.join(QStringLiteral("\n\n")));
+    if (refus.isEmpty())
+        return;
+    ShowMessage(refus.join(QStringLiteral("\n\n")));
+    // Where the first quantity refused is to be typed again.
+    ui->sgListe->setCurrentCell(premiereRefusee, ColonneQuantite);
+    ui->sgListe->setFocus();
 }
 
 void TFicheQuincaillerieDetail::btnRecalculerClick()
@@ -336,11 +359,27 @@ void TFicheQuincaillerieDetail::sgListeDrawCell(QPainter *peintre,
 {
     QStyleOptionViewItem cellule(option);
     if (LigneEnRouge(index.row())) {
-        // The current quantity cell is drawn highlighted: red there too.
         cellule.palette.setColor(QPalette::Text, Qt::red);
-        cellule.palette.setColor(QPalette::HighlightedText, Qt::red);
+        cellule.palette.setColor(QPalette::Highlight, CouleurSelectionRouge);
+        cellule.palette.setColor(QPalette::HighlightedText, Qt::white);
     }
     dessin->Peindre(peintre, cellule, index);
+}
+
+bool TFicheQuincaillerieDetail::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == ui->sgListe && evenement->type() == QEvent::KeyPress) {
+        const auto *touche = static_cast<QKeyEvent *>(evenement);
+        if (touche->modifiers() == Qt::NoModifier && touche->key() == Qt::Key_Insert) {
+            ui->btnAjouter->click();
+            return true;
+        }
+        if (touche->modifiers() == Qt::NoModifier && touche->key() == Qt::Key_Delete) {
+            ui->btnSupprimer->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 bool TFicheQuincaillerieDetail::LigneEnRouge(int rangee) const

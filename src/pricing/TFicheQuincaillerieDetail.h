@@ -80,6 +80,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int resultat) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     TDMPose &m_dm;

@@ -2,7 +2,6 @@
 
 #include "ui_TFicheTarifChoix.h"
 
-#include "catalogue/TObjectCode.h"
 #include "model/TMenuiserie.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
@@ -12,31 +11,11 @@
 
 #include <QHash>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QShowEvent>
+#include <QTableView>
 
 namespace {
 enum Colonne { ColonneTarif, ColonnePrix, ColonneMotif };
-
-// A row whose reason, when the filters would have left its tariff out, is its "Motif" cell, its
-// tooltip and its accessible description, and greys it. Answered from one text held by the row
-// rather than set in each role: a list "Sans filtrage" holds thousands of rows.
-class TLigneTarif : public QTreeWidgetItem {
-public:
-    QString motif;
-
-    QVariant data(int colonne, int role) const override
-    {
-        if (!motif.isEmpty()) {
-            if ((role == Qt::DisplayRole && colonne == ColonneMotif) || role == Qt::ToolTipRole ||
-                role == Qt::AccessibleDescriptionRole)
-                return motif;
-            if (role == Qt::ForegroundRole && treeWidget())
-                return treeWidget()->palette().brush(QPalette::PlaceholderText);
-        }
-        return QTreeWidgetItem::data(colonne, role);
-    }
-};
 
 // A dialog opened without an item lists as for an item without any property.
 const TMenuiserie &menuiserieVide()
@@ -61,25 +40,29 @@ TFicheTarifChoix::TFicheTarifChoix(TDMPose &dm, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    liste = new TListeChoix(
+        ui->lvListe,
+        {{QStringLiteral("Tarif")},
+         {QStringLiteral("Prix"), TColonne::Nombre, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Motif")}},
+        ui->edtRecherche, ui->lblCompte);
+    // The tariffs' own order until the user sorts them by a column.
+    liste->Trier(-1);
     ui->lvListe->setColumnWidth(ColonneTarif, 650);
     ui->lvListe->setColumnWidth(ColonnePrix, 85);
-    ui->lvListe->setColumnWidth(ColonneMotif, 300);
-    ui->lvListe->header()->setStretchLastSection(false);
-    ui->lvListe->header()->setSectionsMovable(false);
-    GarderSelectionVisible(ui->lvListe);
-    ui->lvListe->viewport()->installEventFilter(this);
+    // The keys move in the list at once, from the row preselected.
+    ui->lvListe->setFocus();
 
-    connect(ui->lvListe, &QTreeWidget::itemDoubleClicked, this,
+    connect(liste, &TListeChoix::choisie, this,
+            Gestionnaire(this, &TFicheTarifChoix::lvListeDblClick));
+    connect(liste, &TListeChoix::rienAChoisir, this,
             Gestionnaire(this, &TFicheTarifChoix::lvListeDblClick));
     connect(ui->cbSansFiltrage, &QCheckBox::toggled, this,
             Gestionnaire(this, &TFicheTarifChoix::cbSansFiltrageClick));
     connect(ui->btnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFicheTarifChoix::~TFicheTarifChoix()
-{
-    ViderListe(ui->lvListe);
-}
+TFicheTarifChoix::~TFicheTarifChoix() = default;
 
 void TFicheTarifChoix::showEvent(QShowEvent *event)
 {
@@ -104,90 +87,44 @@ void TFicheTarifChoix::FormActivate()
 
 void TFicheTarifChoix::RemplirListe()
 {
-    ViderListe(ui->lvListe);
-    const QVector<TTarifOffert> tarifs = TarifsOfferts(
-        m_dm, idPose, menuiserie ? *menuiserie : menuiserieVide(), ui->cbSansFiltrage->isChecked());
-
-    QList<QTreeWidgetItem *> lignes;
-    lignes.reserve(tarifs.size());
-    QTreeWidgetItem *choisie = nullptr;
-    // The tariffs of a grid share a few prices: each is written once. Every row is a copy of
-    // one whose price is already aligned and whose two texts exist, so that setting them
-    // replaces a value rather than growing the row.
+    tarifs = TarifsOfferts(m_dm, idPose, menuiserie ? *menuiserie : menuiserieVide(),
+                           ui->cbSansFiltrage->isChecked());
+    QVector<TRangee> rangees;
+    rangees.reserve(tarifs.size());
+    // The tariffs of a grid share a few prices: each is written once.
     QHash<double, QString> prixEcrits;
-    TLigneTarif modele;
-    modele.setTextAlignment(ColonnePrix, Qt::AlignRight | Qt::AlignVCenter);
-    modele.setText(ColonneTarif, QString());
-    modele.setText(ColonnePrix, QString());
     for (const TTarifOffert &tarif : tarifs) {
-        auto *ligne = new TLigneTarif(modele);
-        ligne->motif = tarif.motif;
-        ligne->setText(ColonneTarif, tarif.libelle);
+        QString prix;
         if (!tarif.prixNul) {
-            auto prix = prixEcrits.constFind(tarif.prix);
-            if (prix == prixEcrits.constEnd())
-                prix = prixEcrits.insert(tarif.prix, FormatMontant(tarif.prix));
-            ligne->setText(ColonnePrix, *prix);
-            // The catalogue's price itself, for the choice.
-            ligne->setData(ColonnePrix, Qt::UserRole, tarif.prix);
+            auto ecrit = prixEcrits.constFind(tarif.prix);
+            if (ecrit == prixEcrits.constEnd())
+                ecrit = prixEcrits.insert(tarif.prix, FormatMontant(tarif.prix));
+            prix = *ecrit;
         }
-        AttacherCode(ligne, tarif.idTarif);
-        if (!idTarif.isEmpty() && tarif.idTarif == idTarif)
-            choisie = ligne;
-        lignes.append(ligne);
+        rangees.append({tarif.idTarif, {tarif.libelle, prix, tarif.motif}, tarif.motif});
     }
-    ui->lvListe->addTopLevelItems(lignes);
-    if (choisie) {
-        ui->lvListe->setCurrentItem(choisie);
-        ui->lvListe->scrollToItem(choisie);
-    }
+    liste->Remplacer(std::move(rangees), idTarif);
 }
 
 void TFicheTarifChoix::lvListeDblClick()
 {
-    const QList<QTreeWidgetItem *> selection = ui->lvListe->selectedItems();
-    if (selection.isEmpty()) {
+    const int rangee = liste->RangeeChoisie();
+    if (rangee < 0) {
         ShowMessage(QStringLiteral("Veuillez sélectionner un tarif"));
         return;
     }
-    const QTreeWidgetItem *ligne = selection.first();
-    idTarif = CodeDe(ObjetDe(ligne));
-    libelle = ligne->text(ColonneTarif);
+    const TTarifOffert &tarif = tarifs.at(rangee);
+    idTarif = tarif.idTarif;
+    libelle = tarif.libelle;
     // The catalogue's price, not the text shown; a tariff without one gives 0.
-    prix = ligne->data(ColonnePrix, Qt::UserRole).toDouble();
+    prix = tarif.prixNul ? 0 : tarif.prix;
     accept();
 }
 
 void TFicheTarifChoix::cbSansFiltrageClick()
 {
+    // The row chosen stays chosen when it is still listed.
+    const QString courant = liste->CodeChoisi();
     RemplirListe();
-}
-
-void TFicheTarifChoix::FormClose()
-{
-    // Only the objects go: the rows may still be in the middle of the click that closed us.
-    for (int i = 0; i < ui->lvListe->topLevelItemCount(); ++i)
-        ViderObjet(ui->lvListe->topLevelItem(i));
-}
-
-void TFicheTarifChoix::done(int resultat)
-{
-    FormClose();
-    QDialog::done(resultat);
-}
-
-bool TFicheTarifChoix::eventFilter(QObject *objet, QEvent *evenement)
-{
-    // A click on the empty part of the list leaves no row selected, as on Windows; a double click
-    // there is a double click in the list too, which then has nothing to choose.
-    if (objet == ui->lvListe->viewport() && (evenement->type() == QEvent::MouseButtonPress ||
-                                             evenement->type() == QEvent::MouseButtonDblClick)) {
-        const auto *souris = static_cast<QMouseEvent *>(evenement);
-        if (!ui->lvListe->itemAt(souris->position().toPoint())) {
-            ui->lvListe->clearSelection();
-            if (evenement->type() == QEvent::MouseButtonDblClick)
-                ExecuterGestionnaire([this] { lvListeDblClick(); });
-        }
-    }
-    return QDialog::eventFilter(objet, evenement);
+    liste->SelectionnerCode(courant.isEmpty() ? idTarif : courant);
 }

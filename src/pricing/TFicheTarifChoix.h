@@ -1,12 +1,15 @@
 #pragma once
 
+#include "pricing/ContraintesCategorie.h"
+
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
-class QTreeWidgetItem;
 class TDMPose;
+class TListeChoix;
 class TMenuiserie;
 
 namespace Ui {
@@ -14,8 +17,9 @@ class TFicheTarifChoix;
 }
 
 // Choice of a general tariff of one installation type for a joinery item. Only the categories
-// that suit the item are listed, unless "Sans filtrage" is checked. A double click on a row
-// chooses it and closes the dialog with the OK result.
+// that suit the item are listed, unless "Sans filtrage" is checked, which lists the others greyed
+// with their reason. Enter or a double click on a row chooses it and closes the dialog with the OK
+// result; Escape closes it without a choice.
 class TFicheTarifChoix : public QDialog {
     Q_OBJECT
 public:
@@ -37,19 +41,21 @@ public:
     // shown. Raises EConvertError when HAUTEUR, LARGEUR or VANTAIL is not a whole number.
     void FormActivate();
     void RemplirListe();
+    // The choice of the selected row (Enter or a double click); without one, asks for one.
     void lvListeDblClick();
     void cbSansFiltrageClick();
-    void FormClose();
 
     std::unique_ptr<Ui::TFicheTarifChoix> ui;
+    const TListeChoix &Liste() const { return *liste; }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void done(int resultat) override;
-    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     TDMPose &m_dm;
+    TListeChoix *liste;
+    // The tariffs listed, in the order of the list's rows before any sort.
+    QVector<TTarifOffert> tarifs;
     const TMenuiserie *menuiserie = nullptr;
     QString idPose;
     QString idTarif;

@@ -181,10 +181,13 @@ private:
         utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [=](QDialog &d) {
             auto &choix = static_cast<TFicheTarifChoix &>(d);
             choix.ui->cbSansFiltrage->setChecked(true);
-            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
+            QTableView &liste = *choix.ui->lvListe;
+            const QModelIndexList trouvees = liste.model()->match(
+                liste.model()->index(0, 0), Qt::DisplayRole, libelle, 1, Qt::MatchExactly);
             if (trouvees.isEmpty())
                 return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
+            liste.selectionModel()->setCurrentIndex(
+                trouvees.constFirst(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             choix.lvListeDblClick();
             return choix.result();
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueTemporaire.h"
+#include "ChoixDeTest.h"
 #include "DevisDeTest.h"
 #include "UtilisateurScripte.h"
 
@@ -29,10 +30,8 @@ inline void ChoisirPose(UtilisateurScripte &utilisateur, const QString &libelle)
 {
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [libelle](QDialog &d) {
         auto &choix = static_cast<TFichePoseChoix &>(d);
-        const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
-        if (trouvees.isEmpty())
+        if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
             return int(QDialog::Rejected);
-        choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
         choix.btnValiderClick();
         return choix.result();
     });

@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ChoixDeTest.h"
 #include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
@@ -98,19 +99,6 @@ void remplirCatalogueTarifs(CatalogueTemporaire &c)
                    QString::fromLatin1(tarif) + u')');
 }
 
-QStringList selection(const QTreeWidget &liste)
-{
-    QStringList resultat;
-    for (const QTreeWidgetItem *ligne : liste.selectedItems())
-        resultat << ligne->text(0);
-    return resultat;
-}
-
-QPoint centreLigne(const QTreeWidget &liste, int index)
-{
-    return liste.visualItemRect(liste.topLevelItem(index)).center();
-}
-
 void insererPose(CatalogueTemporaire &c, int id, const QString &libelle)
 {
     c.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle) VALUES (%1, %2)")
@@ -138,11 +126,15 @@ private slots:
     void choixDuPrix();
     void doubleClicSansSelection();
     void preselectionDuTarif();
+    void rechercheDesTarifs_data();
+    void rechercheDesTarifs();
+    void triDesTarifs();
     void choixPose_data();
     void choixPose();
     void choixPoseCatalogueVide();
     void poseursParNom();
-    void clicSurLaZoneVideDesPoseurs();
+    void poseurPreselectionne();
+    void doubleClicSurLaZoneVideDesPoseurs();
     void captures();
 
 private:
@@ -445,7 +437,7 @@ void TestChoix::dimensionNonEntiereArreteActivation()
     int rangees = -1;
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
         dialogue.show();
-        rangees = static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe->topLevelItemCount();
+        rangees = NombreDeLignes(*static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe);
         return int(QDialog::Rejected);
     });
     ExecuterModal(fiche);
@@ -469,7 +461,7 @@ void TestChoix::choixDuPrix_data()
     QTest::newRow("prix zéro") << QVariant(0.0) << QStringLiteral("0,00") << 0.0;
 }
 
-// A double click on a row chooses it: identifier, caption and the displayed price.
+// A double click on a row chooses it: identifier, caption and the catalogue's price.
 void TestChoix::choixDuPrix()
 {
     QFETCH(QVariant, prixCatalogue);
@@ -486,32 +478,27 @@ void TestChoix::choixDuPrix()
                            .arg(prixCatalogue.isNull()
                                     ? QStringLiteral("NULL")
                                     : QString::number(prixCatalogue.toDouble(), 'g', 17)));
-    const int objetsAvant = NombreObjetsCode();
     TMenuiserie menuiserie;
-    {
-        TFicheTarifChoix fiche(catalogue.dm);
-        fiche.SetMenuiserie(menuiserie);
-        fiche.SetIdPose(QStringLiteral("3"));
-        QString vue;
-        utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
-            dialogue.show();
-            QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
-            vue = LignesDeListe(liste).join(u';');
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centreLigne(liste, 0));
-            QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, centreLigne(liste, 0));
-            return dialogue.result();
-        });
-        QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
-        QCOMPARE(vue, QStringLiteral("42|Volet battant 2 vantaux|") + cellule + u'|');
-        QCOMPARE(fiche.GetIdTarif(), QStringLiteral("42"));
-        QCOMPARE(fiche.GetLibelle(), QStringLiteral("Volet battant 2 vantaux"));
-        QCOMPARE(fiche.GetPrix(), prixChoisi);
-        // Closing freed the rows' objects.
-        QCOMPARE(NombreObjetsCode(), objetsAvant);
-    }
-    QCOMPARE(NombreObjetsCode(), objetsAvant);
+    TFicheTarifChoix fiche(catalogue.dm);
+    fiche.SetMenuiserie(menuiserie);
+    fiche.SetIdPose(QStringLiteral("3"));
+    QString vue;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
+        dialogue.show();
+        QTableView &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
+        vue = LignesDeListe(liste).join(u';');
+        DoubleCliquerLigne(liste, QStringLiteral("Volet battant 2 vantaux"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
+    QCOMPARE(vue, QStringLiteral("42|Volet battant 2 vantaux|") + cellule + u'|');
+    QCOMPARE(fiche.GetIdTarif(), QStringLiteral("42"));
+    QCOMPARE(fiche.GetLibelle(), QStringLiteral("Volet battant 2 vantaux"));
+    QCOMPARE(fiche.GetPrix(), prixChoisi);
 }
 
+// Nothing selected, a double click on the empty part of the list or Enter asks for a row and the
+// dialog stays open.
 void TestChoix::doubleClicSansSelection()
 {
     CatalogueTemporaire catalogue;
@@ -525,9 +512,10 @@ void TestChoix::doubleClicSansSelection()
     int rangees = 0;
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
         dialogue.show();
-        QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
-        rangees = liste.topLevelItemCount();
-        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVide(liste));
+        QTableView &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
+        rangees = NombreDeLignes(liste);
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVideDeLaVue(liste));
+        QTest::keyClick(&liste, Qt::Key_Return);
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
         QTest::mouseClick(static_cast<TFicheTarifChoix &>(dialogue).ui->btnFermer, Qt::LeftButton);
@@ -535,7 +523,7 @@ void TestChoix::doubleClicSansSelection()
     });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Rejected));
     QVERIFY(rangees > 0);
-    QCOMPARE(messages, QStringList{QStringLiteral("Veuillez sélectionner un tarif")});
+    QCOMPARE(messages, QStringList(2, QStringLiteral("Veuillez sélectionner un tarif")));
     QVERIFY(ouverte);
     QCOMPARE(fiche.GetIdTarif(), QString());
 }
@@ -551,30 +539,152 @@ void TestChoix::preselectionDuTarif()
     fiche.SetMenuiserie(menuiserie);
     fiche.SetIdPose(QStringLiteral("1"));
     fiche.SetIdTarif(QStringLiteral("8"));
-    QStringList selectionnes;
+    QString selectionne;
+    QString courante;
     QStringList messages;
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
         dialogue.show();
-        QTreeWidget &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
-        selectionnes = selection(liste);
-        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVide(liste));
+        QTableView &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
+        selectionne = SelectionDeListe(liste);
+        courante = liste.currentIndex().data().toString();
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, ZoneVideDeLaVue(liste));
         messages = utilisateur.prendreMessages();
-        if (dialogue.isVisible()) {
-            const QModelIndex huit = liste.indexFromItem(
-                liste.findItems(QStringLiteral("Porte d'entrée standard"), Qt::MatchExactly)
-                    .constFirst());
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {},
-                              liste.visualRect(huit).center());
-            QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {},
-                               liste.visualRect(huit).center());
-        }
+        if (dialogue.isVisible())
+            DoubleCliquerLigne(liste, QStringLiteral("Porte d'entrée standard"));
         return dialogue.result();
     });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
-    QCOMPARE(selectionnes, QStringList{QStringLiteral("Porte d'entrée standard")});
+    QCOMPARE(selectionne, QStringLiteral("Porte d'entrée standard"));
+    // The keys start from it.
+    QCOMPARE(courante, selectionne);
     QCOMPARE(messages, QStringList{QStringLiteral("Veuillez sélectionner un tarif")});
     QCOMPARE(fiche.GetIdTarif(), QStringLiteral("8"));
     QCOMPARE(fiche.GetPrix(), 380.0);
+}
+
+void TestChoix::rechercheDesTarifs_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QStringList>("restes");
+    QTest::addColumn<QString>("compte");
+    QTest::addColumn<QString>("choisi"); // by Enter, "" for none
+
+    // Nothing typed, nothing is selected yet: Enter asks for a row.
+    QTest::newRow("rien") << QString()
+                          << QStringList{QStringLiteral("Volet roulant motorisé"),
+                                         QStringLiteral("Fenêtre 2 vantaux"),
+                                         QStringLiteral("Fenêtre"),
+                                         QStringLiteral("Porte d'entrée standard"),
+                                         QStringLiteral("Fenêtre grande hauteur")}
+                          << QString() << QString();
+    // Accents and case aside, in any column: "fenetre" finds "Fenêtre".
+    QTest::newRow("sans accent") << QStringLiteral("fenetre")
+                                 << QStringList{QStringLiteral("Fenêtre 2 vantaux"),
+                                                QStringLiteral("Fenêtre"),
+                                                QStringLiteral("Fenêtre grande hauteur")}
+                                 << QStringLiteral("3 sur 5")
+                                 << QStringLiteral("Fenêtre 2 vantaux");
+    QTest::newRow("majuscules accentuées")
+        << QStringLiteral("ENTRÉE") << QStringList{QStringLiteral("Porte d'entrée standard")}
+        << QStringLiteral("1 sur 5") << QStringLiteral("Porte d'entrée standard");
+    QTest::newRow("un prix") << QStringLiteral("150,")
+                             << QStringList{QStringLiteral("Volet roulant motorisé")}
+                             << QStringLiteral("1 sur 5")
+                             << QStringLiteral("Volet roulant motorisé");
+    QTest::newRow("aucun") << QStringLiteral("zinc") << QStringList() << QStringLiteral("0 sur 5")
+                           << QString();
+}
+
+// What is typed in "Rechercher" keeps the rows holding it, as it is typed; Enter then chooses the
+// first of them.
+void TestChoix::rechercheDesTarifs()
+{
+    QFETCH(QString, saisie);
+    QFETCH(QStringList, restes);
+    QFETCH(QString, compte);
+    QFETCH(QString, choisi);
+
+    CatalogueTemporaire catalogue;
+    remplirCatalogueTarifs(catalogue);
+    TMenuiserie menuiserie;
+    donnerProprietes(menuiserie, {QStringLiteral("VANTAIL=2"), QStringLiteral("HAUTEUR=2100")});
+    TFicheTarifChoix fiche(catalogue.dm);
+    fiche.SetMenuiserie(menuiserie);
+    fiche.SetIdPose(QStringLiteral("1"));
+    QStringList vues;
+    QString compteVu;
+    QStringList messages;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
+        dialogue.show();
+        auto &f = static_cast<TFicheTarifChoix &>(dialogue);
+        QTest::keyClicks(f.ui->edtRecherche, saisie);
+        vues = TextesDeLaVue(*f.ui->lvListe);
+        compteVu = f.ui->lblCompte->text();
+        QTest::keyClick(f.ui->edtRecherche, Qt::Key_Return);
+        messages = utilisateur.prendreMessages();
+        return dialogue.result();
+    });
+    const int resultat = ExecuterModal(fiche);
+    QCOMPARE(vues, restes);
+    QCOMPARE(compteVu, compte);
+    QCOMPARE(resultat, int(choisi.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(fiche.GetLibelle(), choisi);
+    QCOMPARE(messages, choisi.isEmpty()
+                           ? QStringList{QStringLiteral("Veuillez sélectionner un tarif")}
+                           : QStringList());
+}
+
+// A click on a header sorts by its column: labels in French order (the accent beside its letter,
+// case aside), prices as numbers; the choice is the row's, whatever the order.
+void TestChoix::triDesTarifs()
+{
+    CatalogueTemporaire catalogue;
+    catalogue.executer(QStringLiteral("INSERT INTO CategorieType (IdCategorieType, Libelle, "
+                                      "KestrovaLibelle) VALUES (1, 'Store', '10700')"));
+    const char *const categories[] = {"(1, 'Zinc', 1)", "(2, 'Écran', 1)", "(3, 'ecran', 1)",
+                                      "(4, 'étage', 1)"};
+    for (const char *categorie : categories)
+        catalogue.executer(QStringLiteral("INSERT INTO Categorie (IdCategorie, Libelle, "
+                                          "IdCategorieType) VALUES ") +
+                           QString::fromUtf8(categorie));
+    // Prices whose texts sort otherwise than their values: 9,00 < 85,00 < 120,00 < 1000,00.
+    const char *const tarifs[] = {"(1, 1, 1, 0, 120)", "(2, 1, 2, 0, 9)", "(3, 1, 3, 0, 1000)",
+                                  "(4, 1, 4, 0, 85)"};
+    for (const char *tarif : tarifs)
+        catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, "
+                                          "IdPoseur, Prix) VALUES ") +
+                           QString::fromLatin1(tarif));
+    TMenuiserie menuiserie;
+    TFicheTarifChoix fiche(catalogue.dm);
+    fiche.SetMenuiserie(menuiserie);
+    fiche.SetIdPose(QStringLiteral("1"));
+    QStringList ordres[3];
+    utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
+        dialogue.show();
+        QTableView &liste = *static_cast<TFicheTarifChoix &>(dialogue).ui->lvListe;
+        ordres[0] = TextesDeLaVue(liste);
+        QHeaderView *entete = liste.horizontalHeader();
+        for (int colonne : {0, 1}) {
+            QTest::mouseClick(
+                entete->viewport(), Qt::LeftButton, {},
+                QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+            ordres[colonne + 1] = TextesDeLaVue(liste);
+        }
+        DoubleCliquerLigne(liste, QStringLiteral("Store étage"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
+    // Opened in the tariffs' own order.
+    QCOMPARE(ordres[0],
+             (QStringList{QStringLiteral("Store Zinc"), QStringLiteral("Store Écran"),
+                          QStringLiteral("Store ecran"), QStringLiteral("Store étage")}));
+    // The bare letter before the accented one, case aside; "Zinc" last, not first as in bytes.
+    QCOMPARE(ordres[1], (QStringList{QStringLiteral("Store ecran"), QStringLiteral("Store Écran"),
+                                     QStringLiteral("Store étage"), QStringLiteral("Store Zinc")}));
+    QCOMPARE(ordres[2], (QStringList{QStringLiteral("Store Écran"), QStringLiteral("Store étage"),
+                                     QStringLiteral("Store Zinc"), QStringLiteral("Store ecran")}));
+    QCOMPARE(fiche.GetIdTarif(), QStringLiteral("4"));
+    QCOMPARE(fiche.GetPrix(), 85.0);
 }
 
 void TestChoix::choixPose_data()
@@ -590,6 +700,8 @@ void TestChoix::choixPose_data()
     QTest::newRow("identifiant disparu") << QStringLiteral("99") << QString() << QString();
 }
 
+// The installation types in French order of their labels ("Écran" among the e, not after "Z"),
+// each with its icon; the one given preselected, and "Valider" takes it.
 void TestChoix::choixPose()
 {
     QFETCH(QString, idEntree);
@@ -600,6 +712,7 @@ void TestChoix::choixPose()
     insererPose(catalogue, 1, QStringLiteral("Pose en rénovation"));
     insererPose(catalogue, 2, QStringLiteral("Dépose totale"));
     insererPose(catalogue, 3, QStringLiteral("Pose en neuf"));
+    insererPose(catalogue, 4, QStringLiteral("Écran de pose"));
     TFichePoseChoix fiche(catalogue.dm);
     fiche.SetIdPose(idEntree);
     fiche.SetImages({fiche.style()->standardIcon(QStyle::SP_DirHomeIcon)});
@@ -612,12 +725,15 @@ void TestChoix::choixPose()
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [&](QDialog &dialogue) {
         auto &f = static_cast<TFichePoseChoix &>(dialogue);
         dialogue.show();
-        for (int i = 0; i < f.ui->lvListe->count(); ++i) {
-            libelles << f.ui->lvListe->item(i)->text();
-            iconesPresentes = iconesPresentes && !f.ui->lvListe->item(i)->icon().isNull();
-        }
-        const auto choisies = f.ui->lvListe->selectedItems();
-        preselectionVue = choisies.isEmpty() ? QString() : choisies.first()->text();
+        libelles = TextesDeLaVue(*f.ui->lvListe);
+        for (int i = 0; i < f.ui->lvListe->model()->rowCount(); ++i)
+            iconesPresentes = iconesPresentes && !f.ui->lvListe->model()
+                                                      ->index(i, 0)
+                                                      .data(Qt::DecorationRole)
+                                                      .value<QIcon>()
+                                                      .isNull();
+        const QModelIndexList choisies = f.ui->lvListe->selectionModel()->selectedIndexes();
+        preselectionVue = choisies.isEmpty() ? QString() : choisies.first().data().toString();
         QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         messages = utilisateur.prendreMessages();
         if (dialogue.isVisible())
@@ -625,8 +741,9 @@ void TestChoix::choixPose()
         return dialogue.result();
     });
     const int resultat = ExecuterModal(fiche);
-    QCOMPARE(libelles, (QStringList{QStringLiteral("Dépose totale"), QStringLiteral("Pose en neuf"),
-                                    QStringLiteral("Pose en rénovation")}));
+    QCOMPARE(libelles,
+             (QStringList{QStringLiteral("Dépose totale"), QStringLiteral("Écran de pose"),
+                          QStringLiteral("Pose en neuf"), QStringLiteral("Pose en rénovation")}));
     QVERIFY(iconesPresentes);
     QCOMPARE(preselectionVue, preselection);
     if (idChoisi.isEmpty()) {
@@ -650,7 +767,7 @@ void TestChoix::choixPoseCatalogueVide()
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [&](QDialog &dialogue) {
         auto &f = static_cast<TFichePoseChoix &>(dialogue);
         dialogue.show();
-        entrees = f.ui->lvListe->count();
+        entrees = f.ui->lvListe->model()->rowCount();
         QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
@@ -663,49 +780,75 @@ void TestChoix::choixPoseCatalogueVide()
     QVERIFY(ouverte);
 }
 
-// Listed by name whatever their code, with the cells in the columns' order; a click on a row
-// chooses it at once.
-void TestChoix::poseursParNom()
+namespace {
+// Installers whose names sort otherwise in French than in bytes: "Écran" and "étage" among the e,
+// "ecran" beside "Écran", all before "Zinc".
+void insererPoseurs(CatalogueTemporaire &catalogue)
 {
-    CatalogueTemporaire catalogue;
     const char *const poseurs[] = {
-        "5, 'A01', 'Lefèvre Pose', '12 rue des Tilleuls', 'ZA du Moulin', '44300', 'Nantes', "
+        "5, 'A01', 'Zinc Pose', '12 rue des Tilleuls', 'ZA du Moulin', '44300', 'Nantes', "
         "'81234567800015', 'E-E1'",
-        "6, 'Z99', 'Atelier Garnier', '5 impasse des Acacias', '', '49000', 'Angers', "
+        "6, 'Z99', 'Écran Garnier', '5 impasse des Acacias', '', '49000', 'Angers', "
         "'52345678900021', 'E-E2'",
-        "7, 'M50', 'Bernard Habitat', '28 avenue de la Gare', 'Bâtiment B', '85000', "
-        "'La Roche-sur-Yon', '43456789000034', NULL"};
+        "7, 'M50', 'étage Habitat', '28 avenue de la Gare', 'Bâtiment B', '85000', "
+        "'La Roche-sur-Yon', '43456789000034', NULL",
+        "8, 'B20', 'ecran Menuiserie', '', '', '', '', '', ''"};
     for (const char *poseur : poseurs)
         catalogue.executer(QStringLiteral("INSERT INTO Poseur (IdPoseur, Code, Nom, Rue1, Rue2, "
                                           "Cp, Ville, Siret, RGE) VALUES (") +
                            QString::fromUtf8(poseur) + u')');
-    const int objetsAvant = NombreObjetsCode();
-    {
-        TFichePoseurChoix fiche(catalogue.dm);
-        fiche.SetIdPoseur(QStringLiteral("5")); // nothing is preselected from it
-        const QStringList attendues = {
-            QStringLiteral("6|Z99|Atelier Garnier|5 impasse des Acacias||49000|Angers|E-E2|"
-                           "52345678900021"),
-            QStringLiteral("7|M50|Bernard Habitat|28 avenue de la Gare|Bâtiment B|85000|"
-                           "La Roche-sur-Yon||43456789000034"),
-            QStringLiteral("5|A01|Lefèvre Pose|12 rue des Tilleuls|ZA du Moulin|44300|Nantes|E-E1|"
-                           "81234567800015")};
-        QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
-        QCOMPARE(selection(*fiche.ui->lvListe), QStringList());
+}
+} // namespace
 
-        utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [&](QDialog &dialogue) {
-            dialogue.show();
-            QTreeWidget &liste = *static_cast<TFichePoseurChoix &>(dialogue).ui->lvListe;
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centreLigne(liste, 1));
+// Listed by name in French order on either engine, whatever their code, with the cells in the
+// columns' order; a double click on a row chooses it.
+void TestChoix::poseursParNom()
+{
+    CatalogueTemporaire catalogue;
+    insererPoseurs(catalogue);
+    TFichePoseurChoix fiche(catalogue.dm);
+    // "Écran Garnier" before "ecran Menuiserie": the accent counts only between equal names.
+    const QStringList attendues = {
+        QStringLiteral("6|Z99|Écran Garnier|5 impasse des Acacias||49000|Angers|E-E2|"
+                       "52345678900021"),
+        QStringLiteral("8|B20|ecran Menuiserie||||||"),
+        QStringLiteral("7|M50|étage Habitat|28 avenue de la Gare|Bâtiment B|85000|"
+                       "La Roche-sur-Yon||43456789000034"),
+        QStringLiteral("5|A01|Zinc Pose|12 rue des Tilleuls|ZA du Moulin|44300|Nantes|E-E1|"
+                       "81234567800015")};
+    QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QString());
+
+    utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [&](QDialog &dialogue) {
+        dialogue.show();
+        QTableView &liste = *static_cast<TFichePoseurChoix &>(dialogue).ui->lvListe;
+        // A click selects without choosing.
+        CliquerLigne(liste, QStringLiteral("Z99"));
+        if (!dialogue.isVisible())
             return dialogue.result();
-        });
-        QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
-        QCOMPARE(fiche.GetIdPoseur(), QStringLiteral("7"));
-    }
-    QCOMPARE(NombreObjetsCode(), objetsAvant);
+        DoubleCliquerLigne(liste, QStringLiteral("M50"));
+        return dialogue.result();
+    });
+    QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
+    QCOMPARE(fiche.GetIdPoseur(), QStringLiteral("7"));
 }
 
-void TestChoix::clicSurLaZoneVideDesPoseurs()
+// The line's installer is the row selected, and the current one the keys start from.
+void TestChoix::poseurPreselectionne()
+{
+    CatalogueTemporaire catalogue;
+    insererPoseurs(catalogue);
+    TFichePoseurChoix fiche(catalogue.dm);
+    fiche.SetIdPoseur(QStringLiteral("7"));
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("M50"));
+    QCOMPARE(fiche.ui->lvListe->currentIndex().data().toString(), QStringLiteral("M50"));
+    fiche.SetIdPoseur(QStringLiteral("99"));
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QString());
+}
+
+// A double click on the empty part of the list, once a row was selected from the keyboard,
+// chooses nothing: it asks for an installer, and the dialog stays open.
+void TestChoix::doubleClicSurLaZoneVideDesPoseurs()
 {
     CatalogueTemporaire catalogue;
     catalogue.executer(
@@ -716,9 +859,9 @@ void TestChoix::clicSurLaZoneVideDesPoseurs()
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [&](QDialog &dialogue) {
         dialogue.show();
         auto &f = static_cast<TFichePoseurChoix &>(dialogue);
-        // A row selected from the keyboard is not chosen by a click beside it.
-        f.ui->lvListe->setCurrentItem(f.ui->lvListe->topLevelItem(0));
-        QTest::mouseClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, ZoneVide(*f.ui->lvListe));
+        QTest::keyClick(f.ui->lvListe, Qt::Key_Down);
+        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
+                           ZoneVideDeLaVue(*f.ui->lvListe));
         messages = utilisateur.prendreMessages();
         ouverte = dialogue.isVisible();
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
@@ -744,9 +887,11 @@ void TestChoix::captures()
     tarifs.SetIdPose(QStringLiteral("1"));
     tarifs.show();
     QTest::mouseClick(tarifs.ui->cbSansFiltrage, Qt::LeftButton);
-    QVERIFY(tarifs.ui->lvListe->topLevelItemCount() > 5);
-    tarifs.ui->lvListe->setCurrentItem(tarifs.ui->lvListe->topLevelItem(2));
+    QVERIFY(NombreDeLignes(*tarifs.ui->lvListe) > 5);
+    tarifs.ui->lvListe->selectRow(2);
     QVERIFY(!CapturerFenetre(tarifs, QStringLiteral("TFicheTarifChoix")).isEmpty());
+    QTest::keyClicks(tarifs.ui->edtRecherche, QStringLiteral("fenetre"));
+    QVERIFY(!CapturerFenetre(tarifs, QStringLiteral("TFicheTarifChoix_recherche")).isEmpty());
 
     TFichePoseChoix poses(catalogue.dm);
     poses.SetImages({poses.style()->standardIcon(QStyle::SP_DirHomeIcon)});
@@ -756,7 +901,7 @@ void TestChoix::captures()
 
     TFichePoseurChoix poseurs(catalogue.dm);
     poseurs.show();
-    QVERIFY(poseurs.ui->lvListe->topLevelItemCount() >= 3);
+    QVERIFY(NombreDeLignes(*poseurs.ui->lvListe) >= 3);
     QVERIFY(!CapturerFenetre(poseurs, QStringLiteral("TFichePoseurChoix")).isEmpty());
 }
 

@@ -103,7 +103,8 @@ private slots:
     void modifierMontreTousLesMontants();
     void supprimer_data();
     void supprimer();
-    void supprimerToutSansQuestion();
+    void supprimerToutApresQuestion_data();
+    void supprimerToutApresQuestion();
     void commandesSansSelection();
     void deselectionDeLaLigne();
     void poseurAffecteATousLesTarifsSansPoseur_data();
@@ -138,10 +139,8 @@ private:
             auto &choix = static_cast<TFicheTarifChoix &>(d);
             d.show();
             choix.ui->cbSansFiltrage->setChecked(true);
-            const auto trouvees = choix.ui->lvListe->findItems(libelle, Qt::MatchExactly);
-            if (trouvees.isEmpty())
+            if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
                 return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
             choix.lvListeDblClick();
             return choix.result();
         });
@@ -153,10 +152,8 @@ private:
     {
         utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [=](QDialog &d) {
             auto &choix = static_cast<TFichePoseurChoix &>(d);
-            const auto trouvees = choix.ui->lvListe->findItems(code, Qt::MatchExactly, 0);
-            if (trouvees.isEmpty())
+            if (!SelectionnerTexte(*choix.ui->lvListe, code))
                 return int(QDialog::Rejected);
-            choix.ui->lvListe->setCurrentItem(trouvees.constFirst());
             choix.lvListeClick();
             return choix.result();
         });
@@ -427,18 +424,38 @@ void TestCommandes::supprimer()
     }
 }
 
-void TestCommandes::supprimerToutSansQuestion()
+void TestCommandes::supprimerToutApresQuestion_data()
 {
+    QTest::addColumn<bool>("oui");
+    QTest::newRow("oui") << true;
+    QTest::newRow("non") << false;
+}
+
+// Removing every line asks first, Non being the answer of a hurried Enter; Non keeps them.
+void TestCommandes::supprimerToutApresQuestion()
+{
+    QFETCH(bool, oui);
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     auto fiche = ouvrir(
         c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
                                ligne("1", "100", "1", "Lefèvre", "70") + ligne("13", "200"))));
+    utilisateur.repondre(oui);
     cliquer(fiche->ui->btnSupprimerTout);
-    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), 0);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), 0);
-    QVERIFY(!fiche->TarifCourant());
-    QVERIFY(fiche->ui->edtPoseur->text().isEmpty());
-    QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("0,00"));
+    const QString question = QStringLiteral("Supprimer les 2 lignes de la menuiserie ?");
+    QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
+    QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), oui ? 0 : 2);
+    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), oui ? 0 : 2);
+    QCOMPARE(fiche->TarifCourant() == nullptr, oui);
+    QCOMPARE(fiche->ui->edtPoseur->text().isEmpty(), oui);
+    // (100 + 200) × 1,2 × 2 windows = 720,00 all in, when kept.
+    QCOMPARE(fiche->ui->lblTotalTtc->text(),
+             oui ? QStringLiteral("0,00") : QStringLiteral("720,00"));
+    // Nothing left to remove: nothing is asked.
+    if (oui) {
+        cliquer(fiche->ui->btnSupprimerTout);
+        QCOMPARE(utilisateur.questionsPosees().size(), 1);
+    }
 }
 
 void TestCommandes::commandesSansSelection()
@@ -1027,10 +1044,7 @@ void choisirArticle(UtilisateurScripte &utilisateur, const QString &id)
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [id](QDialog &d) {
         auto &choix = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
-        QTreeWidget &liste = *choix.ui->lvListe;
-        for (int i = 0; i < liste.topLevelItemCount(); ++i)
-            if (CodeDe(ObjetDe(liste.topLevelItem(i))) == id)
-                liste.setCurrentItem(liste.topLevelItem(i));
+        SelectionnerRangeeDeCode(*choix.ui->lvListe, id);
         choix.lvListeDblClick();
         return choix.result();
     });

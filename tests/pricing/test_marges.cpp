@@ -82,16 +82,25 @@ QString devisMarges(CatalogueTemporaire &c, const QString &nom = QStringLiteral(
     return copie;
 }
 
-// The warning mark of a row: its tooltip, empty without one (the icon goes with it).
+// The warning marks of a row: its tooltip after the red state's line, empty without any (the
+// icon goes with them). Tooltip and accessible description say the same over the whole row.
 QStringList marques(const QTreeWidget *liste)
 {
+    const QStringList etats = {QStringLiteral("Diffère du tarif général"),
+                               QStringLiteral("Une ligne diffère du tarif général")};
     QStringList resultat;
     for (int ligne = 0; ligne < liste->topLevelItemCount(); ++ligne) {
         const QTreeWidgetItem *rangee = liste->topLevelItem(ligne);
-        const QString alerte = rangee->toolTip(0);
-        if (alerte.isEmpty() != rangee->icon(0).isNull() ||
-            rangee->data(0, Qt::AccessibleDescriptionRole).toString() != alerte ||
-            rangee->toolTip(rangee->columnCount() - 1) != alerte)
+        QStringList textes = rangee->toolTip(0).split(u'\n', Qt::SkipEmptyParts);
+        if (!textes.isEmpty() && etats.contains(textes.first()))
+            textes.removeFirst();
+        const QString alerte = textes.join(u'\n');
+        bool complete = alerte.isEmpty() == rangee->icon(0).isNull();
+        for (int colonne = 0; colonne < rangee->columnCount(); ++colonne)
+            complete = complete && rangee->toolTip(colonne) == rangee->toolTip(0) &&
+                       rangee->data(colonne, Qt::AccessibleDescriptionRole).toString() ==
+                           rangee->toolTip(0);
+        if (!complete)
             return {QStringLiteral("marque incomplète à la ligne %1").arg(ligne)};
         resultat << alerte;
     }
@@ -483,8 +492,7 @@ void TestMarges::commandesRafraichissentLesMarques()
     // The door bought 273,50 + 266 = 539,50, sold 600; 60,50 / 539,50 = 11,2 %.
     utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [](QDialog &d) {
         auto &choix = static_cast<TFichePoseurChoix &>(d);
-        choix.ui->lvListe->setCurrentItem(
-            choix.ui->lvListe->findItems(QStringLiteral("P001"), Qt::MatchExactly, 0).first());
+        SelectionnerTexte(*choix.ui->lvListe, QStringLiteral("P001"));
         choix.lvListeClick();
         return choix.result();
     });

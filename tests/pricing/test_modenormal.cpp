@@ -301,11 +301,11 @@ void TestModeNormal::navigationEtMode()
     QCOMPARE(fiche->MenuiserieCourante(), &fiche->Menuiseries()[1]);
     QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), fiche->Menuiseries()[1].tarifs().Count());
 
-    QCOMPARE(fiche->ui->btnMode->text(), QStringLiteral("Voir la description de la menuiserie"));
+    QCOMPARE(fiche->ui->btnMode->text(), QStringLiteral("Voir la &description de la menuiserie"));
     QTest::mouseClick(fiche->ui->btnMode, Qt::LeftButton);
     QVERIFY(fiche->ui->lvListe->isHidden());
     QVERIFY(!fiche->ui->memoDescription->isHidden());
-    QCOMPARE(fiche->ui->btnMode->text(), QStringLiteral("Voir la liste des menuiseries"));
+    QCOMPARE(fiche->ui->btnMode->text(), QStringLiteral("Voir la &liste des menuiseries"));
     QTest::mouseClick(fiche->ui->btnMode, Qt::LeftButton);
     QVERIFY(!fiche->ui->lvListe->isHidden());
 }

@@ -2,6 +2,7 @@
 // choice that shows them "Sans filtrage".
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ChoixDeTest.h"
 #include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
@@ -229,32 +230,28 @@ void TestMotifs::sansFiltrageMontreLesMotifs()
     QStringList sansFiltrage;
     QStringList bullesEtDescriptions;
     QList<bool> grises;
-    utilisateur.piloterDialogue(
-        QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
-            auto &f = static_cast<TFicheTarifChoix &>(dialogue);
-            dialogue.show();
-            QTreeWidget &liste = *f.ui->lvListe;
-            filtree = LignesDeListe(liste);
-            QTest::mouseClick(f.ui->cbSansFiltrage, Qt::LeftButton);
-            entetes = EntetesDeListe(liste);
-            sansFiltrage = LignesDeListe(liste);
-            const QColor normale = liste.palette().color(QPalette::Text);
-            for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *ligne = liste.topLevelItem(i);
-                const QVariant couleur = ligne->data(ColonneTarif, Qt::ForegroundRole);
-                grises << (couleur.isValid() && couleur.value<QBrush>().color() != normale);
-                bullesEtDescriptions
-                    << ligne->toolTip(ColonneTarif) + u'|' +
-                           ligne->data(ColonneTarif, Qt::AccessibleDescriptionRole).toString();
-            }
-            liste.setCurrentItem(liste.topLevelItem(0));
-            CapturerFenetre(dialogue, QStringLiteral("TFicheTarifChoix-motifs"));
-            // A category the item does not suit may still be chosen.
-            const QPoint premiere = liste.visualItemRect(liste.topLevelItem(0)).center();
-            QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, premiere);
-            QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, premiere);
-            return dialogue.result();
-        });
+    utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [&](QDialog &dialogue) {
+        auto &f = static_cast<TFicheTarifChoix &>(dialogue);
+        dialogue.show();
+        QTableView &liste = *f.ui->lvListe;
+        filtree = LignesDeListe(liste);
+        QTest::mouseClick(f.ui->cbSansFiltrage, Qt::LeftButton);
+        entetes = EntetesDeListe(liste);
+        sansFiltrage = LignesDeListe(liste);
+        const QColor normale = liste.palette().color(QPalette::Text);
+        for (int r = 0; r < NombreDeLignes(liste); ++r) {
+            const QModelIndex tarif = liste.model()->index(r, ColonneTarif);
+            const QVariant couleur = tarif.data(Qt::ForegroundRole);
+            grises << (couleur.isValid() && couleur.value<QBrush>().color() != normale);
+            bullesEtDescriptions << tarif.data(Qt::ToolTipRole).toString() + u'|' +
+                                        tarif.data(Qt::AccessibleDescriptionRole).toString();
+        }
+        liste.selectRow(0);
+        CapturerFenetre(dialogue, QStringLiteral("TFicheTarifChoix-motifs"));
+        // A category the item does not suit may still be chosen.
+        DoubleCliquerLigne(liste, QStringLiteral("Fenêtre 1 vantail étroit"));
+        return dialogue.result();
+    });
     QCOMPARE(ExecuterModal(fiche), int(QDialog::Accepted));
 
     QCOMPARE(entetes, (QStringList{QStringLiteral("Tarif"), QStringLiteral("Prix"),
@@ -270,8 +267,10 @@ void TestMotifs::sansFiltrageMontreLesMotifs()
                           QStringLiteral("3|Fenêtre grande hauteur|230,00|") + haute,
                           QStringLiteral("4|Volet roulant motorisé|150,00|") + volet}));
     QCOMPARE(grises, (QList<bool>{true, false, true, true}));
-    QCOMPARE(bullesEtDescriptions, (QStringList{etroite + u'|' + etroite, QStringLiteral("|"),
-                                                haute + u'|' + haute, volet + u'|' + volet}));
+    // A row offered has no reason: its tooltip is its label, which a narrow column may cut.
+    QCOMPARE(bullesEtDescriptions,
+             (QStringList{etroite + u'|' + etroite, QStringLiteral("Fenêtre 2 vantaux|"),
+                          haute + u'|' + haute, volet + u'|' + volet}));
     QCOMPARE(fiche.GetIdTarif(), QStringLiteral("1"));
     QCOMPARE(fiche.GetPrix(), 145.0);
 }

@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "ChoixDeTest.h"
 #include "ListesDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
@@ -22,19 +23,24 @@
 namespace {
 // Articles of every kind the dialogs must tell apart. 1 and 5 have the same numbers, 1 sold
 // whole and 5 cut; 2 has no second label; 3 has no number of pieces; 4 has no price.
-void remplirArticles(CatalogueTemporaire &c)
+// Articles as "IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces,
+// NbPiecesML, Secable" values.
+void insererArticles(CatalogueTemporaire &c, std::initializer_list<const char *> articles)
 {
-    const char *const articles[] = {
-        "1, 'VIS-B', 'vis à bois', 'boîte', 25, 15, 10, 3, 0",
-        "2, 'VIS-T', 'VIS TÊTE FRAISÉE', NULL, 12.5, 6, 100, 2, 1",
-        "3, 'CHEV', 'Cheville nylon', 'Sachet', 8, 4, 0, 1, 0",
-        "4, 'MOUSSE', 'Mousse expansive', 'Cartouche', 0, 5, 1, 0.2, 0",
-        "5, 'BANDE', 'Bande de calfeutrement', 'Rouleau 12 m', 25, 15, 10, 3, 1"};
     for (const char *article : articles)
         c.executer(QStringLiteral("INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, "
                                   "Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
                                   "NbPiecesML, Secable) VALUES (") +
                    QString::fromUtf8(article) + u')');
+}
+
+void remplirArticles(CatalogueTemporaire &c)
+{
+    insererArticles(c, {"1, 'VIS-B', 'vis à bois', 'boîte', 25, 15, 10, 3, 0",
+                        "2, 'VIS-T', 'VIS TÊTE FRAISÉE', NULL, 12.5, 6, 100, 2, 1",
+                        "3, 'CHEV', 'Cheville nylon', 'Sachet', 8, 4, 0, 1, 0",
+                        "4, 'MOUSSE', 'Mousse expansive', 'Cartouche', 0, 5, 1, 0.2, 0",
+                        "5, 'BANDE', 'Bande de calfeutrement', 'Rouleau 12 m', 25, 15, 10, 3, 1"});
 }
 
 // A line as the catalogue gave it: article 1 or 5 of remplirArticles, or article 4.
@@ -69,11 +75,11 @@ TMenuiserie &ajouterMenuiserie(TMenuiseries &menuiseries, const QString &libelle
 
 const QStringList Fenetre1200x800 = {QStringLiteral("HAUTEUR=1200"), QStringLiteral("LARGEUR=800")};
 
-QStringList codes(const QTreeWidget &liste)
+QStringList codes(const QTableView &liste)
 {
     QStringList resultat;
-    for (int i = 0; i < liste.topLevelItemCount(); ++i)
-        resultat << CodeDe(ObjetDe(liste.topLevelItem(i)));
+    for (int r = 0; r < NombreDeLignes(liste); ++r)
+        resultat << liste.model()->index(r, 0).data(TModeleListe::RoleCode).toString();
     return resultat;
 }
 
@@ -96,18 +102,21 @@ QStringList totaux(const Ui::TFicheQuincaillerieDetail &ui)
             ui.lblTotalTtc->text()};
 }
 
-// Clicks the row of the article, then double-clicks it.
-void doubleCliquerArticle(QTreeWidget &liste, const QString &id)
+// Clicks the row of the article, then, asked to, double-clicks it.
+void cliquerArticle(QTableView &liste, const QString &id, bool double_ = false)
 {
-    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
-        if (CodeDe(ObjetDe(liste.topLevelItem(i))) != id)
-            continue;
-        const QPoint centre = liste.visualItemRect(liste.topLevelItem(i)).center();
-        QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centre);
+    const int r = int(codes(liste).indexOf(id));
+    if (r < 0)
+        QFAIL(qPrintable(QStringLiteral("article absent de la liste : ") + id));
+    const QPoint centre = liste.visualRect(liste.model()->index(r, 0)).center();
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, centre);
+    if (double_)
         QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, centre);
-        return;
-    }
-    QFAIL(qPrintable(QStringLiteral("article absent de la liste : ") + id));
+}
+
+void doubleCliquerArticle(QTableView &liste, const QString &id)
+{
+    cliquerArticle(liste, id, true);
 }
 
 // The quantity mode as the user sets it: "P" for the perimeter, otherwise the boxes left
@@ -222,6 +231,8 @@ private slots:
     void saisieDeQuantite();
     void recherche_data();
     void recherche();
+    void rechercheDesLettresDecomposees_data();
+    void rechercheDesLettresDecomposees();
     void listeDesArticles();
     void rechercheEnTapant();
     void choix_data();
@@ -406,40 +417,75 @@ void TestQuincaillerie::saisieDeQuantite()
 
 void TestQuincaillerie::recherche_data()
 {
-    QTest::addColumn<QString>("libelle");
-    QTest::addColumn<QString>("libelle2");
+    QTest::addColumn<QString>("saisie");
     QTest::addColumn<QStringList>("attendus");
 
     QTest::newRow("tout, par premier libellé")
-        << QString() << QString()
+        << QString()
         << QStringList{QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("4"),
                        QStringLiteral("1"), QStringLiteral("2")};
     const QStringList vis = {QStringLiteral("1"), QStringLiteral("2")};
-    QTest::newRow("vis") << QStringLiteral("vis") << QString() << vis;
-    QTest::newRow("VIS") << QStringLiteral("VIS") << QString() << vis;
-    QTest::newRow("Vis") << QStringLiteral("Vis") << QString() << vis;
-    QTest::newRow("second libellé, sans le libellé vide")
-        << QString() << QStringLiteral("SACHET") << QStringList{QStringLiteral("3")};
-    QTest::newRow("les deux") << QStringLiteral("vis") << QStringLiteral("boî")
-                              << QStringList{QStringLiteral("1")};
-    QTest::newRow("joker tapé") << QStringLiteral("v_s%bois") << QString()
-                                << QStringList{QStringLiteral("1")};
-    QTest::newRow("apostrophe") << QStringLiteral("l'") << QString() << QStringList();
-    QTest::newRow("rien") << QStringLiteral("zzz") << QString() << QStringList();
+    QTest::newRow("vis") << QStringLiteral("vis") << vis;
+    QTest::newRow("VIS") << QStringLiteral("VIS") << vis;
+    QTest::newRow("Vis") << QStringLiteral("Vis") << vis;
+    QTest::newRow("second libellé") << QStringLiteral("SACHET") << QStringList{QStringLiteral("3")};
+    QTest::newRow("sans accent") << QStringLiteral("fraisee") << QStringList{QStringLiteral("2")};
+    QTest::newRow("sans accent, second libellé")
+        << QStringLiteral("boite") << QStringList{QStringLiteral("1")};
+    QTest::newRow("un prix") << QStringLiteral("25,00")
+                             << QStringList{QStringLiteral("5"), QStringLiteral("1")};
+    // What is typed is taken as it stands: no wildcard.
+    QTest::newRow("joker tapé") << QStringLiteral("v_s") << QStringList();
+    QTest::newRow("apostrophe") << QStringLiteral("l'") << QStringList();
+    QTest::newRow("rien") << QStringLiteral("zzz") << QStringList();
 }
 
+// What is typed in "Rechercher" keeps the articles that hold it in any column, case and accents
+// aside, in the order of their first label.
 void TestQuincaillerie::recherche()
 {
-    QFETCH(QString, libelle);
-    QFETCH(QString, libelle2);
+    QFETCH(QString, saisie);
     QFETCH(QStringList, attendus);
 
     CatalogueTemporaire catalogue;
     remplirArticles(catalogue);
-    QStringList trouves;
-    for (const TArticleQuincaillerie &a : RechercherQuincailleries(catalogue.dm, libelle, libelle2))
-        trouves << a.idQuincaillerie;
-    QCOMPARE(trouves, attendus);
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    QTest::keyClicks(fiche.ui->edtRecherche, saisie);
+    QCOMPARE(codes(*fiche.ui->lvListe), attendus);
+    // 5 articles in all.
+    QCOMPARE(fiche.ui->lblCompte->text(),
+             saisie.isEmpty() ? QString()
+                              : QString::number(attendus.size()) + QStringLiteral(" sur 5"));
+    QCOMPARE(CodeSelectionne(*fiche.ui->lvListe), attendus.value(0));
+}
+
+void TestQuincaillerie::rechercheDesLettresDecomposees_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QStringList>("attendus");
+    const QStringList cremones = {QStringLiteral("1"), QStringLiteral("2")};
+    QTest::newRow("sans accent") << QStringLiteral("cremone") << cremones;
+    QTest::newRow("accent composé") << QStringLiteral("Crémone") << cremones;
+    // e followed by the combining acute accent, as some programs write it.
+    QTest::newRow("accent décomposé") << QStringLiteral("cre\u0301mone") << cremones;
+    QTest::newRow("œ, une lettre à part")
+        << QStringLiteral("ŒILLET") << QStringList{QStringLiteral("3")};
+}
+
+// A label whose accents are written as separate marks is found as its composed twin, and a search
+// typed either way finds both.
+void TestQuincaillerie::rechercheDesLettresDecomposees()
+{
+    QFETCH(QString, saisie);
+    QFETCH(QStringList, attendus);
+    CatalogueTemporaire catalogue;
+    insererArticles(catalogue, {"1, 'CR-1', 'Crémone', '', 1, 1, 1, 1, 0",
+                                "2, 'CR-2', 'Cre\u0301mone laiton', '', 1, 1, 1, 1, 0",
+                                "3, 'OE-1', 'Œillet', '', 1, 1, 1, 1, 0"});
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    // As a keyboard of other letters, or a paste, types it (key events carry Latin-1 only).
+    fiche.ui->edtRecherche->insert(saisie);
+    QCOMPARE(codes(*fiche.ui->lvListe), attendus);
 }
 
 // The list as it opens: every article, its prices, the price of a metre (none without a number
@@ -448,27 +494,21 @@ void TestQuincaillerie::listeDesArticles()
 {
     CatalogueTemporaire catalogue;
     remplirArticles(catalogue);
-    const int objetsAvant = NombreObjetsCode();
-    {
-        TFicheQuincaillerieChoix fiche(catalogue.dm);
-        QCOMPARE(fiche.windowTitle(), QStringLiteral("Choix de la Quincaillerie"));
-        const QStringList attendues = {
-            // 25 / 10 x 3 = 7.5
-            QStringLiteral("5|Bande de calfeutrement|Rouleau 12 m|25,00|7,50|OUI"),
-            QStringLiteral("3|Cheville nylon|Sachet|8,00||"),
-            QStringLiteral("4|Mousse expansive|Cartouche|0,00|0,00|"),
-            QStringLiteral("1|vis à bois|boîte|25,00|7,50|"),
-            // 12.5 / 100 x 2 = 0.25
-            QStringLiteral("2|VIS TÊTE FRAISÉE||12,50|0,25|OUI")};
-        QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
-        QCOMPARE(fiche.ui->lvListe->selectedItems().size(), 1);
-        QCOMPARE(fiche.ui->lvListe->selectedItems().first()->text(0),
-                 QStringLiteral("Bande de calfeutrement"));
-        QCOMPARE(fiche.IdChoisi(), QString());
-        QVERIFY(!fiche.ModeDimensions());
-        QVERIFY(fiche.ui->pnlDimensions->isHidden());
-    }
-    QCOMPARE(NombreObjetsCode(), objetsAvant);
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    QCOMPARE(fiche.windowTitle(), QStringLiteral("Choix de la Quincaillerie"));
+    const QStringList attendues = {
+        // 25 / 10 x 3 = 7.5
+        QStringLiteral("5|Bande de calfeutrement|Rouleau 12 m|25,00|7,50|OUI"),
+        QStringLiteral("3|Cheville nylon|Sachet|8,00||"),
+        QStringLiteral("4|Mousse expansive|Cartouche|0,00|0,00|"),
+        QStringLiteral("1|vis à bois|boîte|25,00|7,50|"),
+        // 12.5 / 100 x 2 = 0.25
+        QStringLiteral("2|VIS TÊTE FRAISÉE||12,50|0,25|OUI")};
+    QCOMPARE(LignesDeListe(*fiche.ui->lvListe), attendues);
+    QCOMPARE(SelectionDeListe(*fiche.ui->lvListe), QStringLiteral("Bande de calfeutrement"));
+    QCOMPARE(fiche.IdChoisi(), QString());
+    QVERIFY(!fiche.ModeDimensions());
+    QVERIFY(fiche.ui->pnlDimensions->isHidden());
 }
 
 // The list follows the typing letter by letter; a search that finds nothing leaves nothing to
@@ -484,13 +524,15 @@ void TestQuincaillerie::rechercheEnTapant()
     utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerieChoix"), [&](QDialog &d) {
         auto &f = static_cast<TFicheQuincaillerieChoix &>(d);
         d.show();
-        QTest::keyClicks(f.ui->edtLibelle, QStringLiteral("v"));
+        QTest::keyClicks(f.ui->edtRecherche, QStringLiteral("v"));
         apresV = codes(*f.ui->lvListe);
-        QTest::keyClicks(f.ui->edtLibelle, QStringLiteral("IS"));
+        QTest::keyClicks(f.ui->edtRecherche, QStringLiteral("IS"));
         apresVis = codes(*f.ui->lvListe);
-        QTest::keyClicks(f.ui->edtLibelle2, QStringLiteral("x"));
-        rangeesVides = f.ui->lvListe->topLevelItemCount();
-        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {}, ZoneVide(*f.ui->lvListe));
+        QTest::keyClicks(f.ui->edtRecherche, QStringLiteral("x"));
+        rangeesVides = NombreDeLignes(*f.ui->lvListe);
+        QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
+                           ZoneVideDeLaVue(*f.ui->lvListe));
+        QTest::keyClick(f.ui->edtRecherche, Qt::Key_Return);
         QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
         return d.result();
     });
@@ -561,13 +603,13 @@ void TestQuincaillerie::choix()
                 biseauxConformes && cote.first->isChecked() == !cote.second->isHidden();
         if (article.isEmpty())
             QTest::mouseDClick(f.ui->lvListe->viewport(), Qt::LeftButton, {},
-                               ZoneVide(*f.ui->lvListe));
+                               ZoneVideDeLaVue(*f.ui->lvListe));
         else
             doubleCliquerArticle(*f.ui->lvListe, article);
         messages = utilisateur.prendreMessages();
         ouverte = d.isVisible();
         if (ouverte) {
-            selectionnees = f.ui->lvListe->selectedItems().size();
+            selectionnees = int(f.ui->lvListe->selectionModel()->selectedRows().size());
             QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
         }
         return d.result();
@@ -787,9 +829,7 @@ void TestQuincaillerie::ajoutSansEffet()
                                        "DELETE FROM Quincaillerie WHERE IdQuincaillerie = 1"));
                                    doubleCliquerArticle(*f.ui->lvListe, QStringLiteral("1"));
                                } else {
-                                   QTreeWidget &l = *f.ui->lvListe;
-                                   QTest::mouseClick(l.viewport(), Qt::LeftButton, {},
-                                                     l.visualItemRect(l.topLevelItem(3)).center());
+                                   cliquerArticle(*f.ui->lvListe, QStringLiteral("1"));
                                    QTest::mouseClick(f.ui->btnFermer, Qt::LeftButton);
                                }
                            });
@@ -1162,10 +1202,12 @@ void TestQuincaillerie::captures()
     choix.show();
     QTest::mouseClick(choix.ui->rbDimensions, Qt::LeftButton);
     QTest::mouseClick(choix.ui->cbLargeur2, Qt::LeftButton);
-    QVERIFY(choix.ui->lvListe->topLevelItemCount() >= 6);
+    QVERIFY(NombreDeLignes(*choix.ui->lvListe) >= 6);
     QVERIFY(!CapturerFenetre(choix, QStringLiteral("TFicheQuincaillerieChoix")).isEmpty());
-    QTest::keyClicks(choix.ui->edtLibelle, QStringLiteral("VIS"));
-    QCOMPARE(choix.ui->lvListe->topLevelItemCount(), 1);
+    QTest::keyClicks(choix.ui->edtRecherche, QStringLiteral("cartouche"));
+    QCOMPARE(NombreDeLignes(*choix.ui->lvListe), 2);
+    QVERIFY(
+        !CapturerFenetre(choix, QStringLiteral("TFicheQuincaillerieChoix_recherche")).isEmpty());
 
     TQuincailleries liste;
     TFicheQuincaillerieDetail detail(catalogue.dm);

@@ -706,7 +706,7 @@ void TestStartup::catalogueEnLectureSeule()
             auto &fiche = static_cast<TFicheModeNormal &>(d);
             utilisateur.piloterDialogue(QStringLiteral("TFichePoseChoix"), [](QDialog &c) {
                 auto &choix = static_cast<TFichePoseChoix &>(c);
-                choix.ui->lvListe->setCurrentRow(0);
+                choix.ui->lvListe->setCurrentIndex(choix.ui->lvListe->model()->index(0, 0));
                 choix.btnValiderClick();
                 return choix.result();
             });
