@@ -7,18 +7,16 @@
 #include <functional>
 
 namespace {
-// Walks a SELECT opened on qrySelect: one row a record, coded by the column cle, its cells given
-// by cellules for the current record.
+// Walks a SELECT on qrySelect row by row (a long list is not held twice): one row a record, coded
+// by the column cle, its cells given by cellules for the current record.
 QVector<TLigneListe> lire(TRequete &q, const QString &sql, const QString &cle,
                           const std::function<QStringList()> &cellules)
 {
     q.SetSQL(sql);
-    q.Open();
     QVector<TLigneListe> lignes;
-    lignes.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next())
-        lignes.append({q.FieldAsString(cle), cellules()});
-    q.Close();
+    q.Parcourir([&] { lignes.clear(); },
+                [&](const TRequete &r) { lignes.append({r.FieldAsString(cle), cellules()}); });
+    lignes.squeeze();
     return lignes;
 }
 

@@ -24,6 +24,8 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
     m_comportement = std::move(comportement);
     m_modele = new TModeleListe(m_comportement.colonnes, this);
     m_filtre = new TFiltreListe(m_modele, this);
+    // A list of many rows (the hardware) opens without a sort of the filter's own.
+    m_filtre->SetOrdreDansModele(true);
     QTableView *liste = m_vue.liste;
     PreparerVueListe(liste);
     // A screen reader names the list as the window does.
@@ -51,6 +53,11 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
                 ExecuterGestionnaire([this] { btnModifierClick(); });
         });
     }
+    // A sort puts the rows in a new order: the row selected stays so.
+    connect(m_modele, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_codeAvantChangement = CodeSelectionne(); });
+    connect(m_modele, &QAbstractItemModel::modelReset, this,
+            [this] { SelectionnerCode(m_codeAvantChangement); });
     connect(m_vue.recherche, &QLineEdit::textChanged, this, [this](const QString &texte) {
         m_filtre->SetRecherche(texte);
         MettreAJourCompte();
@@ -58,7 +65,7 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
 
     ChargerListe();
     // Wide enough for what the columns hold at the opening; the user's widths are kept after.
-    liste->resizeColumnsToContents();
+    LargeursSelonContenu(liste, *m_modele);
     for (int colonne = 0; colonne < m_comportement.largeurs.size(); ++colonne)
         liste->setColumnWidth(colonne,
                               qMax(liste->columnWidth(colonne), m_comportement.largeurs.at(colonne)));

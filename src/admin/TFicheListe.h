@@ -106,4 +106,5 @@ private:
     TModeleListe *m_modele = nullptr;
     TFiltreListe *m_filtre = nullptr;
     TComportement m_comportement;
+    QString m_codeAvantChangement;
 };

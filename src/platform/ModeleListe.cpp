@@ -102,6 +102,8 @@ void TModeleListe::Remplacer(QVector<TRangee> rangees)
     std::iota(m_origine.begin(), m_origine.end(), 0);
     m_recherche.clear();
     m_rangs.clear();
+    if (m_colonneOrdre >= 0)
+        Permuter();
     endResetModel();
 }
 
@@ -116,18 +118,26 @@ int TModeleListe::RangeeDeCode(const QString &code) const
 
 void TModeleListe::Ordonner(int colonne, Qt::SortOrder ordre)
 {
+    m_colonneOrdre = colonne >= 0 && colonne < m_colonnes.size() ? colonne : -1;
+    m_sensOrdre = ordre;
+    beginResetModel();
+    Permuter();
+    endResetModel();
+}
+
+void TModeleListe::Permuter()
+{
     const int n = int(m_rangees.size());
     // nouvelles[place]: the row that goes there.
     std::vector<int> nouvelles(n);
-    if (colonne < 0 || colonne >= m_colonnes.size()) {
+    if (m_colonneOrdre < 0) {
         for (int r = 0; r < n; ++r)
             nouvelles[m_origine[r]] = r;
     } else {
-        const std::vector<int> &rangs = Rangs(colonne);
+        const std::vector<int> &rangs = Rangs(m_colonneOrdre);
         for (int r = 0; r < n; ++r)
-            nouvelles[ordre == Qt::AscendingOrder ? rangs[r] : n - 1 - rangs[r]] = r;
+            nouvelles[m_sensOrdre == Qt::AscendingOrder ? rangs[r] : n - 1 - rangs[r]] = r;
     }
-    beginResetModel();
     // What was made from the rows follows them.
     auto permuter = [&](auto &valeurs) {
         if (valeurs.size() != decltype(valeurs.size())(n))
@@ -143,7 +153,26 @@ void TModeleListe::Ordonner(int colonne, Qt::SortOrder ordre)
     permuter(m_recherche);
     for (std::vector<int> &rangs : m_rangs)
         permuter(rangs);
-    endResetModel();
+}
+
+QVector<int> TModeleListe::PlusLongues(int colonne, int nombre) const
+{
+    // (length, row), longest first; a handful kept while the rows are walked once.
+    QVector<QPair<qsizetype, int>> longues;
+    for (int r = 0; r < m_rangees.size(); ++r) {
+        const qsizetype longueur = m_rangees.at(r).cellules.value(colonne).size();
+        if (longues.size() == nombre && longueur <= longues.constLast().first)
+            continue;
+        auto place = std::find_if(longues.begin(), longues.end(),
+                                  [&](const auto &l) { return l.first < longueur; });
+        longues.insert(place, {longueur, r});
+        if (longues.size() > nombre)
+            longues.removeLast();
+    }
+    QVector<int> rangees;
+    for (const auto &longue : std::as_const(longues))
+        rangees << longue.second;
+    return rangees;
 }
 
 QModelIndex TModeleListe::index(int rangee, int colonne, const QModelIndex &parent) const
@@ -318,6 +347,14 @@ void TFiltreListe::SetRecherche(const QString &texte)
     // One layout change, not one removal per row left out: a first letter keeps tens of thousands
     // of rows, the second one a tenth of them.
     invalidate();
+}
+
+void TFiltreListe::sort(int colonne, Qt::SortOrder ordre)
+{
+    if (m_ordreDansModele)
+        m_source->Ordonner(colonne, ordre);
+    else
+        QSortFilterProxyModel::sort(colonne, ordre);
 }
 
 bool TFiltreListe::filterAcceptsRow(int rangee, const QModelIndex &) const

@@ -52,8 +52,12 @@ public:
     // numbers; equal texts in the order they were given), or back in the order they were given
     // for -1, so that a view shows them sorted without a proxy sorting them again; and where a row
     // stood among the rows given to Remplacer.
+    // The order is kept for the rows given to Remplacer after.
     void Ordonner(int colonne, Qt::SortOrder ordre = Qt::AscendingOrder);
     int Origine(int rangee) const { return m_origine.at(rangee); }
+    // The rows whose texts of a column are the longest (at most nombre of them, longest first):
+    // what a column must be wide enough for, found without measuring every row.
+    QVector<int> PlusLongues(int colonne, int nombre) const;
 
     QModelIndex index(int rangee, int colonne,
                       const QModelIndex &parent = QModelIndex()) const override;
@@ -76,6 +80,10 @@ private:
     QVector<TColonne> m_colonnes;
     QVector<TRangee> m_rangees;
     std::vector<int> m_origine;
+    int m_colonneOrdre = -1;
+    Qt::SortOrder m_sensOrdre = Qt::AscendingOrder;
+    // Puts the rows in the order Ordonner asked for last; between a reset's begin and end.
+    void Permuter();
     // Forgets what was made from a row's texts.
     void Oublier(int rangee, int colonne);
     QString TexteRechercheRangee(int rangee) const;
@@ -103,6 +111,11 @@ public:
     // loses the selection), rather than row by row: on a list of many rows whose search keeps
     // them scattered, telling the view of each change costs far more than the search itself.
     void SetRechercheEnBloc(bool valeur) { m_enBloc = valeur; }
+    // The order of a column made by the model itself (TModeleListe::Ordonner), which the filter
+    // then keeps, rather than sorted again by the filter: a list of many rows opens and is
+    // searched without a sort of the filter's own. The rows are then found by their code.
+    void SetOrdreDansModele(bool valeur) { m_ordreDansModele = valeur; }
+    void sort(int colonne, Qt::SortOrder ordre = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int rangee, const QModelIndex &parent) const override;
@@ -112,4 +125,5 @@ private:
     TModeleListe *m_source;
     QString m_recherche;
     bool m_enBloc = false;
+    bool m_ordreDansModele = false;
 };

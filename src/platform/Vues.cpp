@@ -1,5 +1,6 @@
 #include "platform/Vues.h"
 
+#include "platform/ModeleListe.h"
 #include "platform/Nombres.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QSortFilterProxyModel>
+#include <QStyleOptionViewItem>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -43,6 +46,29 @@ void PreparerVueListe(QTableView *vue)
     vue->horizontalHeader()->setHighlightSections(false);
     vue->horizontalHeader()->setStretchLastSection(true);
     GarderSelectionVisible(vue);
+}
+
+void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
+{
+    const auto *filtre = qobject_cast<const QSortFilterProxyModel *>(vue->model());
+    QHeaderView *entete = vue->horizontalHeader();
+    QStyleOptionViewItem option;
+    option.initFrom(vue);
+    option.font = vue->font();
+    option.fontMetrics = vue->fontMetrics();
+    for (int colonne = 0; colonne < modele.columnCount(); ++colonne) {
+        int largeur = entete->sectionSizeHint(colonne);
+        // Proportional letters: the widest text is among the longest few.
+        for (const int rangee : modele.PlusLongues(colonne, 8)) {
+            QModelIndex index = modele.index(rangee, colonne);
+            if (filtre)
+                index = filtre->mapFromSource(index);
+            if (index.isValid())
+                largeur = qMax(largeur, vue->itemDelegateForIndex(index)->sizeHint(option, index).width() +
+                                            (vue->showGrid() ? 1 : 0));
+        }
+        vue->setColumnWidth(colonne, largeur);
+    }
 }
 
 void TrierEnOrdreFrancais(QComboBox *combo)
@@ -157,24 +183,11 @@ class TFiltreChoix : public TFiltreListe {
 public:
     TFiltreChoix(TModeleListe *source, const QBrush &gris, const QIcon &icone, QObject *parent)
         : TFiltreListe(source, parent)
-        , m_source(source)
         , m_gris(gris)
         , m_icone(icone)
     {
         SetRechercheEnBloc(true);
-    }
-
-    void sort(int colonne, Qt::SortOrder ordre) override
-    {
-        m_colonne = colonne;
-        m_ordre = ordre;
-        m_source->Ordonner(colonne, ordre);
-    }
-    // New rows come in the order they were read: sorted as the list is.
-    void Reordonner()
-    {
-        if (m_colonne >= 0)
-            m_source->Ordonner(m_colonne, m_ordre);
+        SetOrdreDansModele(true);
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -187,11 +200,8 @@ public:
     }
 
 private:
-    TModeleListe *m_source;
     QBrush m_gris;
     const QIcon &m_icone;
-    int m_colonne = -1;
-    Qt::SortOrder m_ordre = Qt::AscendingOrder;
 };
 } // namespace
 
@@ -241,7 +251,6 @@ void TListeChoix::Trier(int colonne)
 void TListeChoix::Remplacer(QVector<TRangee> rangees, const QString &courante)
 {
     m_modele->Remplacer(std::move(rangees));
-    static_cast<TFiltreChoix *>(m_filtre)->Reordonner();
     MettreAJourCompte();
     SelectionnerCode(courante);
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TModeleListe;
 
 // Keeps a list's selection drawn as selected when the list loses the focus, so the user still
 // sees which row a command will act on.
@@ -20,6 +21,11 @@ void GarderSelectionVisible(QAbstractItemView *vue);
 // A read-only list of rows: whole rows selected one at a time, sorted by a click on a column
 // header, no grid, rows of the text's height, the selection kept visible.
 void PreparerVueListe(QTableView *vue);
+
+// Each column of a list as wide as its title and its longest texts, whatever the number of rows
+// (Qt's own fit looks at the first thousand rows only, and costs as much as the list's SELECT on
+// a long one). vue shows modele, directly or through a QSortFilterProxyModel.
+void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele);
 
 // Sorts the entries of a combo in French order (case and accents aside, numbers by value: "5,5"
 // before "10"); the entries keep their data.

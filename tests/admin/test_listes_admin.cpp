@@ -68,6 +68,7 @@ private slots:
 
     void ordreFrancais();
     void tri();
+    void largeurDesCodes();
     void recherche_data();
     void recherche();
     void clavier();
@@ -106,17 +107,51 @@ void TestListesAdmin::tri()
     QTableView &vue = *fiche.ui->lvListe;
     QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("BAN-1"), QStringLiteral("CH-6"),
                                                 QStringLiteral("EQ-1"), QStringLiteral("VIS-1")}));
+    CliquerLigne(vue, QStringLiteral("VIS-1"));
     QHeaderView *entete = vue.horizontalHeader();
     const QPoint pv(entete->sectionViewportPosition(3) + 5, entete->height() / 2);
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, pv);
     // 9,50 < 14,90 < 19,90 < 109,00: as numbers, not as texts ("109,00" before "14,90").
     QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("EQ-1"), QStringLiteral("VIS-1"),
                                                 QStringLiteral("BAN-1"), QStringLiteral("CH-6")}));
+    // The sort moves the rows, not the selection.
+    QCOMPARE(SelectionDeListe(vue), QStringLiteral("VIS-1"));
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, pv);
     QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("CH-6"), QStringLiteral("BAN-1"),
                                                 QStringLiteral("VIS-1"), QStringLiteral("EQ-1")}));
+    QCOMPARE(SelectionDeListe(vue), QStringLiteral("VIS-1"));
+    // A search keeps the order: "i" is in "Vis inox" and in "Cheville" alone, CH-6 (109,00)
+    // before VIS-1 (14,90) in the reversed order.
+    QTest::keyClicks(fiche.ui->edtRecherche, QStringLiteral("i"));
+    QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("CH-6"), QStringLiteral("VIS-1")}));
+    fiche.ui->edtRecherche->clear();
     fiche.ChargerListe();
-    QCOMPARE(premiereColonne(vue).first(), QStringLiteral("CH-6"));
+    QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("CH-6"), QStringLiteral("BAN-1"),
+                                                QStringLiteral("VIS-1"), QStringLiteral("EQ-1")}));
+}
+
+// The export code column is as wide as the longest code, wherever its row lies in a long list.
+void TestListesAdmin::largeurDesCodes()
+{
+    CatalogueTemporaire catalogue;
+    // 1,500 articles of 5-character codes, and one of a long code whose label sorts last.
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
+        "TarifAchat, NbPieces, NbPiecesML, Secable) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 1500) SELECT i, 'A' || (1000 + i), 'Article ' || (1000 + "
+        "i), '', 1, 1, 1, 1, 0 FROM n"));
+    const QString longCode = QStringLiteral("CODE-EXPORT-FOURNISSEUR-0042-XL");
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
+        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES (9999, '") + longCode +
+                       QStringLiteral("', 'Zingage', '', 1, 1, 1, 1, 0)"));
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &vue = *fiche.ui->lvListe;
+    QCOMPARE(NombreDeLignes(vue), 1501);
+    QCOMPARE(TexteCellule(vue, 1500, 0), longCode);
+    QVERIFY2(vue.columnWidth(0) > vue.fontMetrics().horizontalAdvance(longCode),
+             qPrintable(QString::number(vue.columnWidth(0))));
 }
 
 void TestListesAdmin::recherche_data()
