@@ -1326,10 +1326,13 @@ void TRequete::SetParamIdentifiant(const QString &nom, const QString &identifian
 
 size_t qHash(const TNomParametre &nom, size_t graine) noexcept
 {
-    // Names are made of letters, digits and underscores, each folded alone.
+    // Names are made of letters, digits and underscores, each folded alone; ASCII ones without
+    // the Unicode tables (an import sets nine names a row).
     size_t h = graine;
-    for (const QChar c : nom.nom)
-        h = h * 31 + QChar::toCaseFolded(c.unicode());
+    for (const QChar c : nom.nom) {
+        const char16_t u = c.unicode();
+        h = h * 31 + (u < 0x80 ? (u >= u'A' && u <= u'Z' ? u + 32 : u) : QChar::toCaseFolded(u));
+    }
     return h;
 }
 
