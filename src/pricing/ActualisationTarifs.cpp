@@ -13,8 +13,6 @@
 #include <QSet>
 
 namespace {
-const QString Inchange = QStringLiteral("inchangé");
-
 QString Article(const QString &libelle)
 {
     return QStringLiteral("« %1 »").arg(libelle);
@@ -61,7 +59,7 @@ struct TLieu {
 };
 
 TDifference Difference(TChangement changement, const TLieu &lieu, int quincaillerie,
-                       const QString &quoi, const QString &avant, const QString &apres)
+                       double ancien = 0, double nouveau = 0)
 {
     TDifference d;
     d.changement = changement;
@@ -70,9 +68,8 @@ TDifference Difference(TChangement changement, const TLieu &lieu, int quincaille
     d.quincaillerie = quincaillerie;
     d.designation = lieu.designation;
     d.ligne = lieu.ligne;
-    d.quoi = quoi;
-    d.avant = avant;
-    d.apres = apres;
+    d.ancien = ancien;
+    d.nouveau = nouveau;
     return d;
 }
 
@@ -86,23 +83,17 @@ void DifferencesQuincailleries(const TQuincailleries &quincailleries, const TLie
     for (int q = 0; q < quincailleries.Count(); ++q) {
         const TQuincaillerie &ligne = quincailleries[q];
         const std::optional<TValeursCatalogue> valeurs = catalogue.value(ligne.id());
+        if (valeurs && !QuincaillerieDifferenteDuCatalogue(ligne, valeurs))
+            continue;
+        TDifference d = Difference(
+            valeurs ? TChangement::Quincaillerie : TChangement::ArticleSupprime, lieu, q);
+        d.valeursAnciennes = ValeursDe(ligne);
+        d.article = ligne.libelle();
         if (!valeurs) {
-            differences << Difference(
-                TChangement::ArticleSupprime, lieu, q,
-                QStringLiteral("article %1 supprimé du catalogue").arg(Article(ligne.libelle())),
-                TexteValeurs(ValeursDe(ligne), std::nullopt), Inchange);
+            differences << d;
             continue;
         }
-        if (!QuincaillerieDifferenteDuCatalogue(ligne, valeurs))
-            continue;
-        const TValeursCatalogue anciennes = ValeursDe(ligne);
-        TDifference d = Difference(
-            TChangement::Quincaillerie, lieu, q,
-            QStringLiteral("prix et conditionnement de %1").arg(Article(ligne.libelle())),
-            TexteValeurs(anciennes, *valeurs), TexteValeurs(*valeurs, anciennes));
-        d.valeursAnciennes = anciennes;
         d.valeursNouvelles = *valeurs;
-        d.article = ligne.libelle();
         d.ou = ou;
         d.conditionnementChange = MontantEcrit(valeurs->nbPieces) != ligne.nb_pieces() ||
                                   MontantEcrit(valeurs->nbPiecesML) != ligne.nb_pieces_ml();
@@ -117,12 +108,9 @@ void DifferencesQuincailleries(const TQuincailleries &quincailleries, const TLie
                                       dimensions.totalLargeur);
             d.quantiteCalculee = calculee.quantite();
             if (calculee.quantite() != ligne.quantite()) {
-                quantite =
-                    Difference(TChangement::Quantite, lieu, q,
-                               QStringLiteral("quantité de %1").arg(Article(ligne.libelle())),
-                               FormatMontant(ligne.quantite()), FormatMontant(calculee.quantite()));
-                quantite->ancien = ligne.quantite();
-                quantite->nouveau = calculee.quantite();
+                quantite = Difference(TChangement::Quantite, lieu, q, ligne.quantite(),
+                                      calculee.quantite());
+                quantite->article = ligne.libelle();
             }
         }
         differences << d;
@@ -197,33 +185,20 @@ QVector<TDifference> ListerDifferences(TDMPose &dm, const TMenuiseries &menuiser
             const TTarif &tarif = menuiserie.tarifs()[t];
             const TLieu lieu{i, t, designation, tarif.libelle()};
             if (!infos.poses.contains(tarif.id())) {
-                differences << Difference(TChangement::TarifSupprime, lieu, -1,
-                                          QStringLiteral("tarif supprimé du catalogue"),
-                                          FormatMontant(tarif.prix()), Inchange);
+                differences << Difference(TChangement::TarifSupprime, lieu, -1, tarif.prix());
             } else {
                 // Compared as the line would keep the catalogue's price.
                 const std::optional<double> general = infos.generaux.value(tarif.id());
-                if (general && MontantEcrit(*general) != tarif.prix()) {
-                    TDifference d = Difference(
-                        TChangement::PrixVente, lieu, -1, QStringLiteral("prix de vente"),
-                        FormatMontant(tarif.prix()), FormatMontant(*general));
-                    d.ancien = tarif.prix();
-                    d.nouveau = MontantEcrit(*general);
-                    differences << d;
-                }
+                if (general && MontantEcrit(*general) != tarif.prix())
+                    differences << Difference(TChangement::PrixVente, lieu, -1, tarif.prix(),
+                                              MontantEcrit(*general));
                 const std::optional<double> achat =
                     tarif.poseur_id().isEmpty()
                         ? std::nullopt
                         : infos.prixPoseurs.value({tarif.id(), tarif.poseur_id()});
-                if (achat && MontantEcrit(*achat) != tarif.poseur_prix()) {
-                    TDifference d =
-                        Difference(TChangement::PrixAchatPoseur, lieu, -1,
-                                   QStringLiteral("prix d'achat du poseur"),
-                                   FormatMontant(tarif.poseur_prix()), FormatMontant(*achat));
-                    d.ancien = tarif.poseur_prix();
-                    d.nouveau = MontantEcrit(*achat);
-                    differences << d;
-                }
+                if (achat && MontantEcrit(*achat) != tarif.poseur_prix())
+                    differences << Difference(TChangement::PrixAchatPoseur, lieu, -1,
+                                              tarif.poseur_prix(), MontantEcrit(*achat));
             }
             DifferencesQuincailleries(tarif.quincailleries(), lieu, ou, catalogue, dimensions,
                                       differences);
@@ -234,6 +209,46 @@ QVector<TDifference> ListerDifferences(TDMPose &dm, const TMenuiseries &menuiser
                               QStringLiteral(" des quincailleries globales"), catalogue,
                               CumulerDimensions(MenuiseriesCotees(menuiseries)), differences);
     return differences;
+}
+
+QString TexteChangement(const TDifference &d)
+{
+    switch (d.changement) {
+    case TChangement::PrixVente:
+        return QStringLiteral("prix de vente");
+    case TChangement::PrixAchatPoseur:
+        return QStringLiteral("prix d'achat du poseur");
+    case TChangement::Quincaillerie:
+        return QStringLiteral("prix et conditionnement de %1").arg(Article(d.article));
+    case TChangement::Quantite:
+        return QStringLiteral("quantité de %1").arg(Article(d.article));
+    case TChangement::TarifSupprime:
+        return QStringLiteral("tarif supprimé du catalogue");
+    case TChangement::ArticleSupprime:
+        return QStringLiteral("article %1 supprimé du catalogue").arg(Article(d.article));
+    }
+    return QString();
+}
+
+QString TexteAvant(const TDifference &d)
+{
+    switch (d.changement) {
+    case TChangement::Quincaillerie:
+        return TexteValeurs(d.valeursAnciennes, d.valeursNouvelles);
+    case TChangement::ArticleSupprime:
+        return TexteValeurs(d.valeursAnciennes, std::nullopt);
+    default:
+        return FormatMontant(d.ancien);
+    }
+}
+
+QString TexteApres(const TDifference &d)
+{
+    if (!d.Modifie())
+        return QStringLiteral("inchangé");
+    if (d.changement == TChangement::Quincaillerie)
+        return TexteValeurs(d.valeursNouvelles, d.valeursAnciennes);
+    return FormatMontant(d.nouveau);
 }
 
 bool AucunChangement(const QVector<TDifference> &differences)

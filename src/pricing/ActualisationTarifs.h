@@ -35,23 +35,19 @@ struct TDifference {
     int tarif = -1;
     int quincaillerie = -1;
 
-    // As the list shows it: the item ("F001", or "Quincailleries globales"), the line (its
-    // label), what changes ("prix de vente"...), the values before and after.
+    // The item as messages name it ("F001", or "Quincailleries globales") and the line's label.
     QString designation;
     QString ligne;
-    QString quoi;
-    QString avant;
-    QString apres;
 
-    // A price's or quantity's values.
+    // A price's or quantity's values; a line's price for a tariff gone.
     double ancien = 0;
     double nouveau = 0;
     // An article's values, as the line holds them and as the catalogue does.
     TValeursCatalogue valeursAnciennes;
     TValeursCatalogue valeursNouvelles;
-    // For the message after the refresh: the article's label and where it lies (" de la
-    // menuiserie F001"), whether its packaging changed, and the quantity its sides give for the
-    // new packaging (none when its sides are unknown: a line read from the exchange file).
+    // The article's label; for the message after the refresh, where it lies (" de la menuiserie
+    // F001"), whether its packaging changed, and the quantity its sides give for the new
+    // packaging (none when its sides are unknown: a line read from the exchange file).
     QString article;
     QString ou;
     bool conditionnementChange = false;
@@ -70,6 +66,14 @@ struct TDifference {
                quincaillerie == autre.quincaillerie;
     }
 };
+
+// What the list shows of a difference, made when it is shown: what changes ("prix de vente",
+// "prix et conditionnement de « Vis »", "tarif supprimé du catalogue"...), the value before and
+// the value after ("inchangé" for a row that changes nothing); an article's values are those
+// that change ("prix de vente 32,00 ; 10 pièces par unité"), all of them for an article gone.
+QString TexteChangement(const TDifference &difference);
+QString TexteAvant(const TDifference &difference);
+QString TexteApres(const TDifference &difference);
 
 // Every difference the refresh would make, in the quote's order: for each item, each line's sale
 // price, its installer's price, then each of its hardware lines (prices and packaging, then

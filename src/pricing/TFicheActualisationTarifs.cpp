@@ -115,11 +115,11 @@ QVariant TModeleDifferences::data(const QModelIndex &index, int role) const
         case Ligne:
             return d.ligne;
         case Changement:
-            return d.quoi;
+            return TexteChangement(d);
         case Avant:
-            return d.avant;
+            return TexteAvant(d);
         case Apres:
-            return d.apres;
+            return TexteApres(d);
         default:
             return {};
         }

@@ -101,7 +101,9 @@ QStringList textes(const QVector<TDifference> &differences)
 {
     QStringList lignes;
     for (const TDifference &d : differences)
-        lignes << QStringList{d.designation, d.ligne, d.quoi, d.avant, d.apres}.join(u'|');
+        lignes << QStringList{d.designation, d.ligne, TexteChangement(d), TexteAvant(d),
+                              TexteApres(d)}
+                      .join(u'|');
     return lignes;
 }
 
