@@ -22,6 +22,14 @@
 #include <optional>
 
 namespace {
+// Rows of the catalogue's tariffs, as "(IdTarif, IdPose, IdCategorie, IdPoseur, Prix)".
+void tarifs(CatalogueTemporaire &c, const char *lignes)
+{
+    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
+                              "VALUES ") +
+               QString::fromLatin1(lignes));
+}
+
 // One line of an item: its tariff, sale price, installer and his price, VAT type (-1: none).
 struct Ligne {
     const char *tarif = "10";
@@ -191,8 +199,7 @@ void TestVerificationDevis::constats()
     QFETCH(bool, bloquant);
 
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100), (11, 1, 1, 5, 60)"));
+    tarifs(c, "(10, 1, 1, 0, 100), (11, 1, 1, 5, 60)");
     Devis d;
     d.ajouter("F001", {ligne});
     const QVector<TConstat> constats = VerifierDevis(
@@ -205,8 +212,7 @@ void TestVerificationDevis::constats()
 void TestVerificationDevis::plusieursMenuiseries()
 {
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100), (13, 1, 2, 0, 150)"));
+    tarifs(c, "(10, 1, 1, 0, 100), (13, 1, 2, 0, 150)");
     Devis d;
     d.ajouter("F001", {Ligne{}, Ligne{"13", 150, "5", 0}});
     d.ajouter("", {});
@@ -238,8 +244,7 @@ void TestVerificationDevis::revenirOuValiderQuandMeme()
     QFETCH(bool, ecrit);
 
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100)"));
+    tarifs(c, "(10, 1, 1, 0, 100)");
     Devis d;
     devisAVerifier(d);
     const QString fichier = c.dossier() + QStringLiteral("devis.xml");
@@ -300,8 +305,7 @@ void TestVerificationDevis::allerALaLigne()
     QFETCH(int, tarif);
 
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100)"));
+    tarifs(c, "(10, 1, 1, 0, 100)");
     Devis d;
     devisAVerifier(d);
     const QString fichier = c.dossier() + QStringLiteral("devis.xml");
@@ -329,8 +333,7 @@ void TestVerificationDevis::allerALaLigne()
 void TestVerificationDevis::ligneSansTvaNeSeValidePas()
 {
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100)"));
+    tarifs(c, "(10, 1, 1, 0, 100)");
     Devis d;
     devisAVerifier(d);
     d.ajouter("F003", {Ligne{"10", 100, "5", 60, -1}});
@@ -356,8 +359,7 @@ void TestVerificationDevis::ligneSansTvaNeSeValidePas()
 void TestVerificationDevis::devisEnOrdreSansFenetre()
 {
     CatalogueTemporaire c;
-    c.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, Prix) "
-                              "VALUES (10, 1, 1, 0, 100)"));
+    tarifs(c, "(10, 1, 1, 0, 100)");
     Devis d;
     d.ajouter("F001", {Ligne{}, Ligne{}});
     const QString document = d.document();
