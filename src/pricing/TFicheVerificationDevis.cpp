@@ -5,7 +5,7 @@
 #include "platform/Gestionnaire.h"
 #include "platform/Vues.h"
 
-TFicheVerificationDevis::TFicheVerificationDevis(QVector<TConstat> constats, QWidget *parent)
+TFicheVerificationDevis::TFicheVerificationDevis(QVector<TConstatDevis> constats, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFicheVerificationDevis>())
     , m_constats(std::move(constats))
@@ -19,7 +19,7 @@ TFicheVerificationDevis::TFicheVerificationDevis(QVector<TConstat> constats, QWi
     QVector<TRangee> rangees;
     rangees.reserve(m_constats.size());
     for (int i = 0; i < m_constats.size(); ++i) {
-        const TConstat &constat = m_constats.at(i);
+        const TConstatDevis &constat = m_constats.at(i);
         rangees.append({QString::number(i), {constat.designation, constat.ligne, constat.quoi}});
     }
     m_liste->Remplacer(std::move(rangees));

@@ -22,7 +22,7 @@ class TFicheVerificationDevis;
 class TFicheVerificationDevis : public QDialog {
     Q_OBJECT
 public:
-    explicit TFicheVerificationDevis(QVector<TConstat> constats, QWidget *parent = nullptr);
+    explicit TFicheVerificationDevis(QVector<TConstatDevis> constats, QWidget *parent = nullptr);
     ~TFicheVerificationDevis() override;
 
     // After the window closed: whether a row was chosen, and its item (index in the quote) and
@@ -37,7 +37,7 @@ public:
     std::unique_ptr<Ui::TFicheVerificationDevis> ui;
 
 private:
-    QVector<TConstat> m_constats;
+    QVector<TConstatDevis> m_constats;
     TListeChoix *m_liste;
     int m_choisi = -1;
 };

@@ -10,7 +10,7 @@ class TMenuiseries;
 
 // What "Valider" looks for before writing the quote: what an estimator would not send knowingly.
 
-enum class TGenreConstat {
+enum class TGenreConstatDevis {
     MenuiserieSansLigne, // an item without any tariff line
     TarifSupprime,       // a line whose tariff the catalogue no longer has
     SansPoseur,          // a line without installer
@@ -22,8 +22,8 @@ enum class TGenreConstat {
 
 // One finding: the item (its index in the quote) and the line (its index in the item, -1 for
 // the item itself), as the list shows them, and what is wrong.
-struct TConstat {
-    TGenreConstat genre = TGenreConstat::MenuiserieSansLigne;
+struct TConstatDevis {
+    TGenreConstatDevis genre = TGenreConstatDevis::MenuiserieSansLigne;
     int menuiserie = -1;
     int tarif = -1;
     QString designation;
@@ -31,7 +31,7 @@ struct TConstat {
     QString quoi;
 
     // "Valider" refuses the quote for it all the same: a line without VAT is never written.
-    bool Bloquant() const { return genre == TGenreConstat::SansTva; }
+    bool Bloquant() const { return genre == TGenreConstatDevis::SansTva; }
 };
 
 // The findings, item by item in the quote's order, each line's in the order of the kinds above.
@@ -39,8 +39,8 @@ struct TConstat {
 // fall below the minimum margin: one finding says it. Without a minimum margin (margeMini none)
 // margins are not looked at. Whether the tariffs are still in the catalogue is read in one
 // statement for the whole quote.
-QVector<TConstat> VerifierDevis(TDMPose &dm, const TMenuiseries &menuiseries,
-                                const std::optional<double> &margeMini);
+QVector<TConstatDevis> VerifierDevis(TDMPose &dm, const TMenuiseries &menuiseries,
+                                     const std::optional<double> &margeMini);
 
 // Whether one of them keeps the quote from being validated.
-bool ConstatsBloquants(const QVector<TConstat> &constats);
+bool ConstatsBloquants(const QVector<TConstatDevis> &constats);

@@ -65,10 +65,10 @@ struct Devis {
 };
 
 // "menuiserie/ligne|item|line|what", a finding a text.
-QStringList textes(const QVector<TConstat> &constats)
+QStringList textes(const QVector<TConstatDevis> &constats)
 {
     QStringList resultat;
-    for (const TConstat &c : constats)
+    for (const TConstatDevis &c : constats)
         resultat << QStringLiteral("%1/%2|%3|%4|%5")
                         .arg(c.menuiserie)
                         .arg(c.tarif)
@@ -87,7 +87,7 @@ struct Retour {
 std::optional<Retour> valider(TDMPose &dm, const Devis &d, const QString &fichier,
                               const std::optional<double> &margeMini)
 {
-    const QVector<TConstat> constats = VerifierDevis(dm, d.menuiseries, margeMini);
+    const QVector<TConstatDevis> constats = VerifierDevis(dm, d.menuiseries, margeMini);
     if (!constats.isEmpty()) {
         TFicheVerificationDevis fiche(constats);
         if (ExecuterModal(fiche) != QDialog::Accepted) {
@@ -202,7 +202,7 @@ void TestVerificationDevis::constats()
     tarifs(c, "(10, 1, 1, 0, 100), (11, 1, 1, 5, 60)");
     Devis d;
     d.ajouter("F001", {ligne});
-    const QVector<TConstat> constats = VerifierDevis(
+    const QVector<TConstatDevis> constats = VerifierDevis(
         c.dm, d.menuiseries, margeMini < 0 ? std::nullopt : std::optional<double>(margeMini));
     QCOMPARE(textes(constats), attendus);
     QCOMPARE(ConstatsBloquants(constats), bloquant);
