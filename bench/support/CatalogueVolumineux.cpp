@@ -297,7 +297,7 @@ QByteArray DevisHote(int nbMenuiseries, int nbCodes)
     return EncoderWindows1252(xml + QStringLiteral("</menuiseries></Orvane>\r\n"));
 }
 
-QByteArray DevisChiffre(int nbMenuiseries)
+QByteArray DevisChiffre(int nbMenuiseries, bool lignesVariees)
 {
     TPoseLivraison poseDevis;
     poseDevis.setId(QStringLiteral("1"));
@@ -324,7 +324,9 @@ QByteArray DevisChiffre(int nbMenuiseries)
         RemplirFenetre(m, i);
         const int produit = 1 + i % NbCodesDevis;
         m.proprietes().Add(QStringLiteral("KESTROVA_LIBELLE_CODE"), CodeDevis(produit));
-        for (int l = 0; l < 3; ++l, ++numeroLigne) {
+        // 1 to 5 lines an item (3 on average), or 3 each.
+        const int nbLignes = lignesVariees ? 1 + (i * 3) % 5 : 3;
+        for (int l = 0; l < nbLignes; ++l, ++numeroLigne) {
             const int rang = (PremiereCategorieDuProduit(produit) + l) % nbCategories;
             const bool perime = numeroLigne % 4 == 0;
             TTarif &t = m.tarifs().Ajouter();

@@ -40,10 +40,11 @@ void AjouterProduitsDevis(TDMPose &dm);
 // lines (3 on average over 5 products).
 QByteArray DevisHote(int nbMenuiseries, int nbCodes);
 
-// A priced quote of nbMenuiseries items of 3 tariff lines each, taken from the products'
-// general tariffs and done by installer 1, each line with 2 hardware lines; one line in four
-// and one article in five are out of date with the catalogue.
-QByteArray DevisChiffre(int nbMenuiseries);
+// A priced quote of nbMenuiseries items of 3 tariff lines each (or, lignesVariees, of 1 to 5
+// lines, 3 on average), taken from the products' general tariffs and done by installer 1, each
+// line with 2 hardware lines; one line in four and one article in five are out of date with the
+// catalogue.
+QByteArray DevisChiffre(int nbMenuiseries, bool lignesVariees = false);
 
 // nbLignes hardware lines of different articles, one in five out of date with the catalogue;
 // and an item for their quantities.

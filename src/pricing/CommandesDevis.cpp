@@ -8,6 +8,7 @@
 #include "model/TTarif.h"
 #include "model/TTva.h"
 #include "platform/Nombres.h"
+#include "pricing/ActualisationTarifs.h"
 #include "pricing/CalculsQuincaillerie.h"
 
 std::optional<double> PrixPoseur(TDMPose &dm, const TTarif &tarif, const QString &idPoseur)
@@ -516,93 +517,12 @@ int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis,
     return ReprendreTarifs(menuiserie, changement.reprise, sienne.code_export());
 }
 
-namespace {
-QSet<QString> articlesDe(const TQuincailleries &quincailleries)
-{
-    QSet<QString> articles;
-    for (const TQuincaillerie &ligne : quincailleries)
-        articles.insert(ligne.id());
-    return articles;
-}
-} // namespace
-
-QStringList ActualiserQuincailleries(TQuincailleries &quincailleries,
-                                     const TValeursQuincailleries &catalogue,
-                                     const TDimensionsCumulees &dimensions, const QString &ou)
-{
-    QStringList changees;
-    for (TQuincaillerie &ligne : quincailleries) {
-        const std::optional<TValeursCatalogue> valeurs = catalogue.value(ligne.id());
-        if (!valeurs)
-            continue;
-        const double nbPieces = ligne.nb_pieces();
-        const double nbPiecesML = ligne.nb_pieces_ml();
-        ligne.setTarif_vente(valeurs->tarifVente);
-        ligne.setTarif_achat(valeurs->tarifAchat);
-        ligne.setNb_pieces(valeurs->nbPieces);
-        ligne.setNb_pieces_ml(valeurs->nbPiecesML);
-        if (ligne.nb_pieces() == nbPieces && ligne.nb_pieces_ml() == nbPiecesML)
-            continue;
-        const double avant = ligne.quantite();
-        const QString article = QStringLiteral("« %1 »%2 : ").arg(ligne.libelle(), ou);
-        if (const std::optional<TCotesComptees> &cotes = ligne.cotesComptees()) {
-            ligne.CalculerQuantite(cotes->nbHauteurs, dimensions.totalHauteur, cotes->nbLargeurs,
-                                   dimensions.totalLargeur);
-            changees
-                << article +
-                       (ligne.quantite() == avant
-                            ? QStringLiteral("quantité inchangée, %1").arg(FormatMontant(avant))
-                            : QStringLiteral("quantité %1 devenue %2")
-                                  .arg(FormatMontant(avant), FormatMontant(ligne.quantite())));
-        } else {
-            changees << article + QStringLiteral("quantité %1 gardée, à recalculer dans le détail "
-                                                 "des quincailleries")
-                                      .arg(FormatMontant(avant));
-        }
-    }
-    return changees;
-}
-
 QStringList ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
                            TQuincailleries &quincailleriesGlobales)
 {
-    // What the catalogue holds for the whole quote is read first, in a few statements.
-    QSet<QString> tarifs;
-    QSet<QPair<QString, QString>> tarifsPoseurs;
-    QSet<QString> articles = articlesDe(quincailleriesGlobales);
-    for (const TMenuiserie &menuiserie : menuiseries) {
-        for (const TTarif &tarif : menuiserie.tarifs()) {
-            tarifs.insert(tarif.id());
-            if (!tarif.poseur_id().isEmpty())
-                tarifsPoseurs.insert({tarif.id(), tarif.poseur_id()});
-            articles.unite(articlesDe(tarif.quincailleries()));
-        }
-    }
-    const TPrixParTarif generaux = PrixGeneraux(dm, tarifs);
-    const TCachePrixPoseur achats = PrixPoseurs(dm, tarifsPoseurs);
-    const TValeursQuincailleries catalogue = ValeursCatalogueQuincailleries(dm, articles);
-
-    QStringList changees;
-    for (int i = 0; i < menuiseries.Count(); ++i) {
-        TMenuiserie &menuiserie = menuiseries[i];
-        // A line's hardware counts its item once: the item's totals count its quantity.
-        const TDimensionsCumulees dimensions = CumulerDimensions({&menuiserie});
-        const QString ou = QStringLiteral(" de la menuiserie %1").arg(menuiserie.Designation(i));
-        for (TTarif &tarif : menuiserie.tarifs()) {
-            if (const std::optional<double> general = generaux.value(tarif.id()))
-                tarif.setPrix(*general);
-            if (!tarif.poseur_id().isEmpty()) {
-                if (const std::optional<double> achat =
-                        achats.value({tarif.id(), tarif.poseur_id()}))
-                    tarif.setPoseur_prix(*achat);
-            }
-            changees << ActualiserQuincailleries(tarif.quincailleries(), catalogue, dimensions, ou);
-        }
-    }
-    changees << ActualiserQuincailleries(quincailleriesGlobales, catalogue,
-                                         CumulerDimensions(MenuiseriesCotees(menuiseries)),
-                                         QStringLiteral(" des quincailleries globales"));
-    return changees;
+    // Every difference listed, every one applied: the refresh and its preview cannot disagree.
+    return AppliquerDifferences(menuiseries, quincailleriesGlobales,
+                                ListerDifferences(dm, menuiseries, quincailleriesGlobales));
 }
 
 QString MessageConditionnementsChanges(const QStringList &lignes)

@@ -192,18 +192,11 @@ int AppliquerPoseDevis(TPoseLivraison &poseDevis, TMenuiseries &menuiseries,
 int AppliquerPoseMenuiserie(TMenuiserie &menuiserie, const TPose &poseDevis,
                             const TChangementPose &changement);
 
-// The four catalogue values of every hardware line whose article the catalogue still has, given
-// the articles' values read beforehand. A line whose packaging (pieces a unit or pieces a metre)
-// changed is computed again from its own sides and the items' dimensions given; one whose sides
-// are unknown (read from the exchange file) keeps its quantity. Each of them is reported, a text
-// a line, its article named and ou after it (" de la menuiserie F001").
-QStringList ActualiserQuincailleries(TQuincailleries &quincailleries,
-                                     const TValeursQuincailleries &catalogue,
-                                     const TDimensionsCumulees &dimensions, const QString &ou);
-
 // Every line's price from its general tariff, its purchase price from its installer's tariff
-// (when the catalogue has them), and its hardware from the catalogue; then the quote's hardware.
-// Returns what ActualiserQuincailleries reports, for all the quote's hardware.
+// (when the catalogue has them), and its hardware from the catalogue; then the quote's hardware:
+// every difference ListerDifferences finds, applied. Returns the hardware lines whose packaging
+// changed, a text each: the article named, where it lies (" de la menuiserie F001"), and what
+// became of its quantity (computed again from its sides, or kept when they are unknown).
 QStringList ActualiserPrix(TDMPose &dm, TMenuiseries &menuiseries,
                            TQuincailleries &quincailleriesGlobales);
 
