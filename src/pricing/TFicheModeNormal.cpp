@@ -152,6 +152,13 @@ void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
     bouton->setIconSize(QSize(20, 20));
 }
 
+// How "Annuler" names the removal of every line of an item.
+QString NomSupprimerLignes(int nombre)
+{
+    return nombre == 1 ? QStringLiteral("supprimer la ligne")
+                       : QStringLiteral("supprimer %1 lignes").arg(nombre);
+}
+
 // Selects the entry of the VAT type; an unknown type shows no entry rather than the previous one.
 void SelectionnerTva(QComboBox *combo, int typeTva)
 {
@@ -164,10 +171,9 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFicheModeNormal>())
     , m_dm(dm)
-    , poseDevis(std::make_unique<TPoseLivraison>())
-    , menuiseries(std::make_unique<TMenuiseries>())
-    , quincailleriesGlobales(
-          std::make_unique<TQuincailleries>(TQuincailleries::TauxTvaQuincaillerie))
+    , poseDevis(&controleur.PoseDevis())
+    , menuiseries(&controleur.Menuiseries())
+    , quincailleriesGlobales(&controleur.QuincailleriesGlobales())
     , imgListe(IconePose())
     , iconeMargeInsuffisante(IconeMargeInsuffisante())
 {
@@ -296,6 +302,18 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
     connect(ui->btnImprimer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnImprimerClick));
+    connect(ui->cbPriseDeCote, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheModeNormal::cbPriseDeCoteClick));
+    connect(ui->btnAnnuler, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnAnnulerClick));
+    connect(ui->btnRetablir, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnRetablirClick));
+    // The steps' names on the buttons, and the screen shown again after each undo and redo.
+    QUndoStack &pile = controleur.Pile();
+    connect(&pile, &QUndoStack::indexChanged, this, &TFicheModeNormal::MajAnnulation);
+    connect(&pile, &QUndoStack::cleanChanged, this, &TFicheModeNormal::MajAnnulation);
+    connect(&controleur, &TControleurDevis::devisRestaure, this, &TFicheModeNormal::DevisRestaure);
+    MajAnnulation();
     // Enter or a double click on a line changes its tariff.
     connect(ui->lvCategorie, &QTreeWidget::itemActivated, this,
             Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
@@ -323,6 +341,22 @@ bool TFicheModeNormal::ToucheEcran(QObject *controle, const QKeyEvent &touche)
     if (entree && modificateurs == Qt::ControlModifier) {
         ui->btnValider->click();
         return true;
+    }
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a price being typed, they are the edit's.
+    const auto *edition = qobject_cast<const QLineEdit *>(controle);
+    if (touche.key() == Qt::Key_Z || touche.key() == Qt::Key_Y) {
+        if (edition && edition->isModified())
+            return false;
+        if (touche.key() == Qt::Key_Z && modificateurs == Qt::ControlModifier) {
+            ui->btnAnnuler->click();
+            return true;
+        }
+        if ((touche.key() == Qt::Key_Y && modificateurs == Qt::ControlModifier) ||
+            (touche.key() == Qt::Key_Z &&
+             modificateurs == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            ui->btnRetablir->click();
+            return true;
+        }
     }
     if ((touche.key() == Qt::Key_PageUp || touche.key() == Qt::Key_PageDown) && seule &&
         controle != ui->memoDescription) {
@@ -455,6 +489,8 @@ void TFicheModeNormal::PremiereActivation()
     MajNavigation();
     CalculerLignesEnRouge();
     documentInitial = DocumentCourant();
+    // The quote as opened is what the first undo comes back to.
+    controleur.CommencerEnregistrement();
 }
 
 void TFicheModeNormal::PasserEnLectureSeule()
@@ -559,7 +595,7 @@ void TFicheModeNormal::lvListeChange()
     const int ligne = LigneSelectionnee();
     if (ligne < 0 || ligne >= menuiseries->Count())
         return;
-    menuiserieCourante = &menuiseries->Items(ligne);
+    controleur.SetMenuiserieCourante(&menuiseries->Items(ligne));
     MajNavigation();
     AfficherMenuiserie();
 }
@@ -582,27 +618,27 @@ void TFicheModeNormal::btnSuivantClick()
     }
 }
 
-void TFicheModeNormal::AfficherMenuiserie()
+void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
 {
     ViderListe(ui->lvCategorie);
-    tarifCourant = nullptr;
+    controleur.SetTarifCourant(nullptr);
     for (QLabel *l : {ui->lblTotalMenuiserieAchatHt, ui->lblTotalMenuiserieHt,
                       ui->lblTotalMenuiserieTva, ui->lblTotalMenuiserieTtc})
         l->setText(FormatMontant(0));
-    if (!menuiserieCourante)
+    if (!controleur.MenuiserieCourante())
         return;
 
-    ui->memoDescription->setPlainText(menuiserieCourante->description());
-    const TPose &pose = menuiserieCourante->pose();
+    ui->memoDescription->setPlainText(controleur.MenuiserieCourante()->description());
+    const TPose &pose = controleur.MenuiserieCourante()->pose();
     ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
     SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
     ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
     CalculerLignesEnRougeMenuiserieCourante();
-    for (int ligne = 0; ligne < menuiserieCourante->tarifs().Count(); ++ligne)
+    for (int ligne = 0; ligne < controleur.MenuiserieCourante()->tarifs().Count(); ++ligne)
         AjouterLigneTarif();
-    if (ui->lvCategorie->topLevelItemCount() > 0) {
-        SelectionnerTarif(0);
+    if (ligneTarif >= 0 && ligneTarif < ui->lvCategorie->topLevelItemCount()) {
+        SelectionnerTarif(ligneTarif);
     } else {
         // No line: the line panel must not go on showing the previous item's line.
         AfficherTarif();
@@ -622,9 +658,10 @@ void TFicheModeNormal::AjouterLigneTarif()
 void TFicheModeNormal::EcrireLigneTarif(int ligne)
 {
     QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
-    if (!rangee || !menuiserieCourante || ligne >= menuiserieCourante->tarifs().Count())
+    if (!rangee || !controleur.MenuiserieCourante() ||
+        ligne >= controleur.MenuiserieCourante()->tarifs().Count())
         return;
-    const TTarif &tarif = menuiserieCourante->tarifs()[ligne];
+    const TTarif &tarif = controleur.MenuiserieCourante()->tarifs()[ligne];
     const QString textes[] = {tarif.libelle(), FormatMontant(tarif.PrixAchat()),
                               FormatMontant(tarif.prix()), FormatMontant(tarif.PrixTva()),
                               FormatMontant(tarif.PrixTtc())};
@@ -658,20 +695,20 @@ void TFicheModeNormal::lvCategorieChange()
 {
     ui->edtPoseur->clear();
     const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    if (!menuiserieCourante)
+    if (!controleur.MenuiserieCourante())
         return;
     // No line selected (a Ctrl+click took the selection away): no current line, and the line
     // panel has nothing to act on.
     if (choisies.isEmpty()) {
-        tarifCourant = nullptr;
+        controleur.SetTarifCourant(nullptr);
         AfficherTarif();
         return;
     }
     const int ligne = ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
     if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount())
         return;
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    tarifCourant = ligne < tarifs.Count() ? &tarifs.Items(ligne) : nullptr;
+    TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
+    controleur.SetTarifCourant(ligne < tarifs.Count() ? &tarifs.Items(ligne) : nullptr);
     AfficherTarif();
 }
 
@@ -679,25 +716,26 @@ void TFicheModeNormal::AfficherTarif()
 {
     ui->edtPoseur->clear();
     // The line panel acts on the current line: without one it is disabled.
-    ui->pnlCategorieInfos->setEnabled(tarifCourant && !lectureSeule);
+    ui->pnlCategorieInfos->setEnabled(controleur.TarifCourant() && !lectureSeule);
     for (QLabel *l : {ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                       ui->lblQuincaillerieTtc})
         l->setText(FormatMontant(0));
-    if (tarifCourant) {
-        if (!tarifCourant->poseur_id().isEmpty()) {
+    if (controleur.TarifCourant()) {
+        if (!controleur.TarifCourant()->poseur_id().isEmpty()) {
             TRequete &q = m_dm.qrySelect;
             q.SetSQL(QStringLiteral(
                 "SELECT Nom FROM Poseur WHERE IdPoseur = :IdPoseur ORDER BY Nom ASC"));
-            q.SetParamIdentifiant(QStringLiteral("IdPoseur"), tarifCourant->poseur_id());
+            q.SetParamIdentifiant(QStringLiteral("IdPoseur"),
+                                  controleur.TarifCourant()->poseur_id());
             q.Open();
             if (q.RecordCount() == 1)
                 ui->edtPoseur->setText(q.FieldAsString(QStringLiteral("Nom")));
             q.Close();
             q.ClearParams();
         }
-        ui->cbQuincaillerie->setChecked(tarifCourant->quincaillerie_incluse());
-        SelectionnerTva(ui->cmbTVA, tarifCourant->tva().type_tva());
-        ui->lblTarifTvaValeur->setText(FormatMontant(tarifCourant->tva().valeur()));
+        ui->cbQuincaillerie->setChecked(controleur.TarifCourant()->quincaillerie_incluse());
+        SelectionnerTva(ui->cmbTVA, controleur.TarifCourant()->tva().type_tva());
+        ui->lblTarifTvaValeur->setText(FormatMontant(controleur.TarifCourant()->tva().valeur()));
     } else {
         ui->cmbTVA->setCurrentIndex(-1);
         ui->lblTarifTvaValeur->setText(FormatMontant(0));
@@ -722,19 +760,20 @@ void TFicheModeNormal::AfficherQuincaillerieTarif()
 {
     AfficherQuatreTotaux(ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                          ui->lblQuincaillerieTtc,
-                         tarifCourant ? &tarifCourant->quincailleries() : nullptr);
+                         controleur.TarifCourant() ? &controleur.TarifCourant()->quincailleries()
+                                                   : nullptr);
 }
 
 void TFicheModeNormal::AfficherQuincailleriesGlobales()
 {
     AfficherQuatreTotaux(ui->lblQuincailleriesGlobalesAchat, ui->lblQuincailleriesGlobalesHt,
                          ui->lblQuincailleriesGlobalesTva, ui->lblQuincailleriesGlobalesTtc,
-                         quincailleriesGlobales.get());
+                         quincailleriesGlobales);
 }
 
 void TFicheModeNormal::AfficherTotauxMenuiserie()
 {
-    const TMenuiserie *m = menuiserieCourante;
+    const TMenuiserie *m = controleur.MenuiserieCourante();
     ui->lblTotalMenuiserieAchatHt->setText(FormatMontant(m ? m->TotalAchatHt() : 0));
     ui->lblTotalMenuiserieHt->setText(FormatMontant(m ? m->TotalHt() : 0));
     ui->lblTotalMenuiserieTva->setText(FormatMontant(m ? m->TotalTva() : 0));
@@ -807,19 +846,24 @@ void TFicheModeNormal::AfficherMarges()
                                         infosTarifs, margeMini),
                       iconeMargeInsuffisante);
     }
-    const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
+    const int lignes =
+        controleur.MenuiserieCourante() ? controleur.MenuiserieCourante()->tarifs().Count() : 0;
     for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
         MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
                       TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
-                      MarquesTarif(menuiserieCourante->tarifs()[ligne],
-                                   PoseDesTarifs(*menuiserieCourante, *poseDevis), infosTarifs,
-                                   margeMini),
+                      MarquesTarif(controleur.MenuiserieCourante()->tarifs()[ligne],
+                                   PoseDesTarifs(*controleur.MenuiserieCourante(), *poseDevis),
+                                   infosTarifs, margeMini),
                       iconeMargeInsuffisante);
     AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
-                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge(), false);
+                  controleur.TarifCourant() ? MargeTarif(*controleur.TarifCourant(), margeMini)
+                                            : TMarge(),
+                  false);
     AfficherMarge(ui->lblMargeMenuiserie, ui->lblAlerteMargeMenuiserie,
-                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge(),
-                  menuiserieCourante != nullptr);
+                  controleur.MenuiserieCourante()
+                      ? MargeMenuiserie(*controleur.MenuiserieCourante(), margeMini)
+                      : TMarge(),
+                  controleur.MenuiserieCourante() != nullptr);
 }
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const
@@ -851,8 +895,8 @@ void TFicheModeNormal::CalculerLignesEnRouge()
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
     QVector<const TTarif *> tarifs;
-    if (menuiserieCourante)
-        for (const TTarif &tarif : menuiserieCourante->tarifs())
+    if (controleur.MenuiserieCourante())
+        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
             tarifs << &tarif;
     infosTarifs.Fusionner(LireInfosTarifs(m_dm, tarifs));
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
@@ -861,10 +905,10 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux)
 {
     QVector<bool> rouges;
-    if (menuiserieCourante) {
-        for (const TTarif &tarif : menuiserieCourante->tarifs())
+    if (controleur.MenuiserieCourante()) {
+        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
             rouges.append(TarifDifferentDuGeneral(tarif, generaux));
-        const int index = menuiseries->IndexOf(menuiserieCourante);
+        const int index = menuiseries->IndexOf(controleur.MenuiserieCourante());
         if (index >= 0 && index < rougeMenuiseries.size()) {
             rougeMenuiseries[index] = rouges.contains(true);
             ui->lvListe->viewport()->update();
@@ -891,42 +935,45 @@ void TFicheModeNormal::btnModeClick()
 
 void TFicheModeNormal::lvPoseClick()
 {
-    TFichePoseChoix choix(m_dm, this);
-    choix.SetIdPose(poseDevis->id());
-    choix.SetImages({imgListe});
-    choix.RemplirListe();
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    const QString idPose = choix.GetIdPose();
-    if (idPose == poseDevis->id())
-        return;
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        TFichePoseChoix choix(m_dm, this);
+        choix.SetIdPose(poseDevis->id());
+        choix.SetImages({imgListe});
+        choix.RemplirListe();
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        const QString idPose = choix.GetIdPose();
+        if (idPose == poseDevis->id())
+            return QString();
 
-    // The catalogue is read first: an engine error leaves the quote as it was. Then what the
-    // user typed is kept or not, as he says.
-    TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
-    DemanderCeQuiEstGarde(changement);
-    const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
-    CalculerLignesEnRouge();
+        // The catalogue is read first: an engine error leaves the quote as it was. Then what the
+        // user typed is kept or not, as he says.
+        TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
+        DemanderCeQuiEstGarde(changement);
+        const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
+        CalculerLignesEnRouge();
 
-    // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
-    AfficherTotauxUneFois([&] {
-        ui->cbLivraisonCompliquee->setChecked(false);
-        ui->cbLivraisonAutorisation->setChecked(false);
-        ui->cbLivraisonManutention->setChecked(false);
-        ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-        AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
-        AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
-        AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
-        AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
-        ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
-        if (menuiserieCourante)
-            AfficherMenuiserie();
-        AfficherTotaux();
+        // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
+        AfficherTotauxUneFois([&] {
+            ui->cbLivraisonCompliquee->setChecked(false);
+            ui->cbLivraisonAutorisation->setChecked(false);
+            ui->cbLivraisonManutention->setChecked(false);
+            ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
+            AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
+            AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
+            AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
+            AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
+            ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
+            if (controleur.MenuiserieCourante())
+                AfficherMenuiserie();
+            AfficherTotaux();
+        });
+        if (sansTarif > 0)
+            ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
+        if (changement.pose && !changement.tva)
+            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        return QStringLiteral("changer la pose du devis");
     });
-    if (sansTarif > 0)
-        ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
-    if (changement.pose && !changement.tva)
-        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
@@ -942,14 +989,15 @@ void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
 
 QString TFicheModeNormal::DesignationMenuiserieCourante() const
 {
-    return menuiserieCourante
-               ? menuiserieCourante->Designation(menuiseries->IndexOf(menuiserieCourante))
+    return controleur.MenuiserieCourante()
+               ? controleur.MenuiserieCourante()->Designation(
+                     menuiseries->IndexOf(controleur.MenuiserieCourante()))
                : QString();
 }
 
 bool TFicheModeNormal::VerifierMenuiserieCourante()
 {
-    if (menuiserieCourante)
+    if (controleur.MenuiserieCourante())
         return true;
     ShowMessage(QStringLiteral("Vous n'avez pas sélectionné une menuiserie"));
     return false;
@@ -964,170 +1012,195 @@ void TFicheModeNormal::LignesChangees()
 
 void TFicheModeNormal::lvPoseMenuiserieClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    TMenuiserie &menuiserie = *menuiserieCourante;
-    TFichePoseChoix choix(m_dm, this);
-    choix.SetIdPose(menuiserie.pose().id());
-    choix.SetImages({imgListe});
-    choix.RemplirListe();
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    const QString idPose = choix.GetIdPose();
-    if (idPose == menuiserie.pose().id())
-        return;
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+        TFichePoseChoix choix(m_dm, this);
+        choix.SetIdPose(menuiserie.pose().id());
+        choix.SetImages({imgListe});
+        choix.RemplirListe();
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        const QString idPose = choix.GetIdPose();
+        if (idPose == menuiserie.pose().id())
+            return QString();
 
-    TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
-    DemanderCeQuiEstGarde(changement);
-    const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
-    CalculerLignesEnRouge();
+        TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
+        DemanderCeQuiEstGarde(changement);
+        const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
+        CalculerLignesEnRouge();
 
-    AfficherTotauxUneFois([&] {
-        SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
-        ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
-        EcrireLignesTarifs();
-        AfficherTarif();
-        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
+        AfficherTotauxUneFois([&] {
+            SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
+            ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
+            EcrireLignesTarifs();
+            AfficherTarif();
+            ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
+            AfficherTotauxMenuiserie();
+            AfficherTotaux();
+        });
+        if (sansTarif > 0)
+            ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
+        if (changement.pose && !changement.tva)
+            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        return QStringLiteral("changer la pose de la menuiserie");
     });
-    if (sansTarif > 0)
-        ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
-    if (changement.pose && !changement.tva)
-        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::btnAjouterClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    TMenuiserie &menuiserie = *menuiserieCourante;
-    TFicheTarifChoix choix(m_dm, this);
-    choix.SetMenuiserie(menuiserie);
-    // An item without an installation type of its own gets one first: tariffs belong to one.
-    if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
-        lvPoseMenuiserieClick();
-    choix.SetIdPose(menuiserie.pose().id());
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
-                 choix.GetPrix());
-    AjouterLigneTarif();
-    CalculerLignesEnRougeMenuiserieCourante();
-    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+        TFicheTarifChoix choix(m_dm, this);
+        choix.SetMenuiserie(menuiserie);
+        // An item without an installation type of its own gets one first: tariffs belong to one.
+        if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
+            lvPoseMenuiserieClick();
+        choix.SetIdPose(menuiserie.pose().id());
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
+                     choix.GetPrix());
+        AjouterLigneTarif();
+        CalculerLignesEnRougeMenuiserieCourante();
+        SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+        return QStringLiteral("ajouter une ligne");
+    });
 }
 
 void TFicheModeNormal::btnDupliquerClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour pouvoir le dupliquer.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    DupliquerTarif(*menuiserieCourante, *poseDevis, menuiserieCourante->tarifs()[ligne]);
-    AjouterLigneTarif();
-    CalculerLignesEnRougeMenuiserieCourante();
-    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        const int ligne = TarifSelectionne();
+        if (ligne < 0 || ligne >= controleur.MenuiserieCourante()->tarifs().Count()) {
+            ShowMessage(
+                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                               "pour pouvoir le dupliquer.")
+                    .arg(DesignationMenuiserieCourante()));
+            return QString();
+        }
+        DupliquerTarif(*controleur.MenuiserieCourante(), *poseDevis,
+                       controleur.MenuiserieCourante()->tarifs()[ligne]);
+        AjouterLigneTarif();
+        CalculerLignesEnRougeMenuiserieCourante();
+        SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+        return QStringLiteral("dupliquer une ligne");
+    });
 }
 
 void TFicheModeNormal::btnModifierClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour pouvoir le modifier.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    TTarif &tarif = menuiserieCourante->tarifs()[ligne];
-    TFicheTarifChoix choix(m_dm, this);
-    choix.SetMenuiserie(*menuiserieCourante);
-    choix.SetIdTarif(tarif.id());
-    choix.SetIdPose(PoseDesTarifs(*menuiserieCourante, *poseDevis).id());
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    ModifierTarif(m_dm, *menuiserieCourante, *poseDevis, tarif, choix.GetIdTarif(),
-                  choix.GetLibelle(), choix.GetPrix());
-    EcrireLigneTarif(ligne);
-    LignesChangees();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        const int ligne = TarifSelectionne();
+        if (ligne < 0 || ligne >= controleur.MenuiserieCourante()->tarifs().Count()) {
+            ShowMessage(
+                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                               "pour pouvoir le modifier.")
+                    .arg(DesignationMenuiserieCourante()));
+            return QString();
+        }
+        TTarif &tarif = controleur.MenuiserieCourante()->tarifs()[ligne];
+        TFicheTarifChoix choix(m_dm, this);
+        choix.SetMenuiserie(*controleur.MenuiserieCourante());
+        choix.SetIdTarif(tarif.id());
+        choix.SetIdPose(PoseDesTarifs(*controleur.MenuiserieCourante(), *poseDevis).id());
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        ModifierTarif(m_dm, *controleur.MenuiserieCourante(), *poseDevis, tarif, choix.GetIdTarif(),
+                      choix.GetLibelle(), choix.GetPrix());
+        EcrireLigneTarif(ligne);
+        LignesChangees();
+        return QStringLiteral("modifier une ligne");
+    });
 }
 
 void TFicheModeNormal::btnSupprimerClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour effectuer une suppression.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    tarifCourant = nullptr;
-    tarifs.Delete(ligne);
-    // The row goes without its selection moving on to another line meanwhile.
-    {
-        const QSignalBlocker silence(ui->lvCategorie);
-        delete ui->lvCategorie->takeTopLevelItem(ligne);
-        ui->lvCategorie->clearSelection();
-    }
-    CalculerLignesEnRougeMenuiserieCourante();
-    if (ui->lvCategorie->topLevelItemCount() == 0)
-        AfficherTarif();
-    else
-        SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        const int ligne = TarifSelectionne();
+        TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
+        if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
+            ShowMessage(
+                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
+                               "pour effectuer une suppression.")
+                    .arg(DesignationMenuiserieCourante()));
+            return QString();
+        }
+        controleur.SetTarifCourant(nullptr);
+        tarifs.Delete(ligne);
+        // The row goes without its selection moving on to another line meanwhile.
+        {
+            const QSignalBlocker silence(ui->lvCategorie);
+            delete ui->lvCategorie->takeTopLevelItem(ligne);
+            ui->lvCategorie->clearSelection();
+        }
+        CalculerLignesEnRougeMenuiserieCourante();
+        if (ui->lvCategorie->topLevelItemCount() == 0)
+            AfficherTarif();
+        else
+            SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("supprimer une ligne");
+    });
 }
 
 void TFicheModeNormal::btnSupprimerToutClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int lignes = menuiserieCourante->tarifs().Count();
-    if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
-        return;
-    tarifCourant = nullptr;
-    ViderListe(ui->lvCategorie);
-    menuiserieCourante->tarifs().Clear();
-    CalculerLignesEnRougeMenuiserieCourante();
-    // The line panel shows no line any more.
-    AfficherTarif();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        const int lignes = controleur.MenuiserieCourante()->tarifs().Count();
+        if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
+            return QString();
+        controleur.SetTarifCourant(nullptr);
+        ViderListe(ui->lvCategorie);
+        controleur.MenuiserieCourante()->tarifs().Clear();
+        CalculerLignesEnRougeMenuiserieCourante();
+        // The line panel shows no line any more.
+        AfficherTarif();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return NomSupprimerLignes(lignes);
+    });
 }
 
 void TFicheModeNormal::btnPoseurClick()
 {
-    if (!tarifCourant)
-        return;
-    TFichePoseurChoix choix(m_dm, this);
-    choix.SetIdPoseur(tarifCourant->poseur_id());
-    if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
-        return;
-    const QString idPoseur = choix.GetIdPoseur();
-    const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
-    AffecterPoseur(m_dm, *tarifCourant, idPoseur, poseur);
-    ui->edtPoseur->setText(poseur.nom);
-    const int ligne = TarifSelectionne();
-    EcrireLigneTarif(ligne);
-    const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
-    if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
-        AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
-        EcrireLignesTarifs();
-        ui->lvCategorie->setFocus();
-    }
-    // The installers' prices read again, for the marks of the lines he has no tariff for.
-    CalculerLignesEnRouge();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        if (!controleur.TarifCourant())
+            return QString();
+        TFichePoseurChoix choix(m_dm, this);
+        choix.SetIdPoseur(controleur.TarifCourant()->poseur_id());
+        if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
+            return QString();
+        const QString idPoseur = choix.GetIdPoseur();
+        const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
+        AffecterPoseur(m_dm, *controleur.TarifCourant(), idPoseur, poseur);
+        ui->edtPoseur->setText(poseur.nom);
+        const int ligne = TarifSelectionne();
+        EcrireLigneTarif(ligne);
+        const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
+        if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
+            AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
+            EcrireLignesTarifs();
+            ui->lvCategorie->setFocus();
+        }
+        // The installers' prices read again, for the marks of the lines he has no tariff for.
+        CalculerLignesEnRouge();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("affecter le poseur");
+    });
 }
 
 void TFicheModeNormal::edtPoseurClick()
@@ -1137,92 +1210,114 @@ void TFicheModeNormal::edtPoseurClick()
 
 void TFicheModeNormal::cmbTVAChange()
 {
-    if (tarifCourant) {
-        const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
-        if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-            tarifCourant->SetTva(*tva);
-        ui->lblTarifTvaValeur->setText(FormatMontant(tarifCourant->tva().valeur()));
-        const QString typeMenuiserie =
-            CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex());
-        if (QString::number(typeTva) != typeMenuiserie &&
-            Confirmer(QStringLiteral("Voulez-vous affecter la nouvelle TVA de ce tarif de pose à "
-                                     "la menuiserie ?"))) {
-            SelectionnerCode(ui->cbTvaMenuiserie, QString::number(typeTva));
-            cbTvaMenuiserieChange();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (controleur.TarifCourant()) {
+            const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
+            if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
+                controleur.TarifCourant()->SetTva(*tva);
+            ui->lblTarifTvaValeur->setText(
+                FormatMontant(controleur.TarifCourant()->tva().valeur()));
+            const QString typeMenuiserie =
+                CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex());
+            if (QString::number(typeTva) != typeMenuiserie &&
+                Confirmer(
+                    QStringLiteral("Voulez-vous affecter la nouvelle TVA de ce tarif de pose à "
+                                   "la menuiserie ?"))) {
+                SelectionnerCode(ui->cbTvaMenuiserie, QString::number(typeTva));
+                cbTvaMenuiserieChange();
+            }
         }
-    }
-    const int ligne = TarifSelectionne();
-    if (ligne >= 0)
-        EcrireLigneTarif(ligne);
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        const int ligne = TarifSelectionne();
+        if (ligne >= 0)
+            EcrireLigneTarif(ligne);
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("changer la TVA de la ligne");
+    });
 }
 
 void TFicheModeNormal::cbTvaMenuiserieChange()
 {
-    if (!menuiserieCourante)
-        return;
-    TPose &pose = menuiserieCourante->pose();
-    const int typeTva =
-        StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex()));
-    const int precedent = pose.tva().type_tva();
-    if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-        pose.SetTva(*tva);
-    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
-    if (typeTva != precedent && menuiserieCourante->tarifs().Count() > 0) {
-        if (Confirmer(QStringLiteral(
-                "Voulez-vous affecter la nouvelle TVA aux tarifs de pose de cette menuiserie ?"))) {
-            menuiserieCourante->AppliquerTva(pose.tva());
-            EcrireLignesTarifs();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!controleur.MenuiserieCourante())
+            return QString();
+        TPose &pose = controleur.MenuiserieCourante()->pose();
+        const int typeTva =
+            StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex()));
+        const int precedent = pose.tva().type_tva();
+        if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
+            pose.SetTva(*tva);
+        ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
+        if (typeTva != precedent && controleur.MenuiserieCourante()->tarifs().Count() > 0) {
+            if (Confirmer(QStringLiteral("Voulez-vous affecter la nouvelle TVA aux tarifs de pose "
+                                         "de cette menuiserie ?"))) {
+                controleur.MenuiserieCourante()->AppliquerTva(pose.tva());
+                EcrireLignesTarifs();
+            }
+            AfficherTarif();
         }
-        AfficherTarif();
-    }
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("changer la TVA de la menuiserie");
+    });
 }
 
 void TFicheModeNormal::cbQuincaillerieClick()
 {
-    if (tarifCourant)
-        tarifCourant->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (controleur.TarifCourant())
+            controleur.TarifCourant()->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return ui->cbQuincaillerie->isChecked()
+                   ? QStringLiteral("inclure la quincaillerie de la ligne")
+                   : QStringLiteral("exclure la quincaillerie de la ligne");
+    });
 }
 
 void TFicheModeNormal::btnQuincaillerieClick()
 {
-    if (!tarifCourant)
-        return;
-    TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(TMenuiseriesCotees{{menuiserieCourante, 1}});
-    detail.SetQuincailleries(tarifCourant->quincailleries());
-    ExecuterModal(detail);
-    AfficherQuincaillerieTarif();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!controleur.TarifCourant())
+            return QString();
+        TFicheQuincaillerieDetail detail(m_dm, this);
+        detail.SetMenuiseries(TMenuiseriesCotees{{controleur.MenuiserieCourante(), 1}});
+        detail.SetQuincailleries(controleur.TarifCourant()->quincailleries());
+        ExecuterModal(detail);
+        AfficherQuincaillerieTarif();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("modifier la quincaillerie de la ligne");
+    });
 }
 
 void TFicheModeNormal::btnQuincailleriesGlobalesClick()
 {
-    TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(*menuiseries);
-    detail.SetQuincailleries(*quincailleriesGlobales);
-    ExecuterModal(detail);
-    AfficherQuincailleriesGlobales();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        TFicheQuincaillerieDetail detail(m_dm, this);
+        detail.SetMenuiseries(*menuiseries);
+        detail.SetQuincailleries(*quincailleriesGlobales);
+        ExecuterModal(detail);
+        AfficherQuincailleriesGlobales();
+        AfficherTotaux();
+        return QStringLiteral("modifier la quincaillerie globale");
+    });
 }
 
 void TFicheModeNormal::btnActualiserClick()
 {
-    if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
-        return;
-    const QStringList changees = ActualiserPrix();
-    AfficherQuincaillerieTarif();
-    AfficherQuincailleriesGlobales();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
-    if (!changees.isEmpty())
-        ShowMessage(MessageConditionnementsChanges(changees));
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
+            return QString();
+        const QStringList changees = ActualiserPrix();
+        AfficherQuincaillerieTarif();
+        AfficherQuincailleriesGlobales();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        if (!changees.isEmpty())
+            ShowMessage(MessageConditionnementsChanges(changees));
+        return QStringLiteral("actualiser les tarifs");
+    });
 }
 
 void TFicheModeNormal::btnImprimerClick()
@@ -1285,9 +1380,12 @@ bool TFicheModeNormal::PrixLivraisonChange(int option)
         edition->selectAll();
         return false;
     }
-    ((*poseDevis).*e.stocker)(*lue.valeur);
-    AfficherPrix(edition, ((*poseDevis).*e.prix)());
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        ((*poseDevis).*e.stocker)(*lue.valeur);
+        AfficherPrix(edition, ((*poseDevis).*e.prix)());
+        AfficherTotaux();
+        return QStringLiteral("changer ") + QString::fromUtf8(e.champ).toLower();
+    });
     return true;
 }
 
@@ -1325,24 +1423,30 @@ bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 
 void TFicheModeNormal::cbLivraisonClick()
 {
-    const bool coche = ui->cbLivraison->isChecked();
-    if (!coche) {
-        ui->cbLivraisonCompliquee->setChecked(false);
-        ui->cbLivraisonAutorisation->setChecked(false);
-        ui->cbLivraisonManutention->setChecked(false);
-    }
-    poseDevis->setLivraison_choix(coche);
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        const bool coche = ui->cbLivraison->isChecked();
+        if (!coche) {
+            ui->cbLivraisonCompliquee->setChecked(false);
+            ui->cbLivraisonAutorisation->setChecked(false);
+            ui->cbLivraisonManutention->setChecked(false);
+        }
+        poseDevis->setLivraison_choix(coche);
+        AfficherTotaux();
+        return QStringLiteral("changer les options de livraison");
+    });
 }
 
 void TFicheModeNormal::ChoixLivraisonChange(QCheckBox *option,
                                             void (TPoseLivraison::*stocker)(bool))
 {
-    const bool coche = option->isChecked();
-    if (coche)
-        ui->cbLivraison->setChecked(true);
-    ((*poseDevis).*stocker)(coche);
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        const bool coche = option->isChecked();
+        if (coche)
+            ui->cbLivraison->setChecked(true);
+        ((*poseDevis).*stocker)(coche);
+        AfficherTotaux();
+        return QStringLiteral("changer les options de livraison");
+    });
 }
 
 void TFicheModeNormal::cbLivraisonCompliqueeClick()
@@ -1389,8 +1493,9 @@ void TFicheModeNormal::btnValiderClick()
     }
     const QString avertissement =
         EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
-                             ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+                             controleur.PriseDeCote(), *quincailleriesGlobales, *menuiseries);
     // The quote is saved: a failed archive copy is told, and the screen closes all the same.
+    controleur.Pile().setClean();
     if (!avertissement.isEmpty())
         ShowMessage(avertissement);
     accept();
@@ -1400,7 +1505,7 @@ QString TFicheModeNormal::DocumentCourant() const
 {
     // A quote that cannot be written (an amount out of range) compares as changed.
     try {
-        return ConstruireDocumentSortie(*poseDevis, ui->cbPriseDeCote->isChecked(),
+        return ConstruireDocumentSortie(*poseDevis, controleur.PriseDeCote(),
                                         *quincailleriesGlobales, *menuiseries);
     } catch (const EPlatformError &) {
         return QString();
@@ -1409,6 +1514,9 @@ QString TFicheModeNormal::DocumentCourant() const
 
 bool TFicheModeNormal::DevisModifie() const
 {
+    // Back to the quote as opened or as validated by undoing, or by typing back what it held.
+    if (controleur.Pile().isClean())
+        return false;
     const QString document = DocumentCourant();
     return document.isNull() || document != documentInitial;
 }
@@ -1439,10 +1547,65 @@ void TFicheModeNormal::done(int resultat)
 
 void TFicheModeNormal::FormClose()
 {
+    controleur.Pile().clear();
     ViderListe(ui->lvCategorie);
     ViderListe(ui->lvListe);
-    tarifCourant = nullptr;
-    menuiserieCourante = nullptr;
+    controleur.SetTarifCourant(nullptr);
+    controleur.SetMenuiserieCourante(nullptr);
     menuiseries->Clear();
     quincailleriesGlobales->Clear();
+}
+
+void TFicheModeNormal::cbPriseDeCoteClick()
+{
+    controleur.Executer(TPortee::Devis, [this]() -> QString {
+        controleur.SetPriseDeCote(ui->cbPriseDeCote->isChecked());
+        return QStringLiteral("changer la prise de côte");
+    });
+}
+
+void TFicheModeNormal::btnAnnulerClick()
+{
+    controleur.Pile().undo();
+}
+
+void TFicheModeNormal::btnRetablirClick()
+{
+    controleur.Pile().redo();
+}
+
+void TFicheModeNormal::MajAnnulation()
+{
+    const QUndoStack &pile = controleur.Pile();
+    const auto montrer = [](QPushButton *bouton, bool possible, const QString &verbe,
+                            const QString &etape) {
+        bouton->setEnabled(possible);
+        // The button names the step, for the eye and for screen readers alike.
+        bouton->setText(possible ? verbe + QStringLiteral(" : ") + etape : verbe);
+        bouton->setAccessibleName(bouton->text());
+    };
+    montrer(ui->btnAnnuler, pile.canUndo(), QStringLiteral("Annuler"), pile.undoText());
+    montrer(ui->btnRetablir, pile.canRedo(), QStringLiteral("Rétablir"), pile.redoText());
+}
+
+void TFicheModeNormal::DevisRestaure()
+{
+    // The quote, its current item and line were put back under the screen: all of it is shown
+    // again, the controls' handlers kept from taking that for the user's changes.
+    const int tarif = controleur.IndexTarifCourant();
+    AfficherTotauxUneFois([&] {
+        {
+            const QSignalBlocker b1(ui->cbLivraison), b2(ui->cbLivraisonCompliquee),
+                b3(ui->cbLivraisonAutorisation), b4(ui->cbLivraisonManutention),
+                b5(ui->cbPriseDeCote), b6(ui->lvListe);
+            AfficherPoseDevis();
+            ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
+            SelectionnerLigne(controleur.IndexMenuiserieCourante());
+        }
+        AfficherQuincailleriesGlobales();
+        MajNavigation();
+        CalculerLignesEnRouge();
+        AfficherMenuiserie(tarif);
+        AfficherTotaux();
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricing/CommandesDevis.h"
+#include "pricing/ControleurDevis.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -47,8 +48,10 @@ public:
     TPoseLivraison &PoseDevis() { return *poseDevis; }
     TMenuiseries &Menuiseries() { return *menuiseries; }
     TQuincailleries &QuincailleriesGlobales() { return *quincailleriesGlobales; }
-    TMenuiserie *MenuiserieCourante() const { return menuiserieCourante; }
-    TTarif *TarifCourant() const { return tarifCourant; }
+    TMenuiserie *MenuiserieCourante() const { return controleur.MenuiserieCourante(); }
+    TTarif *TarifCourant() const { return controleur.TarifCourant(); }
+    // The quote with the steps that can be undone.
+    TControleurDevis &Controleur() { return controleur; }
     // False when the exchange file could not be read to its end: the screen then never writes.
     bool LectureComplete() const { return lectureComplete; }
 
@@ -103,6 +106,10 @@ public slots:
     void btnQuincaillerieClick();
     void btnQuincailleriesGlobalesClick();
     void btnActualiserClick();
+    void cbPriseDeCoteClick();
+    // Undo and redo of the last command ("Annuler", "Rétablir").
+    void btnAnnulerClick();
+    void btnRetablirClick();
     // The work orders and the summary of the quote, printed or saved as PDF.
     void btnImprimerClick();
     // The close box: after a change, asks before the quote is thrown away.
@@ -111,7 +118,8 @@ public slots:
 public:
     // Refresh operations, shared with the line commands.
     void MajNavigation();
-    void AfficherMenuiserie();
+    // The current item, its line of this position selected (none when out of range).
+    void AfficherMenuiserie(int ligneTarif = 0);
     void AfficherTarif();
     void AfficherQuincaillerieTarif();
     void AfficherQuincailleriesGlobales();
@@ -141,6 +149,10 @@ private:
     void FormClose();
     void PremiereActivation();
     void MajBoutonMode();
+    // "Annuler" and "Rétablir" naming their steps.
+    void MajAnnulation();
+    // After an undo or a redo.
+    void DevisRestaure();
     void AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes, bool globalTrouve);
     void RemplirListeMenuiseries();
     void AfficherPoseDevis();
@@ -183,11 +195,11 @@ private:
     QString prefixeArchive;
     QString fichierConfiguration;
     QString fichierRecuperation;
-    std::unique_ptr<TPoseLivraison> poseDevis;
-    std::unique_ptr<TMenuiseries> menuiseries;
-    TMenuiserie *menuiserieCourante = nullptr;
-    TTarif *tarifCourant = nullptr;
-    std::unique_ptr<TQuincailleries> quincailleriesGlobales;
+    // The quote is the controller's; the screen shows it and runs its commands through it.
+    TControleurDevis controleur;
+    TPoseLivraison *poseDevis;
+    TMenuiseries *menuiseries;
+    TQuincailleries *quincailleriesGlobales;
     bool premiereActivation = true;
     bool lectureComplete = false;
     bool lectureSeule = false;

@@ -5,10 +5,17 @@
 #include "DevisDeTest.h"
 #include "UtilisateurScripte.h"
 
+#include "catalogue/TObjectCode.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
+#include "pricing/TFichePoseurChoix.h"
+#include "pricing/TFicheTarifChoix.h"
 
 #include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
+
+#include <QComboBox>
 
 #include <memory>
 
@@ -35,4 +42,43 @@ inline void ChoisirPose(UtilisateurScripte &utilisateur, const QString &libelle)
         choix.btnValiderClick();
         return choix.result();
     });
+}
+
+// The next tariff choice lists every category ("Sans filtrage") and picks this label.
+inline void ChoisirTarif(UtilisateurScripte &utilisateur, const QString &libelle)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [libelle](QDialog &d) {
+        auto &choix = static_cast<TFicheTarifChoix &>(d);
+        d.show();
+        choix.ui->cbSansFiltrage->setChecked(true);
+        if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
+            return int(QDialog::Rejected);
+        choix.lvListeDblClick();
+        return choix.result();
+    });
+}
+
+// The next installer choice picks the installer of this code.
+inline void ChoisirPoseur(UtilisateurScripte &utilisateur, const QString &code)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [code](QDialog &d) {
+        auto &choix = static_cast<TFichePoseurChoix &>(d);
+        if (!SelectionnerTexte(*choix.ui->lvListe, code))
+            return int(QDialog::Rejected);
+        choix.lvListeClick();
+        return choix.result();
+    });
+}
+
+// The user picks the entry of a VAT type in a combo; false when it has none.
+inline bool ChoisirTva(QComboBox *combo, int typeTva)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (CodeSelectionne(combo, i) == QString::number(typeTva)) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return true;
+        }
+    }
+    return false;
 }

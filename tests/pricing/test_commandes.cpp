@@ -131,33 +131,9 @@ private:
         return OuvrirEcran(c, fichier);
     }
 
-    // The next tariff choice lists every category ("Sans filtrage") and picks this label; what
-    // the dialog showed is kept in ouvertAvec.
-    void choisirTarif(const QString &libelle)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [=](QDialog &d) {
-            auto &choix = static_cast<TFicheTarifChoix &>(d);
-            d.show();
-            choix.ui->cbSansFiltrage->setChecked(true);
-            if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
-                return int(QDialog::Rejected);
-            choix.lvListeDblClick();
-            return choix.result();
-        });
-    }
-
+    void choisirTarif(const QString &libelle) { ChoisirTarif(utilisateur, libelle); }
     void choisirPose(const QString &libelle) { ChoisirPose(utilisateur, libelle); }
-
-    void choisirPoseur(const QString &code)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [=](QDialog &d) {
-            auto &choix = static_cast<TFichePoseurChoix &>(d);
-            if (!SelectionnerTexte(*choix.ui->lvListe, code))
-                return int(QDialog::Rejected);
-            choix.lvListeClick();
-            return choix.result();
-        });
-    }
+    void choisirPoseur(const QString &code) { ChoisirPoseur(utilisateur, code); }
 
     static void cliquer(QAbstractButton *bouton)
     {
@@ -168,14 +144,8 @@ private:
     // The user picks the entry of a VAT type in a combo.
     static void choisirTva(QComboBox *combo, int typeTva)
     {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (CodeSelectionne(combo, i) == QString::number(typeTva)) {
-                combo->setCurrentIndex(i);
-                emit combo->activated(i);
-                return;
-            }
-        }
-        QFAIL("type de TVA absent de la liste");
+        if (!ChoisirTva(combo, typeTva))
+            QFAIL("type de TVA absent de la liste");
     }
 
     UtilisateurScripte utilisateur;
@@ -225,7 +195,8 @@ void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
     QCOMPARE(t.libelle(), QStringLiteral("Fenêtre 2 vantaux"));
     QCOMPARE(t.prix(), 157.5);
     QVERIFY(t.quincaillerie_incluse());
-    QCOMPARE(t.code_export(), c.valeur(QStringLiteral("SELECT CodeExport FROM Pose WHERE IdPose = 2")));
+    QCOMPARE(t.code_export(),
+             c.valeur(QStringLiteral("SELECT CodeExport FROM Pose WHERE IdPose = 2")));
     QVERIFY(!t.code_export().isEmpty());
     QCOMPARE(t.tva().type_tva(), 3);
     QVERIFY(t.poseur_id().isEmpty());
@@ -381,15 +352,15 @@ void TestCommandes::supprimer_data()
 {
     QTest::addColumn<int>("lignes");
     QTest::addColumn<int>("retiree");
-    QTest::addColumn<int>("selectionnee"); // -1: none
+    QTest::addColumn<int>("selectionnee");         // -1: none
     QTest::addColumn<QStringList>("prixRestants"); // lines priced 100, 200, 300 in that order
     QTest::newRow("la seule") << 1 << 0 << -1 << QStringList();
-    QTest::newRow("la première")
-        << 3 << 0 << 0 << QStringList{QStringLiteral("200,00"), QStringLiteral("300,00")};
+    QTest::newRow("la première") << 3 << 0 << 0
+                                 << QStringList{QStringLiteral("200,00"), QStringLiteral("300,00")};
     QTest::newRow("celle du milieu")
         << 3 << 1 << 0 << QStringList{QStringLiteral("100,00"), QStringLiteral("300,00")};
-    QTest::newRow("la dernière")
-        << 3 << 2 << 1 << QStringList{QStringLiteral("100,00"), QStringLiteral("200,00")};
+    QTest::newRow("la dernière") << 3 << 2 << 1
+                                 << QStringList{QStringLiteral("100,00"), QStringLiteral("200,00")};
 }
 
 void TestCommandes::supprimer()

@@ -21,6 +21,8 @@
 
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QDir>
 #include <QSignalSpy>
