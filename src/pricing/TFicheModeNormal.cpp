@@ -1578,14 +1578,19 @@ void TFicheModeNormal::MajAnnulation()
 {
     const QUndoStack &pile = controleur.Pile();
     const auto montrer = [](QPushButton *bouton, bool possible, const QString &verbe,
-                            const QString &etape) {
+                            const QString &etape, const QString &touches) {
         bouton->setEnabled(possible);
-        // The button names the step, for the eye and for screen readers alike.
-        bouton->setText(possible ? verbe + QStringLiteral(" : ") + etape : verbe);
-        bouton->setAccessibleName(bouton->text());
+        // The button names the step, for screen readers whole, on screen cut to its width.
+        const QString texte = possible ? verbe + QStringLiteral(" : ") + etape : verbe;
+        bouton->setAccessibleName(texte);
+        bouton->setToolTip(texte + QStringLiteral(" (") + touches + QStringLiteral(")"));
+        bouton->setText(bouton->fontMetrics().elidedText(texte, Qt::ElideRight,
+                                                         bouton->maximumWidth() - 12));
     };
-    montrer(ui->btnAnnuler, pile.canUndo(), QStringLiteral("Annuler"), pile.undoText());
-    montrer(ui->btnRetablir, pile.canRedo(), QStringLiteral("Rétablir"), pile.redoText());
+    montrer(ui->btnAnnuler, pile.canUndo(), QStringLiteral("Annuler"), pile.undoText(),
+            QStringLiteral("Ctrl+Z"));
+    montrer(ui->btnRetablir, pile.canRedo(), QStringLiteral("Rétablir"), pile.redoText(),
+            QStringLiteral("Ctrl+Y ou Ctrl+Maj+Z"));
 }
 
 void TFicheModeNormal::DevisRestaure()

@@ -296,15 +296,15 @@ void TestAnnulation::chaqueCommandeAnnuleeEtRetablie()
     const QStringList vuApres = ecranDe(*fiche);
     QVERIFY2(apres != avant, "the command changed nothing");
     QCOMPARE(fiche->Controleur().Pile().count(), 1);
-    QCOMPARE(ui.btnAnnuler->text(), QStringLiteral("Annuler : ") + etape);
-    QCOMPARE(ui.btnAnnuler->accessibleName(), ui.btnAnnuler->text());
+    QCOMPARE(ui.btnAnnuler->accessibleName(), QStringLiteral("Annuler : ") + etape);
+    QCOMPARE(ui.btnAnnuler->toolTip(), QStringLiteral("Annuler : %1 (Ctrl+Z)").arg(etape));
     QVERIFY(!ui.btnRetablir->isEnabled());
 
     // Undone by the button: the file and the screen as before.
     QTest::mouseClick(ui.btnAnnuler, Qt::LeftButton);
     QCOMPARE(fichierEcrit(c, *fiche), avant);
     QCOMPARE(ecranDe(*fiche), vuAvant);
-    QCOMPARE(ui.btnRetablir->text(), QStringLiteral("Rétablir : ") + etape);
+    QCOMPARE(ui.btnRetablir->accessibleName(), QStringLiteral("Rétablir : ") + etape);
     // Redone by Ctrl+Y, undone by Ctrl+Z, redone by Ctrl+Shift+Z, from the line list.
     QTest::keyClick(ui.lvCategorie, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(fichierEcrit(c, *fiche), apres);
@@ -337,7 +337,7 @@ void TestAnnulation::plusieursEtapesPuisUneNouvelle()
     const QByteArray duplique = fichierEcrit(c, *fiche);
     ui.btnSuivant->click(); // navigation is no step
     ui.btnSupprimer->click();
-    QCOMPARE(ui.btnAnnuler->text(), QStringLiteral("Annuler : supprimer une ligne"));
+    QCOMPARE(ui.btnAnnuler->accessibleName(), QStringLiteral("Annuler : supprimer une ligne"));
 
     // The removal is undone on the second item, which is shown again with its line selected.
     ui.btnPrecedent->click();
@@ -351,7 +351,7 @@ void TestAnnulation::plusieursEtapesPuisUneNouvelle()
     QCOMPARE(fichierEcrit(c, *fiche), ouvert);
     QVERIFY(!ui.btnAnnuler->isEnabled());
     QCOMPARE(ui.btnAnnuler->text(), QStringLiteral("Annuler"));
-    QCOMPARE(ui.btnRetablir->text(), QStringLiteral("Rétablir : dupliquer une ligne"));
+    QCOMPARE(ui.btnRetablir->accessibleName(), QStringLiteral("Rétablir : dupliquer une ligne"));
 
     ui.cbPriseDeCote->click();
     QVERIFY(!ui.btnRetablir->isEnabled());
