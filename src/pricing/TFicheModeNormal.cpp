@@ -22,6 +22,7 @@
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
+#include "pricing/ModelesDevis.h"
 #include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -60,10 +61,7 @@ QString TexteOuAucunePose(const QString &libelle)
 // a row (its margin's warning mark) before the text of its first column.
 class TDessinLignes : public QStyledItemDelegate {
 public:
-    TDessinLignes(std::function<bool(int)> enRouge, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_enRouge(std::move(enRouge))
-    {}
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *p, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -71,7 +69,7 @@ public:
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const bool choisie = opt.state & QStyle::State_Selected;
-        const bool rouge = m_enRouge(index.row());
+        const bool rouge = index.data(Qt::ForegroundRole).isValid();
         p->save();
         p->fillRect(opt.rect, !choisie ? QColor(Qt::white)
                               : rouge  ? CouleurSelectionRouge
@@ -114,35 +112,32 @@ private:
         if (index.column() == index.model()->columnCount() - 1)
             p->drawLine(r.topRight(), r.bottomRight());
     }
-
-    std::function<bool(int)> m_enRouge;
 };
 
-void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
-{
-    for (int c = premiereColonne; c < ligne->columnCount(); ++c)
-        ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// What a row tells besides its texts, a line each, in its tooltip and its accessible description
-// (over the whole row), so that no state is given by its colour alone: its state (a price that
-// differs from the general tariff, drawn red) and its marks (a margin below the minimum, a price
-// missing), which also show a warning icon in its first column.
-void MarquerRangee(QTreeWidgetItem *rangee, const QString &etat, const QStringList &marques,
-                   const QIcon &icone)
+// A row's state and marks, a line each in its tooltip and accessible description.
+TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
 {
     QStringList lignes = marques;
     if (!etat.isEmpty())
         lignes.prepend(etat);
-    const QString texte = lignes.join(u'\n');
-    // Rows are marked again after every change: those whose marks stay are left alone.
-    if (rangee->toolTip(0) == texte && rangee->icon(0).isNull() == marques.isEmpty())
+    return TEtatRangee{!etat.isEmpty(), lignes.join(u'\n'), !marques.isEmpty()};
+}
+
+int RangeeSelectionnee(const QAbstractItemView &vue)
+{
+    const QModelIndexList choisies = vue.selectionModel()->selectedRows();
+    return choisies.isEmpty() ? -1 : choisies.constFirst().row();
+}
+
+// Selects the row, as a click on it does; nothing when the list has no such row.
+void SelectionnerRangee(QAbstractItemView &vue, int ligne)
+{
+    if (ligne < 0 || ligne >= vue.model()->rowCount())
         return;
-    rangee->setIcon(0, marques.isEmpty() ? QIcon() : icone);
-    for (int colonne = 0; colonne < rangee->columnCount(); ++colonne) {
-        rangee->setToolTip(colonne, texte);
-        rangee->setData(colonne, Qt::AccessibleDescriptionRole, texte);
-    }
+    const QModelIndex index = vue.model()->index(ligne, 0);
+    vue.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    vue.scrollTo(index);
 }
 
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
@@ -192,6 +187,10 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     ui->lvPose->addItem(new QListWidgetItem(imgListe, QStringLiteral("Aucune pose")));
     ui->lvPoseMenuiserie->addItem(new QListWidgetItem(imgListe, QStringLiteral("Aucune pose")));
 
+    modeleMenuiseries = new TModeleMenuiseries(*menuiseries, iconeMargeInsuffisante, this);
+    modeleTarifs = new TModeleTarifs(iconeMargeInsuffisante, this);
+    ui->lvListe->setModel(modeleMenuiseries);
+    ui->lvCategorie->setModel(modeleTarifs);
     const int largeursListe[] = {210, 30, 55, 55, 30};
     for (int c = 0; c < 5; ++c)
         ui->lvListe->header()->resizeSection(c, largeursListe[c]);
@@ -200,10 +199,8 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
         ui->lvCategorie->header()->resizeSection(c, largeursCategorie[c]);
     ui->lvListe->header()->setStretchLastSection(false);
     ui->lvCategorie->header()->setStretchLastSection(true);
-    ui->lvListe->setItemDelegate(
-        new TDessinLignes([this](int ligne) { return MenuiserieEnRouge(ligne); }, this));
-    ui->lvCategorie->setItemDelegate(
-        new TDessinLignes([this](int ligne) { return TarifEnRouge(ligne); }, this));
+    ui->lvListe->setItemDelegate(new TDessinLignes(this));
+    ui->lvCategorie->setItemDelegate(new TDessinLignes(this));
     // The warning mark fits the rows' height, so a marked row is no taller than the others.
     ui->lvListe->setIconSize(QSize(12, 12));
     ui->lvCategorie->setIconSize(QSize(12, 12));
@@ -237,13 +234,13 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     ui->memoDescription->hide();
     MajBoutonMode();
 
-    connect(ui->lvListe, &QTreeWidget::itemSelectionChanged, this,
+    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Gestionnaire(this, &TFicheModeNormal::lvListeChange));
     connect(ui->btnPrecedent, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnPrecedentClick));
     connect(ui->btnSuivant, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnSuivantClick));
-    connect(ui->lvCategorie, &QTreeWidget::itemSelectionChanged, this,
+    connect(ui->lvCategorie->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Gestionnaire(this, &TFicheModeNormal::lvCategorieChange));
     connect(ui->btnMode, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnModeClick));
@@ -315,7 +312,7 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     connect(&controleur, &TControleurDevis::devisRestaure, this, &TFicheModeNormal::DevisRestaure);
     MajAnnulation();
     // Enter or a double click on a line changes its tariff.
-    connect(ui->lvCategorie, &QTreeWidget::itemActivated, this,
+    connect(ui->lvCategorie, &QTreeView::activated, this,
             Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
     PreparerClavier();
 }
@@ -401,11 +398,7 @@ bool TFicheModeNormal::eventFilter(QObject *objet, QEvent *evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
-TFicheModeNormal::~TFicheModeNormal()
-{
-    ViderListe(ui->lvListe);
-    ViderListe(ui->lvCategorie);
-}
+TFicheModeNormal::~TFicheModeNormal() {}
 
 void TFicheModeNormal::SetFichierConfiguration(const QString &fichier)
 {
@@ -464,7 +457,7 @@ void TFicheModeNormal::PremiereActivation()
         PasserEnLectureSeule();
         AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                              lecture.globalTrouve);
-        if (ui->lvListe->topLevelItemCount() > 0)
+        if (modeleMenuiseries->rowCount() > 0)
             SelectionnerLigne(0);
         MajNavigation();
         CalculerLignesEnRouge();
@@ -484,7 +477,7 @@ void TFicheModeNormal::PremiereActivation()
     PreRemplirTarifs();
     // Lines an older module wrote without a VAT rate take their item's.
     CompleterTvaDesTarifs(*poseDevis, *menuiseries);
-    if (ui->lvListe->topLevelItemCount() > 0)
+    if (modeleMenuiseries->rowCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
     CalculerLignesEnRouge();
@@ -549,16 +542,7 @@ void TFicheModeNormal::AfficherPoseDevis()
 
 void TFicheModeNormal::RemplirListeMenuiseries()
 {
-    ViderListe(ui->lvListe);
-    for (const TMenuiserie &menuiserie : *menuiseries) {
-        const TProprietes &p = menuiserie.proprietes();
-        auto *ligne = new QTreeWidgetItem(QStringList{
-            menuiserie.libelle(), FormatEntier(menuiserie.quantite()),
-            p.ValeurDe(QStringLiteral("Hauteur")), p.ValeurDe(QStringLiteral("Largeur")),
-            p.ValeurDe(QStringLiteral("Vantail"))});
-        AlignerADroite(ligne, 2);
-        ui->lvListe->addTopLevelItem(ligne);
-    }
+    modeleMenuiseries->Recharger();
 }
 
 void TFicheModeNormal::PreRemplirTarifs()
@@ -568,24 +552,18 @@ void TFicheModeNormal::PreRemplirTarifs()
 
 int TFicheModeNormal::LigneSelectionnee() const
 {
-    const QList<QTreeWidgetItem *> choisies = ui->lvListe->selectedItems();
-    return choisies.isEmpty() ? -1 : ui->lvListe->indexOfTopLevelItem(choisies.constFirst());
+    return RangeeSelectionnee(*ui->lvListe);
 }
 
 void TFicheModeNormal::SelectionnerLigne(int ligne)
 {
-    QTreeWidgetItem *element = ui->lvListe->topLevelItem(ligne);
-    if (!element)
-        return;
-    ui->lvListe->setCurrentItem(element);
-    element->setSelected(true);
-    ui->lvListe->scrollToItem(element);
+    SelectionnerRangee(*ui->lvListe, ligne);
 }
 
 void TFicheModeNormal::MajNavigation()
 {
     const int ligne = LigneSelectionnee();
-    const int derniere = ui->lvListe->topLevelItemCount() - 1;
+    const int derniere = modeleMenuiseries->rowCount() - 1;
     ui->btnPrecedent->setEnabled(ligne > 0);
     ui->btnSuivant->setEnabled(ligne < derniere);
 }
@@ -612,7 +590,7 @@ void TFicheModeNormal::btnPrecedentClick()
 void TFicheModeNormal::btnSuivantClick()
 {
     const int ligne = LigneSelectionnee();
-    if (ligne < ui->lvListe->topLevelItemCount() - 1) {
+    if (ligne < modeleMenuiseries->rowCount() - 1) {
         SelectionnerLigne(ligne + 1);
         AfficherMenuiserie();
     }
@@ -620,8 +598,8 @@ void TFicheModeNormal::btnSuivantClick()
 
 void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
 {
-    ViderListe(ui->lvCategorie);
     controleur.SetTarifCourant(nullptr);
+    modeleTarifs->SetMenuiserie(controleur.MenuiserieCourante());
     for (QLabel *l : {ui->lblTotalMenuiserieAchatHt, ui->lblTotalMenuiserieHt,
                       ui->lblTotalMenuiserieTva, ui->lblTotalMenuiserieTtc})
         l->setText(FormatMontant(0));
@@ -635,9 +613,7 @@ void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
     ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
     CalculerLignesEnRougeMenuiserieCourante();
-    for (int ligne = 0; ligne < controleur.MenuiserieCourante()->tarifs().Count(); ++ligne)
-        AjouterLigneTarif();
-    if (ligneTarif >= 0 && ligneTarif < ui->lvCategorie->topLevelItemCount()) {
+    if (ligneTarif >= 0 && ligneTarif < modeleTarifs->rowCount()) {
         SelectionnerTarif(ligneTarif);
     } else {
         // No line: the line panel must not go on showing the previous item's line.
@@ -649,64 +625,37 @@ void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
 
 void TFicheModeNormal::AjouterLigneTarif()
 {
-    auto *ligne = new QTreeWidgetItem(QStringList(ui->lvCategorie->columnCount(), QString()));
-    AlignerADroite(ligne, 1);
-    ui->lvCategorie->addTopLevelItem(ligne);
-    EcrireLigneTarif(ui->lvCategorie->topLevelItemCount() - 1);
-}
-
-void TFicheModeNormal::EcrireLigneTarif(int ligne)
-{
-    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
-    if (!rangee || !controleur.MenuiserieCourante() ||
-        ligne >= controleur.MenuiserieCourante()->tarifs().Count())
-        return;
-    const TTarif &tarif = controleur.MenuiserieCourante()->tarifs()[ligne];
-    const QString textes[] = {tarif.libelle(), FormatMontant(tarif.PrixAchat()),
-                              FormatMontant(tarif.prix()), FormatMontant(tarif.PrixTva()),
-                              FormatMontant(tarif.PrixTtc())};
-    for (int colonne = 0; colonne < 5; ++colonne)
-        rangee->setText(colonne, textes[colonne]);
+    modeleTarifs->Actualiser();
 }
 
 void TFicheModeNormal::EcrireLignesTarifs()
 {
-    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount(); ++ligne)
-        EcrireLigneTarif(ligne);
+    modeleTarifs->Actualiser();
 }
 
 void TFicheModeNormal::SelectionnerTarif(int ligne)
 {
-    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
-    if (!rangee)
-        return;
-    ui->lvCategorie->setCurrentItem(rangee);
-    rangee->setSelected(true);
-    ui->lvCategorie->scrollToItem(rangee);
+    SelectionnerRangee(*ui->lvCategorie, ligne);
 }
 
 int TFicheModeNormal::TarifSelectionne() const
 {
-    const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    return choisies.isEmpty() ? -1 : ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
+    return RangeeSelectionnee(*ui->lvCategorie);
 }
 
 void TFicheModeNormal::lvCategorieChange()
 {
     ui->edtPoseur->clear();
-    const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
+    const int ligne = TarifSelectionne();
     if (!controleur.MenuiserieCourante())
         return;
     // No line selected (a Ctrl+click took the selection away): no current line, and the line
     // panel has nothing to act on.
-    if (choisies.isEmpty()) {
+    if (ligne < 0) {
         controleur.SetTarifCourant(nullptr);
         AfficherTarif();
         return;
     }
-    const int ligne = ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
-    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount())
-        return;
     TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
     controleur.SetTarifCourant(ligne < tarifs.Count() ? &tarifs.Items(ligne) : nullptr);
     AfficherTarif();
@@ -833,28 +782,33 @@ void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarg
     alerte->setVisible(!message.isEmpty());
 }
 
+void TFicheModeNormal::MarquerRangees()
+{
+    QVector<TEtatRangee> etats;
+    etats.reserve(menuiseries->Count());
+    for (int ligne = 0; ligne < menuiseries->Count(); ++ligne) {
+        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
+        etats << EtatRangee(MenuiserieEnRouge(ligne)
+                                ? QStringLiteral("Une ligne diffère du tarif général")
+                                : QString(),
+                            MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
+                                              infosTarifs, margeMini));
+    }
+    modeleMenuiseries->SetEtats(etats);
+    etats.clear();
+    if (const TMenuiserie *courante = modeleTarifs->Menuiserie()) {
+        for (int ligne = 0; ligne < courante->tarifs().Count(); ++ligne)
+            etats << EtatRangee(
+                TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
+                MarquesTarif(courante->tarifs()[ligne], PoseDesTarifs(*courante, *poseDevis),
+                             infosTarifs, margeMini));
+    }
+    modeleTarifs->SetEtats(etats);
+}
+
 void TFicheModeNormal::AfficherMarges()
 {
-    for (int ligne = 0; ligne < ui->lvListe->topLevelItemCount() && ligne < menuiseries->Count();
-         ++ligne) {
-        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
-        MarquerRangee(ui->lvListe->topLevelItem(ligne),
-                      MenuiserieEnRouge(ligne)
-                          ? QStringLiteral("Une ligne diffère du tarif général")
-                          : QString(),
-                      MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
-                                        infosTarifs, margeMini),
-                      iconeMargeInsuffisante);
-    }
-    const int lignes =
-        controleur.MenuiserieCourante() ? controleur.MenuiserieCourante()->tarifs().Count() : 0;
-    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
-        MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
-                      TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
-                      MarquesTarif(controleur.MenuiserieCourante()->tarifs()[ligne],
-                                   PoseDesTarifs(*controleur.MenuiserieCourante(), *poseDevis),
-                                   infosTarifs, margeMini),
-                      iconeMargeInsuffisante);
+    MarquerRangees();
     AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
                   controleur.TarifCourant() ? MargeTarif(*controleur.TarifCourant(), margeMini)
                                             : TMarge(),
@@ -889,7 +843,6 @@ void TFicheModeNormal::CalculerLignesEnRouge()
         rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, infosTarifs.generaux));
     rougeMenuiseries = rouges;
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
-    ui->lvListe->viewport()->update();
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
@@ -911,11 +864,10 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTar
         const int index = menuiseries->IndexOf(controleur.MenuiserieCourante());
         if (index >= 0 && index < rougeMenuiseries.size()) {
             rougeMenuiseries[index] = rouges.contains(true);
-            ui->lvListe->viewport()->update();
         }
     }
     rougeTarifs = rouges;
-    ui->lvCategorie->viewport()->update();
+    MarquerRangees();
 }
 
 void TFicheModeNormal::MajBoutonMode()
@@ -1066,7 +1018,7 @@ void TFicheModeNormal::btnAjouterClick()
                      choix.GetPrix());
         AjouterLigneTarif();
         CalculerLignesEnRougeMenuiserieCourante();
-        SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+        SelectionnerTarif(modeleTarifs->rowCount() - 1);
         return QStringLiteral("ajouter une ligne");
     });
 }
@@ -1088,7 +1040,7 @@ void TFicheModeNormal::btnDupliquerClick()
                        controleur.MenuiserieCourante()->tarifs()[ligne]);
         AjouterLigneTarif();
         CalculerLignesEnRougeMenuiserieCourante();
-        SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+        SelectionnerTarif(modeleTarifs->rowCount() - 1);
         return QStringLiteral("dupliquer une ligne");
     });
 }
@@ -1115,7 +1067,7 @@ void TFicheModeNormal::btnModifierClick()
             return QString();
         ModifierTarif(m_dm, *controleur.MenuiserieCourante(), *poseDevis, tarif, choix.GetIdTarif(),
                       choix.GetLibelle(), choix.GetPrix());
-        EcrireLigneTarif(ligne);
+        EcrireLignesTarifs();
         LignesChangees();
         return QStringLiteral("modifier une ligne");
     });
@@ -1128,7 +1080,7 @@ void TFicheModeNormal::btnSupprimerClick()
             return QString();
         const int ligne = TarifSelectionne();
         TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
-        if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
+        if (ligne < 0 || ligne >= tarifs.Count()) {
             ShowMessage(
                 QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
                                "pour effectuer une suppression.")
@@ -1139,12 +1091,12 @@ void TFicheModeNormal::btnSupprimerClick()
         tarifs.Delete(ligne);
         // The row goes without its selection moving on to another line meanwhile.
         {
-            const QSignalBlocker silence(ui->lvCategorie);
-            delete ui->lvCategorie->takeTopLevelItem(ligne);
+            const QSignalBlocker silence(ui->lvCategorie->selectionModel());
+            modeleTarifs->Actualiser();
             ui->lvCategorie->clearSelection();
         }
         CalculerLignesEnRougeMenuiserieCourante();
-        if (ui->lvCategorie->topLevelItemCount() == 0)
+        if (modeleTarifs->rowCount() == 0)
             AfficherTarif();
         else
             SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
@@ -1163,8 +1115,8 @@ void TFicheModeNormal::btnSupprimerToutClick()
         if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
             return QString();
         controleur.SetTarifCourant(nullptr);
-        ViderListe(ui->lvCategorie);
         controleur.MenuiserieCourante()->tarifs().Clear();
+        modeleTarifs->Actualiser();
         CalculerLignesEnRougeMenuiserieCourante();
         // The line panel shows no line any more.
         AfficherTarif();
@@ -1188,7 +1140,7 @@ void TFicheModeNormal::btnPoseurClick()
         AffecterPoseur(m_dm, *controleur.TarifCourant(), idPoseur, poseur);
         ui->edtPoseur->setText(poseur.nom);
         const int ligne = TarifSelectionne();
-        EcrireLigneTarif(ligne);
+        EcrireLignesTarifs();
         const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
         if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
             AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
@@ -1229,7 +1181,7 @@ void TFicheModeNormal::cmbTVAChange()
         }
         const int ligne = TarifSelectionne();
         if (ligne >= 0)
-            EcrireLigneTarif(ligne);
+            EcrireLignesTarifs();
         AfficherTotauxMenuiserie();
         AfficherTotaux();
         return QStringLiteral("changer la TVA de la ligne");
@@ -1548,11 +1500,11 @@ void TFicheModeNormal::done(int resultat)
 void TFicheModeNormal::FormClose()
 {
     controleur.Pile().clear();
-    ViderListe(ui->lvCategorie);
-    ViderListe(ui->lvListe);
+    modeleTarifs->SetMenuiserie(nullptr);
     controleur.SetTarifCourant(nullptr);
     controleur.SetMenuiserieCourante(nullptr);
     menuiseries->Clear();
+    modeleMenuiseries->Recharger();
     quincailleriesGlobales->Clear();
 }
 
@@ -1584,8 +1536,8 @@ void TFicheModeNormal::MajAnnulation()
         const QString texte = possible ? verbe + QStringLiteral(" : ") + etape : verbe;
         bouton->setAccessibleName(texte);
         bouton->setToolTip(texte + QStringLiteral(" (") + touches + QStringLiteral(")"));
-        bouton->setText(bouton->fontMetrics().elidedText(texte, Qt::ElideRight,
-                                                         bouton->maximumWidth() - 12));
+        bouton->setText(
+            bouton->fontMetrics().elidedText(texte, Qt::ElideRight, bouton->maximumWidth() - 12));
     };
     montrer(ui->btnAnnuler, pile.canUndo(), QStringLiteral("Annuler"), pile.undoText(),
             QStringLiteral("Ctrl+Z"));
@@ -1602,7 +1554,7 @@ void TFicheModeNormal::DevisRestaure()
         {
             const QSignalBlocker b1(ui->cbLivraison), b2(ui->cbLivraisonCompliquee),
                 b3(ui->cbLivraisonAutorisation), b4(ui->cbLivraisonManutention),
-                b5(ui->cbPriseDeCote), b6(ui->lvListe);
+                b5(ui->cbPriseDeCote), b6(ui->lvListe->selectionModel());
             AfficherPoseDevis();
             ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
             SelectionnerLigne(controleur.IndexMenuiserieCourante());

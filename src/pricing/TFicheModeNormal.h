@@ -18,6 +18,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class TDMPose;
+class TModeleMenuiseries;
+class TModeleTarifs;
 class TMenuiserie;
 class TMenuiseries;
 class TPoseLivraison;
@@ -127,6 +129,8 @@ public:
     void AfficherTotaux();
     // The margins of the lines, the items, the current line and item, flagged below the minimum.
     void AfficherMarges();
+    // The red state and the marks of every row of the two lists.
+    void MarquerRangees();
     void PreRemplirTarifs();
     // Every line's price, purchase price and hardware from the catalogue, then the rows of the
     // current item. Returns the hardware lines whose packaging changed, as ::ActualiserPrix.
@@ -168,10 +172,9 @@ private:
     void PasserEnLectureSeule();
     void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
     QString DocumentCourant() const;
-    // The row of a line shows its label, then PrixAchat, prix, PrixTva and PrixTtc. Rows follow
-    // the lines: AjouterLigneTarif appends the row of the line that has none yet.
+    // The line list follows the lines: AjouterLigneTarif after lines were appended,
+    // EcrireLignesTarifs after they changed.
     void AjouterLigneTarif();
-    void EcrireLigneTarif(int ligne);
     void EcrireLignesTarifs();
     void SelectionnerTarif(int ligne);
     int TarifSelectionne() const;
@@ -207,6 +210,9 @@ private:
     QIcon iconeMargeInsuffisante;
     std::optional<double> margeMini;
     QString documentInitial;
+    // The lists' models, over the quote.
+    TModeleMenuiseries *modeleMenuiseries = nullptr;
+    TModeleTarifs *modeleTarifs = nullptr;
     QVector<bool> rougeMenuiseries;
     QVector<bool> rougeTarifs;
     // What the catalogue says of the lines, for the red rows and the marks.

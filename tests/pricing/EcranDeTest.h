@@ -15,6 +15,7 @@
 #include "ui_TFichePoseurChoix.h"
 #include "ui_TFicheTarifChoix.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include <memory>
@@ -81,4 +82,53 @@ inline bool ChoisirTva(QComboBox *combo, int typeTva)
         }
     }
     return false;
+}
+
+// The screen's item and line lists, read and clicked through their models.
+inline QVariant DonneeRangee(const QAbstractItemView &vue, int ligne, int colonne,
+                             int role = Qt::DisplayRole)
+{
+    return vue.model()->index(ligne, colonne).data(role);
+}
+
+// The text of each column of the row, as the user reads it.
+inline QStringList Rangee(const QAbstractItemView &vue, int ligne)
+{
+    QStringList textes;
+    for (int colonne = 0; colonne < vue.model()->columnCount(); ++colonne)
+        textes << DonneeRangee(vue, ligne, colonne).toString();
+    return textes;
+}
+
+inline QString TexteRangee(const QAbstractItemView &vue, int ligne, int colonne)
+{
+    return DonneeRangee(vue, ligne, colonne).toString();
+}
+
+inline QString InfobulleRangee(const QAbstractItemView &vue, int ligne)
+{
+    return DonneeRangee(vue, ligne, 0, Qt::ToolTipRole).toString();
+}
+
+inline int NbRangees(const QAbstractItemView &vue)
+{
+    return vue.model()->rowCount();
+}
+
+inline bool RangeeSelectionnee(const QAbstractItemView &vue, int ligne)
+{
+    return vue.selectionModel()->isRowSelected(ligne, QModelIndex());
+}
+
+inline bool AucuneRangeeSelectionnee(const QAbstractItemView &vue)
+{
+    return vue.selectionModel()->selectedRows().isEmpty();
+}
+
+// Makes the row current and selected, as a click on it does.
+inline void ChoisirRangee(QAbstractItemView &vue, int ligne)
+{
+    vue.selectionModel()->setCurrentIndex(vue.model()->index(ligne, 0),
+                                          QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
 }

@@ -76,14 +76,6 @@ QString devis(CatalogueTemporaire &c, const QString &menuiseries)
                            QStringLiteral("<menuiseries>") + menuiseries +
                            QStringLiteral("</menuiseries>"));
 }
-
-QStringList rangee(const QTreeWidgetItem *r)
-{
-    QStringList textes;
-    for (int c = 0; c < r->columnCount(); ++c)
-        textes << r->text(c);
-    return textes;
-}
 } // namespace
 
 class TestCommandes : public QObject {
@@ -202,11 +194,11 @@ void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
     QVERIFY(t.poseur_id().isEmpty());
     // Its row, selected: 157,50 × 20 % = 31,50; 189,00 all in.
     QCOMPARE(fiche->TarifCourant(), &t);
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Fenêtre 2 vantaux", "0,00", "157,50", "31,50", "189,00"})));
-    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, 0));
     for (int colonne = 1; colonne < 5; ++colonne)
-        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->textAlignment(colonne),
+        QCOMPARE(DonneeRangee(*fiche->ui->lvCategorie, 0, colonne, Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(fiche->ui->lblTotalMenuiserieTtc->text(), QStringLiteral("189,00"));
 }
@@ -331,11 +323,11 @@ void TestCommandes::modifierMontreTousLesMontants()
     // former one.
     QCOMPARE(t.poseur_id(), QStringLiteral("1"));
     QCOMPARE(t.poseur_prix(), 266.0);
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Porte d'entrée standard", "266,00", "380,00", "76,00", "456,00"})));
-    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, 0));
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0), QString());
 
     // A category Lefèvre has no tariff for: his price is 0, and the line says why.
     c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 1 AND IdPoseur = 1 AND "
@@ -344,7 +336,7 @@ void TestCommandes::modifierMontreTousLesMontants()
     cliquer(fiche->ui->btnModifier);
     QCOMPARE(t.id(), QStringLiteral("1"));
     QCOMPARE(t.poseur_prix(), 0.0);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0),
              QStringLiteral("Pas de tarif pour ce poseur"));
 }
 
@@ -374,23 +366,23 @@ void TestCommandes::supprimer()
     for (int i = 0; i < lignes; ++i)
         xml += ligne("1", QByteArray::number(100 * (i + 1)).constData());
     auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, xml)));
-    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(retiree));
+    ChoisirRangee(*fiche->ui->lvCategorie, retiree);
     cliquer(fiche->ui->btnSupprimer);
 
     const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
     QCOMPARE(tarifs.Count(), lignes - 1);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), lignes - 1);
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), lignes - 1);
     for (int i = 0; i < tarifs.Count(); ++i)
-        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(i)->text(2), prixRestants.at(i));
+        QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, i, 2), prixRestants.at(i));
     if (selectionnee < 0) {
-        QVERIFY(fiche->ui->lvCategorie->selectedItems().isEmpty());
+        QVERIFY(AucuneRangeeSelectionnee(*fiche->ui->lvCategorie));
         QVERIFY(!fiche->TarifCourant());
         for (QLabel *l : {fiche->ui->lblTotalMenuiserieAchatHt, fiche->ui->lblTotalMenuiserieHt,
                           fiche->ui->lblTotalMenuiserieTva, fiche->ui->lblTotalMenuiserieTtc,
                           fiche->ui->lblTotalHt})
             QCOMPARE(l->text(), QStringLiteral("0,00"));
     } else {
-        QVERIFY(fiche->ui->lvCategorie->topLevelItem(selectionnee)->isSelected());
+        QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, selectionnee));
         QCOMPARE(fiche->TarifCourant(), &tarifs[selectionnee]);
     }
 }
@@ -416,7 +408,7 @@ void TestCommandes::supprimerToutApresQuestion()
     QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
     QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
     QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), oui ? 0 : 2);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), oui ? 0 : 2);
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), oui ? 0 : 2);
     QCOMPARE(fiche->TarifCourant() == nullptr, oui);
     QCOMPARE(fiche->ui->edtPoseur->text().isEmpty(), oui);
     // (100 + 200) × 1,2 × 2 windows = 720,00 all in, when kept.
@@ -468,12 +460,12 @@ void TestCommandes::deselectionDeLaLigne()
     auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
                                                ligne("1", "100") + ligne("13", "200"))));
     fiche->show();
-    QTreeWidget *lignes = fiche->ui->lvCategorie;
+    QTreeView *lignes = fiche->ui->lvCategorie;
     QVERIFY(fiche->TarifCourant());
     QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
     QTest::mouseClick(lignes->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      lignes->visualItemRect(lignes->topLevelItem(0)).center());
-    QVERIFY(lignes->selectedItems().isEmpty());
+                      lignes->visualRect(lignes->model()->index(0, 0)).center());
+    QVERIFY(AucuneRangeeSelectionnee(*lignes));
     QVERIFY(!fiche->TarifCourant());
     QVERIFY(!fiche->ui->pnlCategorieInfos->isEnabled());
     fiche->cbQuincaillerieClick();
@@ -484,7 +476,7 @@ void TestCommandes::deselectionDeLaLigne()
     }
     // Selected again, the line is current and its panel enabled.
     QTest::mouseClick(lignes->viewport(), Qt::LeftButton, {},
-                      lignes->visualItemRect(lignes->topLevelItem(1)).center());
+                      lignes->visualRect(lignes->model()->index(1, 0)).center());
     QCOMPARE(fiche->TarifCourant(), &fiche->Menuiseries()[0].tarifs()[1]);
     QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
 }
@@ -520,7 +512,7 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     QCOMPARE(choisie.poseur_nom(), QStringLiteral("Atelier Garnier"));
     QCOMPARE(choisie.poseur_prix(), 104.5); // tariff 3
     QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Atelier Garnier"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(1), QStringLiteral("104,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 1), QStringLiteral("104,50"));
     // A line that has an installer keeps him.
     QCOMPARE(fiche->Menuiseries()[0].tarifs()[1].poseur_id(), QStringLiteral("1"));
     const TTarif &autre = fiche->Menuiseries()[1].tarifs()[0];
@@ -529,10 +521,10 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     // Purchase: (104,50 + 129,50) × 2 windows = 468,00; the door adds 0.
     QCOMPARE(fiche->ui->lblTotalAchatHt->text(), QStringLiteral("468,00"));
     // The door's line, given Garnier, is marked, and so is its item's row.
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(1)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvListe, 1),
              oui ? QStringLiteral("1 ligne : Pas de tarif pour ce poseur") : QString());
     cliquer(fiche->ui->btnSuivant);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0),
              oui ? QStringLiteral("Pas de tarif pour ce poseur") : QString());
     cliquer(fiche->ui->btnPrecedent);
 
@@ -583,8 +575,8 @@ void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
     QCOMPARE(m.pose().tva().valeur(), tvaMenuiserie);
     QCOMPARE(m.tarifs()[1].tva().valeur(), tvaAutreLigne);
     // 100,00 × 5,5 % = 5,50 on the line; the other: 200 × 5,5 % = 11,00 or × 20 % = 40,00.
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3),
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 3), QStringLiteral("5,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 1, 3),
              tvaAutreLigne == 5.5 ? QStringLiteral("11,00") : QStringLiteral("40,00"));
     QCOMPARE(fiche->ui->lblTarifTvaValeur->text(), QStringLiteral("5,50"));
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(),
@@ -671,21 +663,21 @@ void TestCommandes::poseDeLaMenuiserie()
     // The lines the new type leaves without a price are marked, and their item's row.
     const QString sansPose = QStringLiteral("Pas de tarif pour la pose « Rénovation énergétique »");
     const QString sansPoseur = QStringLiteral("Pas de tarif pour ce poseur");
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->toolTip(0), sansPoseur);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(2)->toolTip(0), sansPose);
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0), QString());
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 1), sansPoseur);
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 2), sansPose);
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvListe, 0),
              QStringLiteral("1 ligne : ") + sansPoseur + QStringLiteral("\n1 ligne : ") + sansPose);
-    QVERIFY(!fiche->ui->lvCategorie->topLevelItem(2)->icon(0).isNull());
+    QVERIFY(!DonneeRangee(*fiche->ui->lvCategorie, 2, 0, Qt::DecorationRole).isNull());
     if (tvaDeLaPose) {
-        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(1));
+        ChoisirRangee(*fiche->ui->lvCategorie, 1);
         CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_changement_pose"));
-        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+        ChoisirRangee(*fiche->ui->lvCategorie, 0);
     }
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              // 159,50 × 5,5 % = 8,7725, 168,2725 all in
              (textes({"Ligne 1", "111,50", "159,50", "8,77", "168,27"})));
     // 2 windows: (159,50 + 203,50 + 380,00) × 2 = 1486,00; bought 111,50 × 2 = 223,00.
@@ -805,7 +797,7 @@ void TestCommandes::actualiserLesPrix()
     QVERIFY(!fiche->TarifEnRouge(0));
     QVERIFY(!fiche->MenuiserieEnRouge(0));
     // 145,00 × 20 % = 29,00, 174,00 all in; hardware 3 × 32,00 = 96,00 HT, 3 × 18,50 = 55,50.
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Ligne 1", "101,50", "145,00", "29,00", "174,00"})));
     QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("96,00"));
     QCOMPARE(fiche->ui->lblQuincaillerieAchat->text(), QStringLiteral("55,50"));
@@ -1169,7 +1161,7 @@ void TestCommandes::capture()
                                PoseDeLaMenuiserie) +
                         menuiserie(QStringLiteral("Porte d'entrée"), PorteEntree,
                                    ligne("121", "380"))));
-    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+    ChoisirRangee(*fiche->ui->lvCategorie, 0);
     QVERIFY(fiche->TarifEnRouge(1));
     QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Lefèvre Menuiserie Pose"));
     CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_commandes"));
