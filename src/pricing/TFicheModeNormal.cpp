@@ -23,6 +23,7 @@
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
 #include "pricing/ModelesDevis.h"
+#include "pricing/ReglesDevis.h"
 #include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -523,21 +524,39 @@ void TFicheModeNormal::AfficherPoseDevis()
 {
     ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
     ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-    // Read all four choices first: each check box's handler may change the others.
-    const bool choix[] = {poseDevis->livraison_choix(), poseDevis->livraison_compliquee_choix(),
-                          poseDevis->livraison_autorisation_choix(),
-                          poseDevis->livraison_manutention_choix()};
-    ui->cbLivraison->setChecked(choix[0]);
-    ui->cbLivraisonCompliquee->setChecked(choix[1]);
-    ui->cbLivraisonAutorisation->setChecked(choix[2]);
-    ui->cbLivraisonManutention->setChecked(choix[3]);
-    const double prix[] = {poseDevis->livraison_prix(), poseDevis->livraison_compliquee_prix(),
-                           poseDevis->livraison_autorisation_prix(),
-                           poseDevis->livraison_manutention_prix()};
-    AfficherPrix(ui->edtLivraison, prix[0]);
-    AfficherPrix(ui->edtLivraisonCompliquee, prix[1]);
-    AfficherPrix(ui->edtLivraisonAutorisation, prix[2]);
-    AfficherPrix(ui->edtLivraisonManutention, prix[3]);
+    // Read all four choices first: each check box's handler applies the options' rule, which
+    // may change the others (the file's options become what the screen lets the user choose).
+    bool choix[NbOptionsLivraison];
+    for (int option = 0; option < NbOptionsLivraison; ++option)
+        choix[option] = LivraisonChoisie(*poseDevis, option);
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        CaseLivraison(option)->setChecked(choix[option]);
+        AfficherPrix(EditionLivraison(option), PrixLivraison(*poseDevis, option));
+    }
+}
+
+QCheckBox *TFicheModeNormal::CaseLivraison(int option) const
+{
+    QCheckBox *const cases[NbOptionsLivraison] = {ui->cbLivraison, ui->cbLivraisonCompliquee,
+                                                  ui->cbLivraisonAutorisation,
+                                                  ui->cbLivraisonManutention};
+    return cases[option];
+}
+
+QLineEdit *TFicheModeNormal::EditionLivraison(int option) const
+{
+    QLineEdit *const editions[NbOptionsLivraison] = {ui->edtLivraison, ui->edtLivraisonCompliquee,
+                                                     ui->edtLivraisonAutorisation,
+                                                     ui->edtLivraisonManutention};
+    return editions[option];
+}
+
+void TFicheModeNormal::AfficherChoixLivraison()
+{
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        const QSignalBlocker silence(CaseLivraison(option));
+        CaseLivraison(option)->setChecked(LivraisonChoisie(*poseDevis, option));
+    }
 }
 
 void TFicheModeNormal::RemplirListeMenuiseries()
@@ -907,15 +926,7 @@ void TFicheModeNormal::lvPoseClick()
 
         // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
         AfficherTotauxUneFois([&] {
-            ui->cbLivraisonCompliquee->setChecked(false);
-            ui->cbLivraisonAutorisation->setChecked(false);
-            ui->cbLivraisonManutention->setChecked(false);
-            ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-            AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
-            AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
-            AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
-            AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
-            ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
+            AfficherPoseDevis();
             if (controleur.MenuiserieCourante())
                 AfficherMenuiserie();
             AfficherTotaux();
@@ -1163,27 +1174,14 @@ void TFicheModeNormal::edtPoseurClick()
 void TFicheModeNormal::cmbTVAChange()
 {
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
-        if (controleur.TarifCourant()) {
-            const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
-            if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-                controleur.TarifCourant()->SetTva(*tva);
-            ui->lblTarifTvaValeur->setText(
-                FormatMontant(controleur.TarifCourant()->tva().valeur()));
-            const QString typeMenuiserie =
-                CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex());
-            if (QString::number(typeTva) != typeMenuiserie &&
-                Confirmer(
-                    QStringLiteral("Voulez-vous affecter la nouvelle TVA de ce tarif de pose à "
-                                   "la menuiserie ?"))) {
-                SelectionnerCode(ui->cbTvaMenuiserie, QString::number(typeTva));
-                cbTvaMenuiserieChange();
-            }
-        }
-        const int ligne = TarifSelectionne();
-        if (ligne >= 0)
-            EcrireLignesTarifs();
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
+        TTarif *tarif = controleur.TarifCourant();
+        if (!tarif)
+            return QString();
+        const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
+        if (ChangerTvaTarif(m_dm, *tarif, *controleur.MenuiserieCourante(), typeTva) &&
+            Confirmer(QuestionTvaTarifPourLaMenuiserie()))
+            ChangerTvaMenuiserieCourante(typeTva);
+        AfficherMenuiserie(TarifSelectionne());
         return QStringLiteral("changer la TVA de la ligne");
     });
 }
@@ -1193,25 +1191,19 @@ void TFicheModeNormal::cbTvaMenuiserieChange()
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
         if (!controleur.MenuiserieCourante())
             return QString();
-        TPose &pose = controleur.MenuiserieCourante()->pose();
-        const int typeTva =
-            StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex()));
-        const int precedent = pose.tva().type_tva();
-        if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-            pose.SetTva(*tva);
-        ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
-        if (typeTva != precedent && controleur.MenuiserieCourante()->tarifs().Count() > 0) {
-            if (Confirmer(QStringLiteral("Voulez-vous affecter la nouvelle TVA aux tarifs de pose "
-                                         "de cette menuiserie ?"))) {
-                controleur.MenuiserieCourante()->AppliquerTva(pose.tva());
-                EcrireLignesTarifs();
-            }
-            AfficherTarif();
-        }
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
+        ChangerTvaMenuiserieCourante(
+            StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex())));
+        AfficherMenuiserie(TarifSelectionne());
         return QStringLiteral("changer la TVA de la menuiserie");
     });
+}
+
+void TFicheModeNormal::ChangerTvaMenuiserieCourante(int typeTva)
+{
+    TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+    if (ChangerTvaMenuiserie(m_dm, menuiserie, typeTva) &&
+        Confirmer(QuestionTvaMenuiseriePourLesTarifs()))
+        menuiserie.AppliquerTva(menuiserie.pose().tva());
 }
 
 void TFicheModeNormal::cbQuincaillerieClick()
@@ -1287,56 +1279,24 @@ QStringList TFicheModeNormal::ActualiserPrix()
     return changees;
 }
 
-namespace {
-// The four delivery price edits, in option order: the edit, the price it shows, the messages
-// that refuse a price.
-struct TEditionLivraison {
-    QLineEdit *Ui::TFicheModeNormal::*edition;
-    double (TPoseLivraison::*prix)() const;
-    void (TPoseLivraison::*stocker)(double);
-    const char *message;
-    const char *champ;
-};
-
-const TEditionLivraison editionsLivraison[4] = {
-    {&Ui::TFicheModeNormal::edtLivraison, &TPoseLivraison::livraison_prix,
-     &TPoseLivraison::setLivraison_prix, "Veuillez saisir un chiffre correct pour la livraison",
-     "Le prix de la livraison"},
-    {&Ui::TFicheModeNormal::edtLivraisonCompliquee, &TPoseLivraison::livraison_compliquee_prix,
-     &TPoseLivraison::setLivraison_compliquee_prix,
-     "Veuillez saisir un chiffre correct pour la livraison compliquée",
-     "Le prix de la livraison compliquée"},
-    {&Ui::TFicheModeNormal::edtLivraisonAutorisation, &TPoseLivraison::livraison_autorisation_prix,
-     &TPoseLivraison::setLivraison_autorisation_prix,
-     "Veuillez saisir un chiffre correct pour l'autorisation",
-     "Le prix de l'autorisation de voirie"},
-    {&Ui::TFicheModeNormal::edtLivraisonManutention, &TPoseLivraison::livraison_manutention_prix,
-     &TPoseLivraison::setLivraison_manutention_prix,
-     "Veuillez saisir un chiffre correct pour la manutention.", "Le prix de la manutention"}};
-} // namespace
-
 bool TFicheModeNormal::PrixLivraisonChange(int option)
 {
-    const TEditionLivraison &e = editionsLivraison[option];
-    QLineEdit *edition = (*ui).*e.edition;
-    const TValeurLue lue = LirePrixPose(edition->text());
-    if (!lue.Acceptee()) {
+    QLineEdit *edition = EditionLivraison(option);
+    const TPrixLivraisonLu lu = LirePrixLivraison(option, edition->text());
+    if (!lu.prix) {
         // The edit shows again the price the quote keeps, and the user is told why.
-        const QString refuse = edition->text();
-        AfficherPrix(edition, ((*poseDevis).*e.prix)());
-        ShowMessage(
-            QString::fromUtf8(e.message) + u'\n' +
-            MessageValeurRefusee(QString::fromUtf8(e.champ), refuse, TGenreValeur::PrixPose));
+        AfficherPrix(edition, PrixLivraison(*poseDevis, option));
+        ShowMessage(lu.message);
         // Where the price is to be typed again.
         edition->setFocus();
         edition->selectAll();
         return false;
     }
     controleur.Executer(TPortee::Devis, [&]() -> QString {
-        ((*poseDevis).*e.stocker)(*lue.valeur);
-        AfficherPrix(edition, ((*poseDevis).*e.prix)());
+        SetPrixLivraison(*poseDevis, option, *lu.prix);
+        AfficherPrix(edition, PrixLivraison(*poseDevis, option));
         AfficherTotaux();
-        return QStringLiteral("changer ") + QString::fromUtf8(e.champ).toLower();
+        return NomPrixLivraison(option);
     });
     return true;
 }
@@ -1365,9 +1325,8 @@ bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 {
     // A price typed but not read yet (its edit still has the focus) is read now.
     bool valides = true;
-    for (int option = 0; option < 4; ++option) {
-        const TEditionLivraison &e = editionsLivraison[option];
-        if (((*ui).*e.edition)->text() != FormatMontant(((*poseDevis).*e.prix)()))
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        if (EditionLivraison(option)->text() != FormatMontant(PrixLivraison(*poseDevis, option)))
             valides = PrixLivraisonChange(option) && valides;
     }
     return valides;
@@ -1375,27 +1334,14 @@ bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 
 void TFicheModeNormal::cbLivraisonClick()
 {
-    controleur.Executer(TPortee::Devis, [&]() -> QString {
-        const bool coche = ui->cbLivraison->isChecked();
-        if (!coche) {
-            ui->cbLivraisonCompliquee->setChecked(false);
-            ui->cbLivraisonAutorisation->setChecked(false);
-            ui->cbLivraisonManutention->setChecked(false);
-        }
-        poseDevis->setLivraison_choix(coche);
-        AfficherTotaux();
-        return QStringLiteral("changer les options de livraison");
-    });
+    ChoixLivraisonChange(0);
 }
 
-void TFicheModeNormal::ChoixLivraisonChange(QCheckBox *option,
-                                            void (TPoseLivraison::*stocker)(bool))
+void TFicheModeNormal::ChoixLivraisonChange(int option)
 {
     controleur.Executer(TPortee::Devis, [&]() -> QString {
-        const bool coche = option->isChecked();
-        if (coche)
-            ui->cbLivraison->setChecked(true);
-        ((*poseDevis).*stocker)(coche);
+        ChoisirLivraison(*poseDevis, option, CaseLivraison(option)->isChecked());
+        AfficherChoixLivraison();
         AfficherTotaux();
         return QStringLiteral("changer les options de livraison");
     });
@@ -1403,19 +1349,17 @@ void TFicheModeNormal::ChoixLivraisonChange(QCheckBox *option,
 
 void TFicheModeNormal::cbLivraisonCompliqueeClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonCompliquee, &TPoseLivraison::setLivraison_compliquee_choix);
+    ChoixLivraisonChange(1);
 }
 
 void TFicheModeNormal::cbLivraisonAutorisationClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonAutorisation,
-                         &TPoseLivraison::setLivraison_autorisation_choix);
+    ChoixLivraisonChange(2);
 }
 
 void TFicheModeNormal::cbLivraisonManutentionClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonManutention,
-                         &TPoseLivraison::setLivraison_manutention_choix);
+    ChoixLivraisonChange(3);
 }
 
 void TFicheModeNormal::btnValiderClick()

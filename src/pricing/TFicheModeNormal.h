@@ -170,7 +170,14 @@ private:
     bool ValiderPrixLivraisonSaisis();
     // After a reading that failed: every control that changes the quote is disabled.
     void PasserEnLectureSeule();
-    void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
+    // A delivery option (0 to 3, in option order) chosen or left out by its check box.
+    void ChoixLivraisonChange(int option);
+    QCheckBox *CaseLivraison(int option) const;
+    QLineEdit *EditionLivraison(int option) const;
+    // The four check boxes as the quote has its options.
+    void AfficherChoixLivraison();
+    // The item's VAT type chosen, and its lines' if the user says so.
+    void ChangerTvaMenuiserieCourante(int typeTva);
     QString DocumentCourant() const;
     // The line list follows the lines: AjouterLigneTarif after lines were appended,
     // EcrireLignesTarifs after they changed.

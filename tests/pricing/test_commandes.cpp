@@ -14,6 +14,7 @@
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 #include "pricing/CommandesDevis.h"
+#include "pricing/ReglesDevis.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -86,6 +87,8 @@ private slots:
 
     void poseurCommun_data();
     void poseurCommun();
+    void choixDeLivraison_data();
+    void choixDeLivraison();
     void ajouterSansPoseDemandeLaPoseDAbord();
     void ajouterDonneLePoseurPartage_data();
     void ajouterDonneLePoseurPartage();
@@ -164,6 +167,41 @@ void TestCommandes::poseurCommun()
     for (const QString &poseur : poseurs)
         tarifs.Ajouter().setPoseur_id(poseur);
     QCOMPARE(PoseurCommun(tarifs), attendu);
+}
+
+void TestCommandes::choixDeLivraison_data()
+{
+    // The four options as "1" (chosen) or "0", in order: delivery, difficult delivery, road
+    // permit, handling.
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("choisie");
+    QTest::addColumn<QString>("apres");
+    QTest::newRow("un extra choisit la livraison") << "0000" << 2 << true << "1010";
+    QTest::newRow("sans livraison, aucun extra") << "1111" << 0 << false << "0000";
+    QTest::newRow("un extra retiré garde la livraison") << "1100" << 1 << false << "1000";
+    QTest::newRow("la livraison seule") << "0000" << 0 << true << "1000";
+    QTest::newRow("un extra de plus") << "1001" << 3 << true << "1001";
+}
+
+void TestCommandes::choixDeLivraison()
+{
+    QFETCH(QString, avant);
+    QFETCH(int, option);
+    QFETCH(bool, choisie);
+    QFETCH(QString, apres);
+    TPoseLivraison pose;
+    for (int o = 0; o < NbOptionsLivraison; ++o)
+        ChoisirLivraison(pose, o, avant.at(o) == u'1');
+    const auto choix = [&pose] {
+        QString texte;
+        for (int o = 0; o < NbOptionsLivraison; ++o)
+            texte += LivraisonChoisie(pose, o) ? u'1' : u'0';
+        return texte;
+    };
+    QCOMPARE(choix(), avant);
+    ChoisirLivraison(pose, option, choisie);
+    QCOMPARE(choix(), apres);
 }
 
 void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
