@@ -28,35 +28,76 @@ void CopierTarifs(TTarifs &cible, const TTarifs &source)
     for (const TTarif &tarif : source)
         cible.Ajouter().Copier(tarif);
 }
+
+// Field by field, as exactly as Copier copies them.
+bool Egales(const TTva &a, const TTva &b)
+{
+    return a.type_tva() == b.type_tva() && a.libelle() == b.libelle() && a.valeur() == b.valeur();
+}
+
+bool Egales(const TPose &a, const TPose &b)
+{
+    return a.id() == b.id() && a.libelle() == b.libelle() && a.code_export() == b.code_export() &&
+           Egales(a.tva(), b.tva());
+}
+
+bool Egales(const TPoseLivraison &a, const TPoseLivraison &b)
+{
+    return Egales(static_cast<const TPose &>(a), static_cast<const TPose &>(b)) &&
+           a.GetXmlLivraisons() == b.GetXmlLivraisons();
+}
+
+bool Egales(const TQuincailleries &a, const TQuincailleries &b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        const TQuincaillerie &x = a[i];
+        const TQuincaillerie &y = b[i];
+        if (x.id() != y.id() || x.libelle() != y.libelle() || x.libelle2() != y.libelle2() ||
+            x.tarif_achat() != y.tarif_achat() || x.tarif_vente() != y.tarif_vente() ||
+            x.nb_pieces() != y.nb_pieces() || x.nb_pieces_ml() != y.nb_pieces_ml() ||
+            x.quantite() != y.quantite() || x.secable() != y.secable() ||
+            x.code_export() != y.code_export() || !(x.cotesComptees() == y.cotesComptees()))
+            return false;
+    }
+    return true;
+}
+
+bool Egales(const TTarifs &a, const TTarifs &b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        const TTarif &x = a[i];
+        const TTarif &y = b[i];
+        if (x.id() != y.id() || x.libelle() != y.libelle() || x.prix() != y.prix() ||
+            x.code_export() != y.code_export() || x.poseur_id() != y.poseur_id() ||
+            x.poseur_nom() != y.poseur_nom() || x.poseur_prix() != y.poseur_prix() ||
+            x.poseur_siret() != y.poseur_siret() || x.poseur_rge() != y.poseur_rge() ||
+            x.quincaillerie_incluse() != y.quincaillerie_incluse() || !Egales(x.tva(), y.tva()) ||
+            !Egales(x.quincailleries(), y.quincailleries()))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
-// What a step changed, as it was: of the quote (its type and options, the measurements flag,
-// its hardware) and of some items (their type and lines), with the item and line shown.
-class TEtatDevis {
-public:
-    struct Menuiserie {
-        int index = -1;
-        TPose pose;
-        TTarifs tarifs;
-    };
-    std::unique_ptr<TPoseLivraison> poseDevis;
-    bool priseDeCote = true;
-    std::unique_ptr<TQuincailleries> globales;
-    std::vector<std::unique_ptr<Menuiserie>> menuiseries;
-    int menuiserieCourante = -1;
-    int tarifCourant = -1;
-
-    // The part of the exchange file the state covers: equal texts write equal files.
-    QString Texte() const
-    {
-        QString texte;
-        if (poseDevis)
-            texte += poseDevis->GetXml() + (priseDeCote ? u'1' : u'0') + globales->GetXml();
-        for (const auto &m : menuiseries)
-            texte += QString::number(m->index) + m->pose.GetXml() + m->tarifs.GetXml();
-        return texte;
+bool TEtatDevis::Egal(const TEtatDevis &autre) const
+{
+    if (bool(poseDevis) != bool(autre.poseDevis) || menuiseries.size() != autre.menuiseries.size())
+        return false;
+    if (poseDevis && (!Egales(*poseDevis, *autre.poseDevis) || priseDeCote != autre.priseDeCote ||
+                      !Egales(*globales, *autre.globales)))
+        return false;
+    for (size_t i = 0; i < menuiseries.size(); ++i) {
+        const Menuiserie &a = *menuiseries[i];
+        const Menuiserie &b = *autre.menuiseries[i];
+        if (a.index != b.index || !Egales(a.pose, b.pose) || !Egales(a.tarifs, b.tarifs))
+            return false;
     }
-};
+    return true;
+}
 
 namespace {
 // One step: the states before and after the command, put back by undo and redo. The command
@@ -211,13 +252,13 @@ void TControleurDevis::Executer(TPortee portee, const std::function<QString()> &
     } catch (...) {
         m_enCours = false;
         // All or nothing: a command stopped by an error changes nothing.
-        if (Capturer(*avant)->Texte() != avant->Texte())
+        if (!Capturer(*avant)->Egal(*avant))
             Restaurer(*avant);
         throw;
     }
     m_enCours = false;
     std::unique_ptr<TEtatDevis> apres = Capturer(*avant);
-    if (apres->Texte() == avant->Texte())
+    if (apres->Egal(*avant))
         return;
     m_pile.push(new TEtapeDevis(*this, nom, std::move(avant), std::move(apres)));
 }

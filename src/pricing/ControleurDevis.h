@@ -1,18 +1,23 @@
 #pragma once
 
+#include "model/TPose.h"
+#include "model/TPoseMenuiserie.h"
+#include "model/TQuincailleries.h"
+#include "model/TTarifs.h"
+
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TMenuiserie;
 class TMenuiseries;
 class TPoseLivraison;
 class TQuincailleries;
 class TTarif;
-class TEtatDevis;
 
 // What a command of the pricing screen may change, and so what is kept to undo it.
 enum class TPortee {
@@ -23,6 +28,26 @@ enum class TPortee {
     Menuiserie,
     // Both, for every item.
     Tout,
+};
+
+// What a step changed, as it was: of the quote (its type and options, the measurements flag,
+// its hardware) and of some items (their type and lines), with the item and line shown.
+class TEtatDevis {
+public:
+    struct Menuiserie {
+        int index = -1;
+        TPose pose;
+        TTarifs tarifs;
+    };
+    std::unique_ptr<TPoseLivraison> poseDevis;
+    bool priseDeCote = true;
+    std::unique_ptr<TQuincailleries> globales;
+    std::vector<std::unique_ptr<Menuiserie>> menuiseries;
+    int menuiserieCourante = -1;
+    int tarifCourant = -1;
+
+    // Whether the two states hold the same values: a command that leaves them equal is no step.
+    bool Egal(const TEtatDevis &autre) const;
 };
 
 // The quote being priced, the item and line the screen shows, and the steps that can be undone,

@@ -625,21 +625,24 @@ void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
     if (!controleur.MenuiserieCourante())
         return;
 
-    ui->memoDescription->setPlainText(controleur.MenuiserieCourante()->description());
-    const TPose &pose = controleur.MenuiserieCourante()->pose();
-    ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
-    SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
-    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
+    // The rows' marks and the totals once, when the item is shown whole.
+    AfficherTotauxUneFois([&] {
+        ui->memoDescription->setPlainText(controleur.MenuiserieCourante()->description());
+        const TPose &pose = controleur.MenuiserieCourante()->pose();
+        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
+        SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
+        ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
-    CalculerLignesEnRougeMenuiserieCourante();
-    if (ligneTarif >= 0 && ligneTarif < modeleTarifs->rowCount()) {
-        SelectionnerTarif(ligneTarif);
-    } else {
-        // No line: the line panel must not go on showing the previous item's line.
-        AfficherTarif();
-    }
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        CalculerLignesEnRougeMenuiserieCourante();
+        if (ligneTarif >= 0 && ligneTarif < modeleTarifs->rowCount()) {
+            SelectionnerTarif(ligneTarif);
+        } else {
+            // No line: the line panel must not go on showing the previous item's line.
+            AfficherTarif();
+        }
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+    });
 }
 
 void TFicheModeNormal::AjouterLigneTarif()
@@ -886,7 +889,11 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTar
         }
     }
     rougeTarifs = rouges;
-    MarquerRangees();
+    // Marked now, or with the totals when they are shown later.
+    if (totauxDifferes > 0)
+        totauxDemandes = true;
+    else
+        MarquerRangees();
 }
 
 void TFicheModeNormal::MajBoutonMode()
