@@ -10,6 +10,7 @@
 #include "model/TPoseMenuiserie.h"
 #include "model/TQuincailleries.h"
 #include "model/TTarif.h"
+#include "platform/Erreurs.h"
 #include "platform/TexteWindows.h"
 #include "pricing/ControleurDevis.h"
 #include "pricing/TFicheModeNormal.h"
@@ -64,6 +65,9 @@ private slots:
     void plusieursEtapesPuisUneNouvelle();
     void fermerApresAnnulationNeDemandeRien();
     void dialogueFermeSansChangementNEstPasUneEtape();
+    void ctrlZDansUnPrixEnCoursDeSaisie();
+    void commandeEnErreurNeChangeRien();
+    void commandeDansUneAutreEstUneSeuleEtape();
     void capture();
 
 private:
@@ -394,6 +398,94 @@ void TestAnnulation::dialogueFermeSansChangementNEstPasUneEtape()
     fiche->ui->btnActualiser->click();
     QCOMPARE(fiche->Controleur().Pile().count(), 0);
     QVERIFY(!fiche->ui->btnAnnuler->isEnabled());
+}
+
+// In a price being typed, Ctrl+Z undoes the typing, as in any edit; elsewhere, the last step.
+void TestAnnulation::ctrlZDansUnPrixEnCoursDeSaisie()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    auto fiche = ouvrirDemo(c);
+    QVERIFY(fiche);
+    Ui::TFicheModeNormal &ui = *fiche->ui;
+    const int lignes = fiche->Menuiseries()[0].tarifs().Count();
+    ui.btnDupliquer->click();
+    QCOMPARE(ui.edtLivraison->text(), QStringLiteral("45,00"));
+    QTest::keyClicks(ui.edtLivraison, QStringLiteral("7"));
+    QCOMPARE(ui.edtLivraison->text(), QStringLiteral("45,007"));
+    QTest::keyClick(ui.edtLivraison, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui.edtLivraison->text(), QStringLiteral("45,00"));
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), lignes + 1);
+    QTest::keyClick(ui.lvListe, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), lignes);
+}
+
+namespace {
+// Two items of one line each at 100,00, the second current.
+void remplir(TControleurDevis &devis)
+{
+    for (int i = 0; i < 2; ++i) {
+        TTarif &tarif = devis.Menuiseries().Ajouter().tarifs().Ajouter();
+        tarif.setId(QStringLiteral("1"));
+        tarif.setPrix(100);
+    }
+    devis.SetMenuiserieCourante(&devis.Menuiseries()[1]);
+    devis.SetTarifCourant(&devis.Menuiseries()[1].tarifs()[0]);
+    devis.CommencerEnregistrement();
+}
+} // namespace
+
+// A command stopped by an error (an engine error halfway) leaves the quote as it was: what it had
+// changed already is put back, and it is no step.
+void TestAnnulation::commandeEnErreurNeChangeRien()
+{
+    TControleurDevis devis;
+    remplir(devis);
+    QSignalSpy restaure(&devis, &TControleurDevis::devisRestaure);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, devis.Executer(TPortee::Tout, [&]() -> QString {
+        devis.Menuiseries()[0].tarifs()[0].setPrix(120);
+        devis.PoseDevis().setLivraison_prix(45);
+        devis.Menuiseries()[1].tarifs().Clear();
+        throw EDatabaseError(QStringLiteral("connexion perdue"));
+    }));
+    QCOMPARE(devis.Menuiseries()[0].tarifs()[0].prix(), 100.0);
+    QCOMPARE(devis.PoseDevis().livraison_prix(), 0.0);
+    QCOMPARE(devis.Menuiseries()[1].tarifs().Count(), 1);
+    // The views are told, and the current line is the same line again.
+    QCOMPARE(restaure.count(), 1);
+    QCOMPARE(devis.TarifCourant(), &devis.Menuiseries()[1].tarifs()[0]);
+    QCOMPARE(devis.Pile().count(), 0);
+
+    // An error before anything changed puts nothing back.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, devis.Executer(TPortee::Menuiserie, []() -> QString {
+        throw EDatabaseError(QStringLiteral("connexion perdue"));
+    }));
+    QCOMPARE(restaure.count(), 1);
+}
+
+// The item's installation type asked before a line is added: the two commands are one step,
+// undone at once.
+void TestAnnulation::commandeDansUneAutreEstUneSeuleEtape()
+{
+    TControleurDevis devis;
+    remplir(devis);
+    TMenuiserie &m = devis.Menuiseries()[1];
+    devis.Executer(TPortee::Menuiserie, [&] {
+        devis.Executer(TPortee::Menuiserie, [&] {
+            m.pose().setId(QStringLiteral("2"));
+            return QStringLiteral("changer la pose de la menuiserie");
+        });
+        m.tarifs().Ajouter().setPrix(50);
+        return QStringLiteral("ajouter une ligne");
+    });
+    QCOMPARE(devis.Pile().count(), 1);
+    QCOMPARE(devis.Pile().undoText(), QStringLiteral("ajouter une ligne"));
+    devis.Pile().undo();
+    QCOMPARE(m.pose().id(), QString());
+    QCOMPARE(m.tarifs().Count(), 1);
+    devis.Pile().redo();
+    QCOMPARE(m.pose().id(), QStringLiteral("2"));
+    QCOMPARE(m.tarifs().Count(), 2);
+    QCOMPARE(m.tarifs()[1].prix(), 50.0);
 }
 
 void TestAnnulation::capture()
