@@ -29,6 +29,7 @@
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
+#include "pricing/VuesDevis.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,9 +37,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <functional>
@@ -46,74 +45,10 @@
 #include <utility>
 
 namespace {
-const QColor CouleurSelection(0, 102, 153);
-// A selected row that differs from the general tariff: red still, so the selection hides nothing.
-const QColor CouleurSelectionRouge(153, 0, 0);
-// The frame of the row that has the keyboard's focus, seen on white as on the selection.
-const QColor CouleurFocus(255, 153, 0);
-
 QString TexteOuAucunePose(const QString &libelle)
 {
     return libelle.isEmpty() ? QStringLiteral("Aucune pose") : libelle;
 }
-
-// Rows drawn black on white, red when they differ from the general tariff, white on blue when
-// selected (on dark red when they differ), framed when they have the keyboard's focus; the icon of
-// a row (its margin's warning mark) before the text of its first column.
-class TDessinLignes : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const bool choisie = opt.state & QStyle::State_Selected;
-        const bool rouge = index.data(Qt::ForegroundRole).isValid();
-        p->save();
-        p->fillRect(opt.rect, !choisie ? QColor(Qt::white)
-                              : rouge  ? CouleurSelectionRouge
-                                       : CouleurSelection);
-        // The view leaves a whole row's focus to the style, which shows it only after a key.
-        const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
-        if (vue && vue->hasFocus() && vue->currentIndex().row() == index.row())
-            EncadrerFocus(p, opt.rect, index);
-        p->setPen(choisie ? QColor(Qt::white) : rouge ? QColor(Qt::red) : QColor(Qt::black));
-        p->setFont(opt.font);
-        QRect zone = opt.rect.adjusted(4, 0, -4, 0);
-        if (opt.features & QStyleOptionViewItem::HasDecoration) {
-            const QSize taille = opt.decorationSize;
-            const QRect icone(zone.left(), zone.top() + (zone.height() - taille.height()) / 2,
-                              taille.width(), taille.height());
-            opt.icon.paint(p, icone);
-            zone.setLeft(icone.right() + 4);
-        }
-        p->drawText(zone, int(opt.displayAlignment | Qt::AlignVCenter),
-                    opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, zone.width()));
-        p->restore();
-    }
-
-    // Room for the focus frame above and below the text.
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
-    }
-
-private:
-    // The row's frame, drawn a cell at a time: its sides on its first and last cells.
-    static void EncadrerFocus(QPainter *p, const QRect &cellule, const QModelIndex &index)
-    {
-        const QRect r = cellule.adjusted(0, 0, -1, -1);
-        p->setPen(QPen(CouleurFocus, 2));
-        p->drawLine(r.topLeft() + QPoint(0, 1), r.topRight() + QPoint(0, 1));
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        if (index.column() == 0)
-            p->drawLine(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0));
-        if (index.column() == index.model()->columnCount() - 1)
-            p->drawLine(r.topRight(), r.bottomRight());
-    }
-};
 
 // A row's state and marks, a line each in its tooltip and accessible description.
 TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
@@ -122,23 +57,6 @@ TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
     if (!etat.isEmpty())
         lignes.prepend(etat);
     return TEtatRangee{!etat.isEmpty(), lignes.join(u'\n'), !marques.isEmpty()};
-}
-
-int RangeeSelectionnee(const QAbstractItemView &vue)
-{
-    const QModelIndexList choisies = vue.selectionModel()->selectedRows();
-    return choisies.isEmpty() ? -1 : choisies.constFirst().row();
-}
-
-// Selects the row, as a click on it does; nothing when the list has no such row.
-void SelectionnerRangee(QAbstractItemView &vue, int ligne)
-{
-    if (ligne < 0 || ligne >= vue.model()->rowCount())
-        return;
-    const QModelIndex index = vue.model()->index(ligne, 0);
-    vue.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
-    vue.scrollTo(index);
 }
 
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
