@@ -883,6 +883,18 @@ QString TFicheModeNormal::DesignationMenuiserieCourante() const
                : QString();
 }
 
+int TFicheModeNormal::TarifSelectionnePour(const QString &pourQuoi)
+{
+    if (!VerifierMenuiserieCourante())
+        return -1;
+    const int ligne = TarifSelectionne();
+    if (ligne >= 0 && ligne < controleur.MenuiserieCourante()->tarifs().Count())
+        return ligne;
+    ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 %2")
+                    .arg(DesignationMenuiserieCourante(), pourQuoi));
+    return -1;
+}
+
 bool TFicheModeNormal::VerifierMenuiserieCourante()
 {
     if (controleur.MenuiserieCourante())
@@ -962,16 +974,9 @@ void TFicheModeNormal::btnAjouterClick()
 void TFicheModeNormal::btnDupliquerClick()
 {
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
-        if (!VerifierMenuiserieCourante())
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour pouvoir le dupliquer."));
+        if (ligne < 0)
             return QString();
-        const int ligne = TarifSelectionne();
-        if (ligne < 0 || ligne >= controleur.MenuiserieCourante()->tarifs().Count()) {
-            ShowMessage(
-                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                               "pour pouvoir le dupliquer.")
-                    .arg(DesignationMenuiserieCourante()));
-            return QString();
-        }
         DupliquerTarif(*controleur.MenuiserieCourante(), *poseDevis,
                        controleur.MenuiserieCourante()->tarifs()[ligne]);
         AjouterLigneTarif();
@@ -984,16 +989,9 @@ void TFicheModeNormal::btnDupliquerClick()
 void TFicheModeNormal::btnModifierClick()
 {
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
-        if (!VerifierMenuiserieCourante())
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour pouvoir le modifier."));
+        if (ligne < 0)
             return QString();
-        const int ligne = TarifSelectionne();
-        if (ligne < 0 || ligne >= controleur.MenuiserieCourante()->tarifs().Count()) {
-            ShowMessage(
-                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                               "pour pouvoir le modifier.")
-                    .arg(DesignationMenuiserieCourante()));
-            return QString();
-        }
         TTarif &tarif = controleur.MenuiserieCourante()->tarifs()[ligne];
         TFicheTarifChoix choix(m_dm, this);
         choix.SetMenuiserie(*controleur.MenuiserieCourante());
@@ -1012,17 +1010,10 @@ void TFicheModeNormal::btnModifierClick()
 void TFicheModeNormal::btnSupprimerClick()
 {
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
-        if (!VerifierMenuiserieCourante())
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour effectuer une suppression."));
+        if (ligne < 0)
             return QString();
-        const int ligne = TarifSelectionne();
         TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
-        if (ligne < 0 || ligne >= tarifs.Count()) {
-            ShowMessage(
-                QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                               "pour effectuer une suppression.")
-                    .arg(DesignationMenuiserieCourante()));
-            return QString();
-        }
         controleur.SetTarifCourant(nullptr);
         tarifs.Delete(ligne);
         // The row goes without its selection moving on to another line meanwhile.
@@ -1075,7 +1066,6 @@ void TFicheModeNormal::btnPoseurClick()
         const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
         AffecterPoseur(m_dm, *controleur.TarifCourant(), idPoseur, poseur);
         ui->edtPoseur->setText(poseur.nom);
-        const int ligne = TarifSelectionne();
         EcrireLignesTarifs();
         const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
         if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {

@@ -188,6 +188,9 @@ private:
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
+    // The current item's selected line, or -1 after the message that a line is needed, which
+    // ends with pourQuoi ("pour pouvoir le modifier.").
+    int TarifSelectionnePour(const QString &pourQuoi);
     // Before a change of installation type: asks whether what the user typed is replaced.
     void DemanderCeQuiEstGarde(TChangementPose &changement);
     // How messages name the current item (its code, its label or its position).
