@@ -1418,6 +1418,8 @@ void TFicheModeNormal::DevisRestaure()
             ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
             SelectionnerLigne(controleur.IndexMenuiserieCourante());
         }
+        // The list was not told of its selection: it is painted again.
+        ui->lvListe->viewport()->update();
         AfficherQuincailleriesGlobales();
         MajNavigation();
         CalculerLignesEnRouge();

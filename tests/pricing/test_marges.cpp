@@ -99,11 +99,11 @@ QStringList marques(const QAbstractItemView *liste)
         bool complete =
             alerte.isEmpty() == DonneeRangee(*liste, ligne, 0, Qt::DecorationRole).isNull();
         for (int colonne = 0; colonne < liste->model()->columnCount(); ++colonne)
-            complete = complete &&
-                       DonneeRangee(*liste, ligne, colonne, Qt::ToolTipRole).toString() ==
-                           infobulle &&
-                       DonneeRangee(*liste, ligne, colonne, Qt::AccessibleDescriptionRole)
-                               .toString() == infobulle;
+            complete =
+                complete &&
+                DonneeRangee(*liste, ligne, colonne, Qt::ToolTipRole).toString() == infobulle &&
+                DonneeRangee(*liste, ligne, colonne, Qt::AccessibleDescriptionRole).toString() ==
+                    infobulle;
         if (!complete)
             return {QStringLiteral("marque incomplète à la ligne %1").arg(ligne)};
         resultat << alerte;
