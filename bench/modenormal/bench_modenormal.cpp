@@ -18,6 +18,7 @@
 #include "platform/Interactions.h"
 #include "platform/TexteWindows.h"
 #include "pricing/CalculsDevis.h"
+#include "pricing/ControleurDevis.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 
@@ -107,6 +108,21 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, cons
         },
         [&] { ecran->btnActualiserClick(); });
     bilan.Duree(refresh, moteur, actualisation, 100);
+    // What makes the refresh undoable: the whole quote kept before and after it.
+    Mesurer("  whole quote kept for undo", 20,
+            [&] { ecran->Controleur().Capturer(TPortee::Tout); });
+    const QString annulation = QStringLiteral("price refresh undone, %1 items").arg(nbMenuiseries);
+    const double annulee = MesurerApres(
+        qPrintable(annulation), repetitions,
+        [&] {
+            ecran = ouvrir(dm, chiffre);
+            ecran->FormActivate();
+            ecran->btnActualiserClick();
+        },
+        [&] { ecran->btnAnnulerClick(); });
+    std::printf("    %d step undone\n",
+                ecran->Controleur().Pile().count() - ecran->Controleur().Pile().index());
+    bilan.Duree(annulation, moteur, annulee, 100);
     ecran.reset();
 
     TMenuiserie fenetre;

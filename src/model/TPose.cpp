@@ -7,6 +7,14 @@ void TPose::SetTva(const TTva &source)
     m_tva.Copier(source);
 }
 
+void TPose::CopierPose(const TPose &source)
+{
+    m_id = source.m_id;
+    m_libelle = source.m_libelle;
+    m_code_export = source.m_code_export;
+    m_tva.Copier(source.m_tva);
+}
+
 QString TPose::GetXmlDebut() const
 {
     return QStringLiteral("<pose") + AttributXml(QStringLiteral("id"), m_id) +

@@ -25,6 +25,8 @@ public:
 
     // Takes the type, rate and label of source into the installation type's VAT rate.
     void SetTva(const TTva &source);
+    // Makes the type an exact copy of source's: identifier, label, export code and VAT.
+    void CopierPose(const TPose &source);
 
     // The pose element of the exchange file: the opening tag with id, libelle and code_export;
     // then the tva element and the closing tag; GetXml is the two joined.

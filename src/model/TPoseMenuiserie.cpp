@@ -25,6 +25,23 @@ QString OptionXml(const QString &element, bool choix, double prix, const QString
 }
 } // namespace
 
+void TPoseLivraison::Copier(const TPoseLivraison &source)
+{
+    CopierPose(source);
+    m_livraison_choix = source.m_livraison_choix;
+    m_livraison_prix = source.m_livraison_prix;
+    m_livraison_code_export = source.m_livraison_code_export;
+    m_livraison_compliquee_choix = source.m_livraison_compliquee_choix;
+    m_livraison_compliquee_prix = source.m_livraison_compliquee_prix;
+    m_livraison_compliquee_code_export = source.m_livraison_compliquee_code_export;
+    m_livraison_autorisation_choix = source.m_livraison_autorisation_choix;
+    m_livraison_autorisation_prix = source.m_livraison_autorisation_prix;
+    m_livraison_autorisation_code_export = source.m_livraison_autorisation_code_export;
+    m_livraison_manutention_choix = source.m_livraison_manutention_choix;
+    m_livraison_manutention_prix = source.m_livraison_manutention_prix;
+    m_livraison_manutention_code_export = source.m_livraison_manutention_code_export;
+}
+
 QString TPoseLivraison::GetXmlLivraisons() const
 {
     return OptionXml(QStringLiteral("livraison"), m_livraison_choix, m_livraison_prix,

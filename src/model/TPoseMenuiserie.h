@@ -67,6 +67,8 @@ public:
         m_livraison_manutention_code_export = valeur;
     }
 
+    // Makes the quote's type and options an exact copy of source's.
+    void Copier(const TPoseLivraison &source);
     // Sum of the prices of the chosen options, excluding VAT.
     double TotalLivraisonHt() const;
 

@@ -17,6 +17,24 @@ void TTarif::SetTva(const TTva &source)
     m_tva.Copier(source);
 }
 
+void TTarif::Copier(const TTarif &source)
+{
+    m_id = source.m_id;
+    m_libelle = source.m_libelle;
+    m_prix = source.m_prix;
+    m_code_export = source.m_code_export;
+    m_poseur_id = source.m_poseur_id;
+    m_poseur_nom = source.m_poseur_nom;
+    m_poseur_prix = source.m_poseur_prix;
+    m_poseur_siret = source.m_poseur_siret;
+    m_poseur_rge = source.m_poseur_rge;
+    m_tva.Copier(source.m_tva);
+    m_quincaillerie_incluse = source.m_quincaillerie_incluse;
+    m_quincailleries.Clear();
+    for (const TQuincaillerie &quincaillerie : source.m_quincailleries)
+        m_quincailleries.Ajouter().Copier(quincaillerie);
+}
+
 QString TTarif::GetXml() const
 {
     return QStringLiteral("<tarif") + AttributXml(QStringLiteral("id"), m_id) +

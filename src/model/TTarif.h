@@ -50,6 +50,8 @@ public:
 
     // Takes the type, rate and label of source into the line's VAT rate.
     void SetTva(const TTva &source);
+    // Makes the line an exact copy of source: every field, its VAT and each hardware line.
+    void Copier(const TTarif &source);
 
     // The line's tarif element, with its poseur, tva and quincailleries inside.
     QString GetXml() const;

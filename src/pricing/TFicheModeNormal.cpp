@@ -22,11 +22,14 @@
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
+#include "pricing/ModelesDevis.h"
+#include "pricing/ReglesDevis.h"
 #include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
+#include "pricing/VuesDevis.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,9 +37,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <functional>
@@ -44,105 +45,18 @@
 #include <utility>
 
 namespace {
-const QColor CouleurSelection(0, 102, 153);
-// A selected row that differs from the general tariff: red still, so the selection hides nothing.
-const QColor CouleurSelectionRouge(153, 0, 0);
-// The frame of the row that has the keyboard's focus, seen on white as on the selection.
-const QColor CouleurFocus(255, 153, 0);
-
 QString TexteOuAucunePose(const QString &libelle)
 {
     return libelle.isEmpty() ? QStringLiteral("Aucune pose") : libelle;
 }
 
-// Rows drawn black on white, red when they differ from the general tariff, white on blue when
-// selected (on dark red when they differ), framed when they have the keyboard's focus; the icon of
-// a row (its margin's warning mark) before the text of its first column.
-class TDessinLignes : public QStyledItemDelegate {
-public:
-    TDessinLignes(std::function<bool(int)> enRouge, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_enRouge(std::move(enRouge))
-    {}
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const bool choisie = opt.state & QStyle::State_Selected;
-        const bool rouge = m_enRouge(index.row());
-        p->save();
-        p->fillRect(opt.rect, !choisie ? QColor(Qt::white)
-                              : rouge  ? CouleurSelectionRouge
-                                       : CouleurSelection);
-        // The view leaves a whole row's focus to the style, which shows it only after a key.
-        const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
-        if (vue && vue->hasFocus() && vue->currentIndex().row() == index.row())
-            EncadrerFocus(p, opt.rect, index);
-        p->setPen(choisie ? QColor(Qt::white) : rouge ? QColor(Qt::red) : QColor(Qt::black));
-        p->setFont(opt.font);
-        QRect zone = opt.rect.adjusted(4, 0, -4, 0);
-        if (opt.features & QStyleOptionViewItem::HasDecoration) {
-            const QSize taille = opt.decorationSize;
-            const QRect icone(zone.left(), zone.top() + (zone.height() - taille.height()) / 2,
-                              taille.width(), taille.height());
-            opt.icon.paint(p, icone);
-            zone.setLeft(icone.right() + 4);
-        }
-        p->drawText(zone, int(opt.displayAlignment | Qt::AlignVCenter),
-                    opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, zone.width()));
-        p->restore();
-    }
-
-    // Room for the focus frame above and below the text.
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
-    }
-
-private:
-    // The row's frame, drawn a cell at a time: its sides on its first and last cells.
-    static void EncadrerFocus(QPainter *p, const QRect &cellule, const QModelIndex &index)
-    {
-        const QRect r = cellule.adjusted(0, 0, -1, -1);
-        p->setPen(QPen(CouleurFocus, 2));
-        p->drawLine(r.topLeft() + QPoint(0, 1), r.topRight() + QPoint(0, 1));
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        if (index.column() == 0)
-            p->drawLine(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0));
-        if (index.column() == index.model()->columnCount() - 1)
-            p->drawLine(r.topRight(), r.bottomRight());
-    }
-
-    std::function<bool(int)> m_enRouge;
-};
-
-void AlignerADroite(QTreeWidgetItem *ligne, int premiereColonne)
-{
-    for (int c = premiereColonne; c < ligne->columnCount(); ++c)
-        ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// What a row tells besides its texts, a line each, in its tooltip and its accessible description
-// (over the whole row), so that no state is given by its colour alone: its state (a price that
-// differs from the general tariff, drawn red) and its marks (a margin below the minimum, a price
-// missing), which also show a warning icon in its first column.
-void MarquerRangee(QTreeWidgetItem *rangee, const QString &etat, const QStringList &marques,
-                   const QIcon &icone)
+// A row's state and marks, a line each in its tooltip and accessible description.
+TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
 {
     QStringList lignes = marques;
     if (!etat.isEmpty())
         lignes.prepend(etat);
-    const QString texte = lignes.join(u'\n');
-    // Rows are marked again after every change: those whose marks stay are left alone.
-    if (rangee->toolTip(0) == texte && rangee->icon(0).isNull() == marques.isEmpty())
-        return;
-    rangee->setIcon(0, marques.isEmpty() ? QIcon() : icone);
-    for (int colonne = 0; colonne < rangee->columnCount(); ++colonne) {
-        rangee->setToolTip(colonne, texte);
-        rangee->setData(colonne, Qt::AccessibleDescriptionRole, texte);
-    }
+    return TEtatRangee{!etat.isEmpty(), lignes.join(u'\n'), !marques.isEmpty()};
 }
 
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
@@ -150,6 +64,13 @@ void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
     bouton->setIcon(icone);
     bouton->setText(QString());
     bouton->setIconSize(QSize(20, 20));
+}
+
+// How "Annuler" names the removal of every line of an item.
+QString NomSupprimerLignes(int nombre)
+{
+    return nombre == 1 ? QStringLiteral("supprimer la ligne")
+                       : QStringLiteral("supprimer %1 lignes").arg(nombre);
 }
 
 // Selects the entry of the VAT type; an unknown type shows no entry rather than the previous one.
@@ -164,10 +85,9 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFicheModeNormal>())
     , m_dm(dm)
-    , poseDevis(std::make_unique<TPoseLivraison>())
-    , menuiseries(std::make_unique<TMenuiseries>())
-    , quincailleriesGlobales(
-          std::make_unique<TQuincailleries>(TQuincailleries::TauxTvaQuincaillerie))
+    , poseDevis(&controleur.PoseDevis())
+    , menuiseries(&controleur.Menuiseries())
+    , quincailleriesGlobales(&controleur.QuincailleriesGlobales())
     , imgListe(IconePose())
     , iconeMargeInsuffisante(IconeMargeInsuffisante())
 {
@@ -186,6 +106,10 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     ui->lvPose->addItem(new QListWidgetItem(imgListe, QStringLiteral("Aucune pose")));
     ui->lvPoseMenuiserie->addItem(new QListWidgetItem(imgListe, QStringLiteral("Aucune pose")));
 
+    modeleMenuiseries = new TModeleMenuiseries(*menuiseries, iconeMargeInsuffisante, this);
+    modeleTarifs = new TModeleTarifs(iconeMargeInsuffisante, this);
+    ui->lvListe->setModel(modeleMenuiseries);
+    ui->lvCategorie->setModel(modeleTarifs);
     const int largeursListe[] = {210, 30, 55, 55, 30};
     for (int c = 0; c < 5; ++c)
         ui->lvListe->header()->resizeSection(c, largeursListe[c]);
@@ -194,10 +118,8 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
         ui->lvCategorie->header()->resizeSection(c, largeursCategorie[c]);
     ui->lvListe->header()->setStretchLastSection(false);
     ui->lvCategorie->header()->setStretchLastSection(true);
-    ui->lvListe->setItemDelegate(
-        new TDessinLignes([this](int ligne) { return MenuiserieEnRouge(ligne); }, this));
-    ui->lvCategorie->setItemDelegate(
-        new TDessinLignes([this](int ligne) { return TarifEnRouge(ligne); }, this));
+    ui->lvListe->setItemDelegate(new TDessinLignes(this));
+    ui->lvCategorie->setItemDelegate(new TDessinLignes(this));
     // The warning mark fits the rows' height, so a marked row is no taller than the others.
     ui->lvListe->setIconSize(QSize(12, 12));
     ui->lvCategorie->setIconSize(QSize(12, 12));
@@ -231,13 +153,13 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
     ui->memoDescription->hide();
     MajBoutonMode();
 
-    connect(ui->lvListe, &QTreeWidget::itemSelectionChanged, this,
+    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Gestionnaire(this, &TFicheModeNormal::lvListeChange));
     connect(ui->btnPrecedent, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnPrecedentClick));
     connect(ui->btnSuivant, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnSuivantClick));
-    connect(ui->lvCategorie, &QTreeWidget::itemSelectionChanged, this,
+    connect(ui->lvCategorie->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Gestionnaire(this, &TFicheModeNormal::lvCategorieChange));
     connect(ui->btnMode, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnModeClick));
@@ -296,8 +218,20 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnActualiserClick));
     connect(ui->btnImprimer, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnImprimerClick));
+    connect(ui->cbPriseDeCote, &QCheckBox::toggled, this,
+            Gestionnaire(this, &TFicheModeNormal::cbPriseDeCoteClick));
+    connect(ui->btnAnnuler, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnAnnulerClick));
+    connect(ui->btnRetablir, &QPushButton::clicked, this,
+            Gestionnaire(this, &TFicheModeNormal::btnRetablirClick));
+    // The steps' names on the buttons, and the screen shown again after each undo and redo.
+    QUndoStack &pile = controleur.Pile();
+    connect(&pile, &QUndoStack::indexChanged, this, &TFicheModeNormal::MajAnnulation);
+    connect(&pile, &QUndoStack::cleanChanged, this, &TFicheModeNormal::MajAnnulation);
+    connect(&controleur, &TControleurDevis::devisRestaure, this, &TFicheModeNormal::DevisRestaure);
+    MajAnnulation();
     // Enter or a double click on a line changes its tariff.
-    connect(ui->lvCategorie, &QTreeWidget::itemActivated, this,
+    connect(ui->lvCategorie, &QTreeView::activated, this,
             Gestionnaire(this, &TFicheModeNormal::btnModifierClick));
     PreparerClavier();
 }
@@ -323,6 +257,22 @@ bool TFicheModeNormal::ToucheEcran(QObject *controle, const QKeyEvent &touche)
     if (entree && modificateurs == Qt::ControlModifier) {
         ui->btnValider->click();
         return true;
+    }
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a price being typed, they are the edit's.
+    const auto *edition = qobject_cast<const QLineEdit *>(controle);
+    if (touche.key() == Qt::Key_Z || touche.key() == Qt::Key_Y) {
+        if (edition && edition->isModified())
+            return false;
+        if (touche.key() == Qt::Key_Z && modificateurs == Qt::ControlModifier) {
+            ui->btnAnnuler->click();
+            return true;
+        }
+        if ((touche.key() == Qt::Key_Y && modificateurs == Qt::ControlModifier) ||
+            (touche.key() == Qt::Key_Z &&
+             modificateurs == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            ui->btnRetablir->click();
+            return true;
+        }
     }
     if ((touche.key() == Qt::Key_PageUp || touche.key() == Qt::Key_PageDown) && seule &&
         controle != ui->memoDescription) {
@@ -367,11 +317,7 @@ bool TFicheModeNormal::eventFilter(QObject *objet, QEvent *evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
-TFicheModeNormal::~TFicheModeNormal()
-{
-    ViderListe(ui->lvListe);
-    ViderListe(ui->lvCategorie);
-}
+TFicheModeNormal::~TFicheModeNormal() {}
 
 void TFicheModeNormal::SetFichierConfiguration(const QString &fichier)
 {
@@ -430,7 +376,7 @@ void TFicheModeNormal::PremiereActivation()
         PasserEnLectureSeule();
         AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
                              lecture.globalTrouve);
-        if (ui->lvListe->topLevelItemCount() > 0)
+        if (modeleMenuiseries->rowCount() > 0)
             SelectionnerLigne(0);
         MajNavigation();
         CalculerLignesEnRouge();
@@ -450,11 +396,13 @@ void TFicheModeNormal::PremiereActivation()
     PreRemplirTarifs();
     // Lines an older module wrote without a VAT rate take their item's.
     CompleterTvaDesTarifs(*poseDevis, *menuiseries);
-    if (ui->lvListe->topLevelItemCount() > 0)
+    if (modeleMenuiseries->rowCount() > 0)
         SelectionnerLigne(0);
     MajNavigation();
     CalculerLignesEnRouge();
     documentInitial = DocumentCourant();
+    // The quote as opened is what the first undo comes back to.
+    controleur.CommencerEnregistrement();
 }
 
 void TFicheModeNormal::PasserEnLectureSeule()
@@ -494,35 +442,44 @@ void TFicheModeNormal::AfficherPoseDevis()
 {
     ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
     ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-    // Read all four choices first: each check box's handler may change the others.
-    const bool choix[] = {poseDevis->livraison_choix(), poseDevis->livraison_compliquee_choix(),
-                          poseDevis->livraison_autorisation_choix(),
-                          poseDevis->livraison_manutention_choix()};
-    ui->cbLivraison->setChecked(choix[0]);
-    ui->cbLivraisonCompliquee->setChecked(choix[1]);
-    ui->cbLivraisonAutorisation->setChecked(choix[2]);
-    ui->cbLivraisonManutention->setChecked(choix[3]);
-    const double prix[] = {poseDevis->livraison_prix(), poseDevis->livraison_compliquee_prix(),
-                           poseDevis->livraison_autorisation_prix(),
-                           poseDevis->livraison_manutention_prix()};
-    AfficherPrix(ui->edtLivraison, prix[0]);
-    AfficherPrix(ui->edtLivraisonCompliquee, prix[1]);
-    AfficherPrix(ui->edtLivraisonAutorisation, prix[2]);
-    AfficherPrix(ui->edtLivraisonManutention, prix[3]);
+    // Read all four choices first: each check box's handler applies the options' rule, which
+    // may change the others (the file's options become what the screen lets the user choose).
+    bool choix[NbOptionsLivraison];
+    for (int option = 0; option < NbOptionsLivraison; ++option)
+        choix[option] = LivraisonChoisie(*poseDevis, option);
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        CaseLivraison(option)->setChecked(choix[option]);
+        AfficherPrix(EditionLivraison(option), PrixLivraison(*poseDevis, option));
+    }
+}
+
+QCheckBox *TFicheModeNormal::CaseLivraison(int option) const
+{
+    QCheckBox *const cases[NbOptionsLivraison] = {ui->cbLivraison, ui->cbLivraisonCompliquee,
+                                                  ui->cbLivraisonAutorisation,
+                                                  ui->cbLivraisonManutention};
+    return cases[option];
+}
+
+QLineEdit *TFicheModeNormal::EditionLivraison(int option) const
+{
+    QLineEdit *const editions[NbOptionsLivraison] = {ui->edtLivraison, ui->edtLivraisonCompliquee,
+                                                     ui->edtLivraisonAutorisation,
+                                                     ui->edtLivraisonManutention};
+    return editions[option];
+}
+
+void TFicheModeNormal::AfficherChoixLivraison()
+{
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        const QSignalBlocker silence(CaseLivraison(option));
+        CaseLivraison(option)->setChecked(LivraisonChoisie(*poseDevis, option));
+    }
 }
 
 void TFicheModeNormal::RemplirListeMenuiseries()
 {
-    ViderListe(ui->lvListe);
-    for (const TMenuiserie &menuiserie : *menuiseries) {
-        const TProprietes &p = menuiserie.proprietes();
-        auto *ligne = new QTreeWidgetItem(QStringList{
-            menuiserie.libelle(), FormatEntier(menuiserie.quantite()),
-            p.ValeurDe(QStringLiteral("Hauteur")), p.ValeurDe(QStringLiteral("Largeur")),
-            p.ValeurDe(QStringLiteral("Vantail"))});
-        AlignerADroite(ligne, 2);
-        ui->lvListe->addTopLevelItem(ligne);
-    }
+    modeleMenuiseries->Recharger();
 }
 
 void TFicheModeNormal::PreRemplirTarifs()
@@ -532,24 +489,18 @@ void TFicheModeNormal::PreRemplirTarifs()
 
 int TFicheModeNormal::LigneSelectionnee() const
 {
-    const QList<QTreeWidgetItem *> choisies = ui->lvListe->selectedItems();
-    return choisies.isEmpty() ? -1 : ui->lvListe->indexOfTopLevelItem(choisies.constFirst());
+    return RangeeSelectionnee(*ui->lvListe);
 }
 
 void TFicheModeNormal::SelectionnerLigne(int ligne)
 {
-    QTreeWidgetItem *element = ui->lvListe->topLevelItem(ligne);
-    if (!element)
-        return;
-    ui->lvListe->setCurrentItem(element);
-    element->setSelected(true);
-    ui->lvListe->scrollToItem(element);
+    SelectionnerRangee(*ui->lvListe, ligne);
 }
 
 void TFicheModeNormal::MajNavigation()
 {
     const int ligne = LigneSelectionnee();
-    const int derniere = ui->lvListe->topLevelItemCount() - 1;
+    const int derniere = modeleMenuiseries->rowCount() - 1;
     ui->btnPrecedent->setEnabled(ligne > 0);
     ui->btnSuivant->setEnabled(ligne < derniere);
 }
@@ -559,7 +510,7 @@ void TFicheModeNormal::lvListeChange()
     const int ligne = LigneSelectionnee();
     if (ligne < 0 || ligne >= menuiseries->Count())
         return;
-    menuiserieCourante = &menuiseries->Items(ligne);
+    controleur.SetMenuiserieCourante(&menuiseries->Items(ligne));
     MajNavigation();
     AfficherMenuiserie();
 }
@@ -576,102 +527,77 @@ void TFicheModeNormal::btnPrecedentClick()
 void TFicheModeNormal::btnSuivantClick()
 {
     const int ligne = LigneSelectionnee();
-    if (ligne < ui->lvListe->topLevelItemCount() - 1) {
+    if (ligne < modeleMenuiseries->rowCount() - 1) {
         SelectionnerLigne(ligne + 1);
         AfficherMenuiserie();
     }
 }
 
-void TFicheModeNormal::AfficherMenuiserie()
+void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
 {
-    ViderListe(ui->lvCategorie);
-    tarifCourant = nullptr;
+    controleur.SetTarifCourant(nullptr);
+    modeleTarifs->SetMenuiserie(controleur.MenuiserieCourante());
     for (QLabel *l : {ui->lblTotalMenuiserieAchatHt, ui->lblTotalMenuiserieHt,
                       ui->lblTotalMenuiserieTva, ui->lblTotalMenuiserieTtc})
         l->setText(FormatMontant(0));
-    if (!menuiserieCourante)
+    if (!controleur.MenuiserieCourante())
         return;
 
-    ui->memoDescription->setPlainText(menuiserieCourante->description());
-    const TPose &pose = menuiserieCourante->pose();
-    ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
-    SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
-    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
+    // The rows' marks and the totals once, when the item is shown whole.
+    AfficherTotauxUneFois([&] {
+        ui->memoDescription->setPlainText(controleur.MenuiserieCourante()->description());
+        const TPose &pose = controleur.MenuiserieCourante()->pose();
+        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
+        SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
+        ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
 
-    CalculerLignesEnRougeMenuiserieCourante();
-    for (int ligne = 0; ligne < menuiserieCourante->tarifs().Count(); ++ligne)
-        AjouterLigneTarif();
-    if (ui->lvCategorie->topLevelItemCount() > 0) {
-        SelectionnerTarif(0);
-    } else {
-        // No line: the line panel must not go on showing the previous item's line.
-        AfficherTarif();
-    }
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        CalculerLignesEnRougeMenuiserieCourante();
+        if (ligneTarif >= 0 && ligneTarif < modeleTarifs->rowCount()) {
+            SelectionnerTarif(ligneTarif);
+        } else {
+            // No line: the line panel must not go on showing the previous item's line.
+            AfficherTarif();
+        }
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+    });
 }
 
 void TFicheModeNormal::AjouterLigneTarif()
 {
-    auto *ligne = new QTreeWidgetItem(QStringList(ui->lvCategorie->columnCount(), QString()));
-    AlignerADroite(ligne, 1);
-    ui->lvCategorie->addTopLevelItem(ligne);
-    EcrireLigneTarif(ui->lvCategorie->topLevelItemCount() - 1);
-}
-
-void TFicheModeNormal::EcrireLigneTarif(int ligne)
-{
-    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
-    if (!rangee || !menuiserieCourante || ligne >= menuiserieCourante->tarifs().Count())
-        return;
-    const TTarif &tarif = menuiserieCourante->tarifs()[ligne];
-    const QString textes[] = {tarif.libelle(), FormatMontant(tarif.PrixAchat()),
-                              FormatMontant(tarif.prix()), FormatMontant(tarif.PrixTva()),
-                              FormatMontant(tarif.PrixTtc())};
-    for (int colonne = 0; colonne < 5; ++colonne)
-        rangee->setText(colonne, textes[colonne]);
+    modeleTarifs->Actualiser();
 }
 
 void TFicheModeNormal::EcrireLignesTarifs()
 {
-    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount(); ++ligne)
-        EcrireLigneTarif(ligne);
+    modeleTarifs->Actualiser();
 }
 
 void TFicheModeNormal::SelectionnerTarif(int ligne)
 {
-    QTreeWidgetItem *rangee = ui->lvCategorie->topLevelItem(ligne);
-    if (!rangee)
-        return;
-    ui->lvCategorie->setCurrentItem(rangee);
-    rangee->setSelected(true);
-    ui->lvCategorie->scrollToItem(rangee);
+    SelectionnerRangee(*ui->lvCategorie, ligne);
 }
 
 int TFicheModeNormal::TarifSelectionne() const
 {
-    const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    return choisies.isEmpty() ? -1 : ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
+    return RangeeSelectionnee(*ui->lvCategorie);
 }
 
 void TFicheModeNormal::lvCategorieChange()
 {
     ui->edtPoseur->clear();
-    const QList<QTreeWidgetItem *> choisies = ui->lvCategorie->selectedItems();
-    if (!menuiserieCourante)
+    const int ligne = TarifSelectionne();
+    if (!controleur.MenuiserieCourante())
         return;
     // No line selected (a Ctrl+click took the selection away): no current line, and the line
     // panel has nothing to act on.
-    if (choisies.isEmpty()) {
-        tarifCourant = nullptr;
+    if (ligne < 0) {
+        controleur.SetTarifCourant(nullptr);
         AfficherTarif();
         return;
     }
-    const int ligne = ui->lvCategorie->indexOfTopLevelItem(choisies.constFirst());
-    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount())
-        return;
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    tarifCourant = ligne < tarifs.Count() ? &tarifs.Items(ligne) : nullptr;
+    TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
+    controleur.SetTarifCourant(ligne < tarifs.Count() ? &tarifs.Items(ligne) : nullptr);
     AfficherTarif();
 }
 
@@ -679,25 +605,26 @@ void TFicheModeNormal::AfficherTarif()
 {
     ui->edtPoseur->clear();
     // The line panel acts on the current line: without one it is disabled.
-    ui->pnlCategorieInfos->setEnabled(tarifCourant && !lectureSeule);
+    ui->pnlCategorieInfos->setEnabled(controleur.TarifCourant() && !lectureSeule);
     for (QLabel *l : {ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                       ui->lblQuincaillerieTtc})
         l->setText(FormatMontant(0));
-    if (tarifCourant) {
-        if (!tarifCourant->poseur_id().isEmpty()) {
+    if (controleur.TarifCourant()) {
+        if (!controleur.TarifCourant()->poseur_id().isEmpty()) {
             TRequete &q = m_dm.qrySelect;
             q.SetSQL(QStringLiteral(
                 "SELECT Nom FROM Poseur WHERE IdPoseur = :IdPoseur ORDER BY Nom ASC"));
-            q.SetParamIdentifiant(QStringLiteral("IdPoseur"), tarifCourant->poseur_id());
+            q.SetParamIdentifiant(QStringLiteral("IdPoseur"),
+                                  controleur.TarifCourant()->poseur_id());
             q.Open();
             if (q.RecordCount() == 1)
                 ui->edtPoseur->setText(q.FieldAsString(QStringLiteral("Nom")));
             q.Close();
             q.ClearParams();
         }
-        ui->cbQuincaillerie->setChecked(tarifCourant->quincaillerie_incluse());
-        SelectionnerTva(ui->cmbTVA, tarifCourant->tva().type_tva());
-        ui->lblTarifTvaValeur->setText(FormatMontant(tarifCourant->tva().valeur()));
+        ui->cbQuincaillerie->setChecked(controleur.TarifCourant()->quincaillerie_incluse());
+        SelectionnerTva(ui->cmbTVA, controleur.TarifCourant()->tva().type_tva());
+        ui->lblTarifTvaValeur->setText(FormatMontant(controleur.TarifCourant()->tva().valeur()));
     } else {
         ui->cmbTVA->setCurrentIndex(-1);
         ui->lblTarifTvaValeur->setText(FormatMontant(0));
@@ -722,19 +649,20 @@ void TFicheModeNormal::AfficherQuincaillerieTarif()
 {
     AfficherQuatreTotaux(ui->lblQuincaillerieAchat, ui->lblQuincaillerieHt, ui->lblQuincaillerieTva,
                          ui->lblQuincaillerieTtc,
-                         tarifCourant ? &tarifCourant->quincailleries() : nullptr);
+                         controleur.TarifCourant() ? &controleur.TarifCourant()->quincailleries()
+                                                   : nullptr);
 }
 
 void TFicheModeNormal::AfficherQuincailleriesGlobales()
 {
     AfficherQuatreTotaux(ui->lblQuincailleriesGlobalesAchat, ui->lblQuincailleriesGlobalesHt,
                          ui->lblQuincailleriesGlobalesTva, ui->lblQuincailleriesGlobalesTtc,
-                         quincailleriesGlobales.get());
+                         quincailleriesGlobales);
 }
 
 void TFicheModeNormal::AfficherTotauxMenuiserie()
 {
-    const TMenuiserie *m = menuiserieCourante;
+    const TMenuiserie *m = controleur.MenuiserieCourante();
     ui->lblTotalMenuiserieAchatHt->setText(FormatMontant(m ? m->TotalAchatHt() : 0));
     ui->lblTotalMenuiserieHt->setText(FormatMontant(m ? m->TotalHt() : 0));
     ui->lblTotalMenuiserieTva->setText(FormatMontant(m ? m->TotalTva() : 0));
@@ -794,32 +722,42 @@ void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarg
     alerte->setVisible(!message.isEmpty());
 }
 
+void TFicheModeNormal::MarquerRangees()
+{
+    QVector<TEtatRangee> etats;
+    etats.reserve(menuiseries->Count());
+    for (int ligne = 0; ligne < menuiseries->Count(); ++ligne) {
+        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
+        etats << EtatRangee(MenuiserieEnRouge(ligne)
+                                ? QStringLiteral("Une ligne diffère du tarif général")
+                                : QString(),
+                            MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
+                                              infosTarifs, margeMini));
+    }
+    modeleMenuiseries->SetEtats(etats);
+    etats.clear();
+    if (const TMenuiserie *courante = modeleTarifs->Menuiserie()) {
+        for (int ligne = 0; ligne < courante->tarifs().Count(); ++ligne)
+            etats << EtatRangee(
+                TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
+                MarquesTarif(courante->tarifs()[ligne], PoseDesTarifs(*courante, *poseDevis),
+                             infosTarifs, margeMini));
+    }
+    modeleTarifs->SetEtats(etats);
+}
+
 void TFicheModeNormal::AfficherMarges()
 {
-    for (int ligne = 0; ligne < ui->lvListe->topLevelItemCount() && ligne < menuiseries->Count();
-         ++ligne) {
-        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
-        MarquerRangee(ui->lvListe->topLevelItem(ligne),
-                      MenuiserieEnRouge(ligne)
-                          ? QStringLiteral("Une ligne diffère du tarif général")
-                          : QString(),
-                      MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
-                                        infosTarifs, margeMini),
-                      iconeMargeInsuffisante);
-    }
-    const int lignes = menuiserieCourante ? menuiserieCourante->tarifs().Count() : 0;
-    for (int ligne = 0; ligne < ui->lvCategorie->topLevelItemCount() && ligne < lignes; ++ligne)
-        MarquerRangee(ui->lvCategorie->topLevelItem(ligne),
-                      TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
-                      MarquesTarif(menuiserieCourante->tarifs()[ligne],
-                                   PoseDesTarifs(*menuiserieCourante, *poseDevis), infosTarifs,
-                                   margeMini),
-                      iconeMargeInsuffisante);
+    MarquerRangees();
     AfficherMarge(ui->lblMargeTarif, ui->lblAlerteMargeTarif,
-                  tarifCourant ? MargeTarif(*tarifCourant, margeMini) : TMarge(), false);
+                  controleur.TarifCourant() ? MargeTarif(*controleur.TarifCourant(), margeMini)
+                                            : TMarge(),
+                  false);
     AfficherMarge(ui->lblMargeMenuiserie, ui->lblAlerteMargeMenuiserie,
-                  menuiserieCourante ? MargeMenuiserie(*menuiserieCourante, margeMini) : TMarge(),
-                  menuiserieCourante != nullptr);
+                  controleur.MenuiserieCourante()
+                      ? MargeMenuiserie(*controleur.MenuiserieCourante(), margeMini)
+                      : TMarge(),
+                  controleur.MenuiserieCourante() != nullptr);
 }
 
 bool TFicheModeNormal::MenuiserieEnRouge(int ligne) const
@@ -845,14 +783,13 @@ void TFicheModeNormal::CalculerLignesEnRouge()
         rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, infosTarifs.generaux));
     rougeMenuiseries = rouges;
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
-    ui->lvListe->viewport()->update();
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
     QVector<const TTarif *> tarifs;
-    if (menuiserieCourante)
-        for (const TTarif &tarif : menuiserieCourante->tarifs())
+    if (controleur.MenuiserieCourante())
+        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
             tarifs << &tarif;
     infosTarifs.Fusionner(LireInfosTarifs(m_dm, tarifs));
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
@@ -861,17 +798,20 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux)
 {
     QVector<bool> rouges;
-    if (menuiserieCourante) {
-        for (const TTarif &tarif : menuiserieCourante->tarifs())
+    if (controleur.MenuiserieCourante()) {
+        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
             rouges.append(TarifDifferentDuGeneral(tarif, generaux));
-        const int index = menuiseries->IndexOf(menuiserieCourante);
+        const int index = menuiseries->IndexOf(controleur.MenuiserieCourante());
         if (index >= 0 && index < rougeMenuiseries.size()) {
             rougeMenuiseries[index] = rouges.contains(true);
-            ui->lvListe->viewport()->update();
         }
     }
     rougeTarifs = rouges;
-    ui->lvCategorie->viewport()->update();
+    // Marked now, or with the totals when they are shown later.
+    if (totauxDifferes > 0)
+        totauxDemandes = true;
+    else
+        MarquerRangees();
 }
 
 void TFicheModeNormal::MajBoutonMode()
@@ -891,42 +831,37 @@ void TFicheModeNormal::btnModeClick()
 
 void TFicheModeNormal::lvPoseClick()
 {
-    TFichePoseChoix choix(m_dm, this);
-    choix.SetIdPose(poseDevis->id());
-    choix.SetImages({imgListe});
-    choix.RemplirListe();
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    const QString idPose = choix.GetIdPose();
-    if (idPose == poseDevis->id())
-        return;
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        TFichePoseChoix choix(m_dm, this);
+        choix.SetIdPose(poseDevis->id());
+        choix.SetImages({imgListe});
+        choix.RemplirListe();
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        const QString idPose = choix.GetIdPose();
+        if (idPose == poseDevis->id())
+            return QString();
 
-    // The catalogue is read first: an engine error leaves the quote as it was. Then what the
-    // user typed is kept or not, as he says.
-    TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
-    DemanderCeQuiEstGarde(changement);
-    const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
-    CalculerLignesEnRouge();
+        // The catalogue is read first: an engine error leaves the quote as it was. Then what the
+        // user typed is kept or not, as he says.
+        TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
+        DemanderCeQuiEstGarde(changement);
+        const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
+        CalculerLignesEnRouge();
 
-    // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
-    AfficherTotauxUneFois([&] {
-        ui->cbLivraisonCompliquee->setChecked(false);
-        ui->cbLivraisonAutorisation->setChecked(false);
-        ui->cbLivraisonManutention->setChecked(false);
-        ui->lblTvaValeur->setText(FormatMontant(poseDevis->tva().valeur()));
-        AfficherPrix(ui->edtLivraison, poseDevis->livraison_prix());
-        AfficherPrix(ui->edtLivraisonCompliquee, poseDevis->livraison_compliquee_prix());
-        AfficherPrix(ui->edtLivraisonAutorisation, poseDevis->livraison_autorisation_prix());
-        AfficherPrix(ui->edtLivraisonManutention, poseDevis->livraison_manutention_prix());
-        ui->lvPose->item(0)->setText(TexteOuAucunePose(poseDevis->libelle()));
-        if (menuiserieCourante)
-            AfficherMenuiserie();
-        AfficherTotaux();
+        // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
+        AfficherTotauxUneFois([&] {
+            AfficherPoseDevis();
+            if (controleur.MenuiserieCourante())
+                AfficherMenuiserie();
+            AfficherTotaux();
+        });
+        if (sansTarif > 0)
+            ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
+        if (changement.pose && !changement.tva)
+            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        return QStringLiteral("changer la pose du devis");
     });
-    if (sansTarif > 0)
-        ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
-    if (changement.pose && !changement.tva)
-        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
@@ -942,14 +877,27 @@ void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
 
 QString TFicheModeNormal::DesignationMenuiserieCourante() const
 {
-    return menuiserieCourante
-               ? menuiserieCourante->Designation(menuiseries->IndexOf(menuiserieCourante))
+    return controleur.MenuiserieCourante()
+               ? controleur.MenuiserieCourante()->Designation(
+                     menuiseries->IndexOf(controleur.MenuiserieCourante()))
                : QString();
+}
+
+int TFicheModeNormal::TarifSelectionnePour(const QString &pourQuoi)
+{
+    if (!VerifierMenuiserieCourante())
+        return -1;
+    const int ligne = TarifSelectionne();
+    if (ligne >= 0 && ligne < controleur.MenuiserieCourante()->tarifs().Count())
+        return ligne;
+    ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 %2")
+                    .arg(DesignationMenuiserieCourante(), pourQuoi));
+    return -1;
 }
 
 bool TFicheModeNormal::VerifierMenuiserieCourante()
 {
-    if (menuiserieCourante)
+    if (controleur.MenuiserieCourante())
         return true;
     ShowMessage(QStringLiteral("Vous n'avez pas sélectionné une menuiserie"));
     return false;
@@ -964,170 +912,173 @@ void TFicheModeNormal::LignesChangees()
 
 void TFicheModeNormal::lvPoseMenuiserieClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    TMenuiserie &menuiserie = *menuiserieCourante;
-    TFichePoseChoix choix(m_dm, this);
-    choix.SetIdPose(menuiserie.pose().id());
-    choix.SetImages({imgListe});
-    choix.RemplirListe();
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    const QString idPose = choix.GetIdPose();
-    if (idPose == menuiserie.pose().id())
-        return;
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+        TFichePoseChoix choix(m_dm, this);
+        choix.SetIdPose(menuiserie.pose().id());
+        choix.SetImages({imgListe});
+        choix.RemplirListe();
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        const QString idPose = choix.GetIdPose();
+        if (idPose == menuiserie.pose().id())
+            return QString();
 
-    TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
-    DemanderCeQuiEstGarde(changement);
-    const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
-    CalculerLignesEnRouge();
+        TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
+        DemanderCeQuiEstGarde(changement);
+        const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
+        CalculerLignesEnRouge();
 
-    AfficherTotauxUneFois([&] {
-        SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
-        ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
-        EcrireLignesTarifs();
-        AfficherTarif();
-        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
+        AfficherTotauxUneFois([&] {
+            SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
+            ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
+            EcrireLignesTarifs();
+            AfficherTarif();
+            ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
+            AfficherTotauxMenuiserie();
+            AfficherTotaux();
+        });
+        if (sansTarif > 0)
+            ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
+        if (changement.pose && !changement.tva)
+            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        return QStringLiteral("changer la pose de la menuiserie");
     });
-    if (sansTarif > 0)
-        ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
-    if (changement.pose && !changement.tva)
-        ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
 }
 
 void TFicheModeNormal::btnAjouterClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    TMenuiserie &menuiserie = *menuiserieCourante;
-    TFicheTarifChoix choix(m_dm, this);
-    choix.SetMenuiserie(menuiserie);
-    // An item without an installation type of its own gets one first: tariffs belong to one.
-    if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
-        lvPoseMenuiserieClick();
-    choix.SetIdPose(menuiserie.pose().id());
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
-                 choix.GetPrix());
-    AjouterLigneTarif();
-    CalculerLignesEnRougeMenuiserieCourante();
-    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+        TFicheTarifChoix choix(m_dm, this);
+        choix.SetMenuiserie(menuiserie);
+        // An item without an installation type of its own gets one first: tariffs belong to one.
+        if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
+            lvPoseMenuiserieClick();
+        choix.SetIdPose(menuiserie.pose().id());
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
+                     choix.GetPrix());
+        AjouterLigneTarif();
+        CalculerLignesEnRougeMenuiserieCourante();
+        SelectionnerTarif(modeleTarifs->rowCount() - 1);
+        return QStringLiteral("ajouter une ligne");
+    });
 }
 
 void TFicheModeNormal::btnDupliquerClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour pouvoir le dupliquer.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    DupliquerTarif(*menuiserieCourante, *poseDevis, menuiserieCourante->tarifs()[ligne]);
-    AjouterLigneTarif();
-    CalculerLignesEnRougeMenuiserieCourante();
-    SelectionnerTarif(ui->lvCategorie->topLevelItemCount() - 1);
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour pouvoir le dupliquer."));
+        if (ligne < 0)
+            return QString();
+        DupliquerTarif(*controleur.MenuiserieCourante(), *poseDevis,
+                       controleur.MenuiserieCourante()->tarifs()[ligne]);
+        AjouterLigneTarif();
+        CalculerLignesEnRougeMenuiserieCourante();
+        SelectionnerTarif(modeleTarifs->rowCount() - 1);
+        return QStringLiteral("dupliquer une ligne");
+    });
 }
 
 void TFicheModeNormal::btnModifierClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    if (ligne < 0 || ligne >= menuiserieCourante->tarifs().Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour pouvoir le modifier.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    TTarif &tarif = menuiserieCourante->tarifs()[ligne];
-    TFicheTarifChoix choix(m_dm, this);
-    choix.SetMenuiserie(*menuiserieCourante);
-    choix.SetIdTarif(tarif.id());
-    choix.SetIdPose(PoseDesTarifs(*menuiserieCourante, *poseDevis).id());
-    if (ExecuterModal(choix) != QDialog::Accepted)
-        return;
-    ModifierTarif(m_dm, *menuiserieCourante, *poseDevis, tarif, choix.GetIdTarif(),
-                  choix.GetLibelle(), choix.GetPrix());
-    EcrireLigneTarif(ligne);
-    LignesChangees();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour pouvoir le modifier."));
+        if (ligne < 0)
+            return QString();
+        TTarif &tarif = controleur.MenuiserieCourante()->tarifs()[ligne];
+        TFicheTarifChoix choix(m_dm, this);
+        choix.SetMenuiserie(*controleur.MenuiserieCourante());
+        choix.SetIdTarif(tarif.id());
+        choix.SetIdPose(PoseDesTarifs(*controleur.MenuiserieCourante(), *poseDevis).id());
+        if (ExecuterModal(choix) != QDialog::Accepted)
+            return QString();
+        ModifierTarif(m_dm, *controleur.MenuiserieCourante(), *poseDevis, tarif, choix.GetIdTarif(),
+                      choix.GetLibelle(), choix.GetPrix());
+        EcrireLignesTarifs();
+        LignesChangees();
+        return QStringLiteral("modifier une ligne");
+    });
 }
 
 void TFicheModeNormal::btnSupprimerClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int ligne = TarifSelectionne();
-    TTarifs &tarifs = menuiserieCourante->tarifs();
-    if (ligne < 0 || ligne >= ui->lvCategorie->topLevelItemCount() || ligne >= tarifs.Count()) {
-        ShowMessage(QStringLiteral("Vous devez sélectionner un tarif de pose de la menuiserie %1 "
-                                   "pour effectuer une suppression.")
-                        .arg(DesignationMenuiserieCourante()));
-        return;
-    }
-    tarifCourant = nullptr;
-    tarifs.Delete(ligne);
-    // The row goes without its selection moving on to another line meanwhile.
-    {
-        const QSignalBlocker silence(ui->lvCategorie);
-        delete ui->lvCategorie->takeTopLevelItem(ligne);
-        ui->lvCategorie->clearSelection();
-    }
-    CalculerLignesEnRougeMenuiserieCourante();
-    if (ui->lvCategorie->topLevelItemCount() == 0)
-        AfficherTarif();
-    else
-        SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        const int ligne = TarifSelectionnePour(QStringLiteral("pour effectuer une suppression."));
+        if (ligne < 0)
+            return QString();
+        TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
+        controleur.SetTarifCourant(nullptr);
+        tarifs.Delete(ligne);
+        // The row goes without its selection moving on to another line meanwhile.
+        {
+            const QSignalBlocker silence(ui->lvCategorie->selectionModel());
+            modeleTarifs->Actualiser();
+            ui->lvCategorie->clearSelection();
+        }
+        CalculerLignesEnRougeMenuiserieCourante();
+        if (modeleTarifs->rowCount() == 0)
+            AfficherTarif();
+        else
+            SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("supprimer une ligne");
+    });
 }
 
 void TFicheModeNormal::btnSupprimerToutClick()
 {
-    if (!VerifierMenuiserieCourante())
-        return;
-    const int lignes = menuiserieCourante->tarifs().Count();
-    if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
-        return;
-    tarifCourant = nullptr;
-    ViderListe(ui->lvCategorie);
-    menuiserieCourante->tarifs().Clear();
-    CalculerLignesEnRougeMenuiserieCourante();
-    // The line panel shows no line any more.
-    AfficherTarif();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!VerifierMenuiserieCourante())
+            return QString();
+        const int lignes = controleur.MenuiserieCourante()->tarifs().Count();
+        if (lignes == 0 || !Confirmer(QuestionSupprimerLignes(lignes), TParDefaut::Non))
+            return QString();
+        controleur.SetTarifCourant(nullptr);
+        controleur.MenuiserieCourante()->tarifs().Clear();
+        modeleTarifs->Actualiser();
+        CalculerLignesEnRougeMenuiserieCourante();
+        // The line panel shows no line any more.
+        AfficherTarif();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return NomSupprimerLignes(lignes);
+    });
 }
 
 void TFicheModeNormal::btnPoseurClick()
 {
-    if (!tarifCourant)
-        return;
-    TFichePoseurChoix choix(m_dm, this);
-    choix.SetIdPoseur(tarifCourant->poseur_id());
-    if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
-        return;
-    const QString idPoseur = choix.GetIdPoseur();
-    const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
-    AffecterPoseur(m_dm, *tarifCourant, idPoseur, poseur);
-    ui->edtPoseur->setText(poseur.nom);
-    const int ligne = TarifSelectionne();
-    EcrireLigneTarif(ligne);
-    const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
-    if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
-        AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        if (!controleur.TarifCourant())
+            return QString();
+        TFichePoseurChoix choix(m_dm, this);
+        choix.SetIdPoseur(controleur.TarifCourant()->poseur_id());
+        if (ExecuterModal(choix) != QDialog::Accepted || choix.GetIdPoseur().isEmpty())
+            return QString();
+        const QString idPoseur = choix.GetIdPoseur();
+        const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
+        AffecterPoseur(m_dm, *controleur.TarifCourant(), idPoseur, poseur);
+        ui->edtPoseur->setText(poseur.nom);
         EcrireLignesTarifs();
-        ui->lvCategorie->setFocus();
-    }
-    // The installers' prices read again, for the marks of the lines he has no tariff for.
-    CalculerLignesEnRouge();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
+        if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
+            AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
+            EcrireLignesTarifs();
+            ui->lvCategorie->setFocus();
+        }
+        // The installers' prices read again, for the marks of the lines he has no tariff for.
+        CalculerLignesEnRouge();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("affecter le poseur");
+    });
 }
 
 void TFicheModeNormal::edtPoseurClick()
@@ -1137,92 +1088,95 @@ void TFicheModeNormal::edtPoseurClick()
 
 void TFicheModeNormal::cmbTVAChange()
 {
-    if (tarifCourant) {
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        TTarif *tarif = controleur.TarifCourant();
+        if (!tarif)
+            return QString();
         const int typeTva = StrToInt(CodeSelectionne(ui->cmbTVA, ui->cmbTVA->currentIndex()));
-        if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-            tarifCourant->SetTva(*tva);
-        ui->lblTarifTvaValeur->setText(FormatMontant(tarifCourant->tva().valeur()));
-        const QString typeMenuiserie =
-            CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex());
-        if (QString::number(typeTva) != typeMenuiserie &&
-            Confirmer(QStringLiteral("Voulez-vous affecter la nouvelle TVA de ce tarif de pose à "
-                                     "la menuiserie ?"))) {
-            SelectionnerCode(ui->cbTvaMenuiserie, QString::number(typeTva));
-            cbTvaMenuiserieChange();
-        }
-    }
-    const int ligne = TarifSelectionne();
-    if (ligne >= 0)
-        EcrireLigneTarif(ligne);
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+        if (ChangerTvaTarif(m_dm, *tarif, *controleur.MenuiserieCourante(), typeTva) &&
+            Confirmer(QuestionTvaTarifPourLaMenuiserie()))
+            ChangerTvaMenuiserieCourante(typeTva);
+        AfficherMenuiserie(TarifSelectionne());
+        return QStringLiteral("changer la TVA de la ligne");
+    });
 }
 
 void TFicheModeNormal::cbTvaMenuiserieChange()
 {
-    if (!menuiserieCourante)
-        return;
-    TPose &pose = menuiserieCourante->pose();
-    const int typeTva =
-        StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex()));
-    const int precedent = pose.tva().type_tva();
-    if (const std::unique_ptr<TTva> tva = m_dm.TrouverTva(typeTva))
-        pose.SetTva(*tva);
-    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
-    if (typeTva != precedent && menuiserieCourante->tarifs().Count() > 0) {
-        if (Confirmer(QStringLiteral(
-                "Voulez-vous affecter la nouvelle TVA aux tarifs de pose de cette menuiserie ?"))) {
-            menuiserieCourante->AppliquerTva(pose.tva());
-            EcrireLignesTarifs();
-        }
-        AfficherTarif();
-    }
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!controleur.MenuiserieCourante())
+            return QString();
+        ChangerTvaMenuiserieCourante(
+            StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex())));
+        AfficherMenuiserie(TarifSelectionne());
+        return QStringLiteral("changer la TVA de la menuiserie");
+    });
+}
+
+void TFicheModeNormal::ChangerTvaMenuiserieCourante(int typeTva)
+{
+    TMenuiserie &menuiserie = *controleur.MenuiserieCourante();
+    if (ChangerTvaMenuiserie(m_dm, menuiserie, typeTva) &&
+        Confirmer(QuestionTvaMenuiseriePourLesTarifs()))
+        menuiserie.AppliquerTva(menuiserie.pose().tva());
 }
 
 void TFicheModeNormal::cbQuincaillerieClick()
 {
-    if (tarifCourant)
-        tarifCourant->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (controleur.TarifCourant())
+            controleur.TarifCourant()->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return ui->cbQuincaillerie->isChecked()
+                   ? QStringLiteral("inclure la quincaillerie de la ligne")
+                   : QStringLiteral("exclure la quincaillerie de la ligne");
+    });
 }
 
 void TFicheModeNormal::btnQuincaillerieClick()
 {
-    if (!tarifCourant)
-        return;
-    TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(TMenuiseriesCotees{{menuiserieCourante, 1}});
-    detail.SetQuincailleries(tarifCourant->quincailleries());
-    ExecuterModal(detail);
-    AfficherQuincaillerieTarif();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
+        if (!controleur.TarifCourant())
+            return QString();
+        TFicheQuincaillerieDetail detail(m_dm, this);
+        detail.SetMenuiseries(TMenuiseriesCotees{{controleur.MenuiserieCourante(), 1}});
+        detail.SetQuincailleries(controleur.TarifCourant()->quincailleries());
+        ExecuterModal(detail);
+        AfficherQuincaillerieTarif();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        return QStringLiteral("modifier la quincaillerie de la ligne");
+    });
 }
 
 void TFicheModeNormal::btnQuincailleriesGlobalesClick()
 {
-    TFicheQuincaillerieDetail detail(m_dm, this);
-    detail.SetMenuiseries(*menuiseries);
-    detail.SetQuincailleries(*quincailleriesGlobales);
-    ExecuterModal(detail);
-    AfficherQuincailleriesGlobales();
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        TFicheQuincaillerieDetail detail(m_dm, this);
+        detail.SetMenuiseries(*menuiseries);
+        detail.SetQuincailleries(*quincailleriesGlobales);
+        ExecuterModal(detail);
+        AfficherQuincailleriesGlobales();
+        AfficherTotaux();
+        return QStringLiteral("modifier la quincaillerie globale");
+    });
 }
 
 void TFicheModeNormal::btnActualiserClick()
 {
-    if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
-        return;
-    const QStringList changees = ActualiserPrix();
-    AfficherQuincaillerieTarif();
-    AfficherQuincailleriesGlobales();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
-    if (!changees.isEmpty())
-        ShowMessage(MessageConditionnementsChanges(changees));
+    controleur.Executer(TPortee::Tout, [&]() -> QString {
+        if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
+            return QString();
+        const QStringList changees = ActualiserPrix();
+        AfficherQuincaillerieTarif();
+        AfficherQuincailleriesGlobales();
+        AfficherTotauxMenuiserie();
+        AfficherTotaux();
+        if (!changees.isEmpty())
+            ShowMessage(MessageConditionnementsChanges(changees));
+        return QStringLiteral("actualiser les tarifs");
+    });
 }
 
 void TFicheModeNormal::btnImprimerClick()
@@ -1240,54 +1194,25 @@ QStringList TFicheModeNormal::ActualiserPrix()
     return changees;
 }
 
-namespace {
-// The four delivery price edits, in option order: the edit, the price it shows, the messages
-// that refuse a price.
-struct TEditionLivraison {
-    QLineEdit *Ui::TFicheModeNormal::*edition;
-    double (TPoseLivraison::*prix)() const;
-    void (TPoseLivraison::*stocker)(double);
-    const char *message;
-    const char *champ;
-};
-
-const TEditionLivraison editionsLivraison[4] = {
-    {&Ui::TFicheModeNormal::edtLivraison, &TPoseLivraison::livraison_prix,
-     &TPoseLivraison::setLivraison_prix, "Veuillez saisir un chiffre correct pour la livraison",
-     "Le prix de la livraison"},
-    {&Ui::TFicheModeNormal::edtLivraisonCompliquee, &TPoseLivraison::livraison_compliquee_prix,
-     &TPoseLivraison::setLivraison_compliquee_prix,
-     "Veuillez saisir un chiffre correct pour la livraison compliquée",
-     "Le prix de la livraison compliquée"},
-    {&Ui::TFicheModeNormal::edtLivraisonAutorisation, &TPoseLivraison::livraison_autorisation_prix,
-     &TPoseLivraison::setLivraison_autorisation_prix,
-     "Veuillez saisir un chiffre correct pour l'autorisation",
-     "Le prix de l'autorisation de voirie"},
-    {&Ui::TFicheModeNormal::edtLivraisonManutention, &TPoseLivraison::livraison_manutention_prix,
-     &TPoseLivraison::setLivraison_manutention_prix,
-     "Veuillez saisir un chiffre correct pour la manutention.", "Le prix de la manutention"}};
-} // namespace
-
 bool TFicheModeNormal::PrixLivraisonChange(int option)
 {
-    const TEditionLivraison &e = editionsLivraison[option];
-    QLineEdit *edition = (*ui).*e.edition;
-    const TValeurLue lue = LirePrixPose(edition->text());
-    if (!lue.Acceptee()) {
+    QLineEdit *edition = EditionLivraison(option);
+    const TPrixLivraisonLu lu = LirePrixLivraison(option, edition->text());
+    if (!lu.prix) {
         // The edit shows again the price the quote keeps, and the user is told why.
-        const QString refuse = edition->text();
-        AfficherPrix(edition, ((*poseDevis).*e.prix)());
-        ShowMessage(
-            QString::fromUtf8(e.message) + u'\n' +
-            MessageValeurRefusee(QString::fromUtf8(e.champ), refuse, TGenreValeur::PrixPose));
+        AfficherPrix(edition, PrixLivraison(*poseDevis, option));
+        ShowMessage(lu.message);
         // Where the price is to be typed again.
         edition->setFocus();
         edition->selectAll();
         return false;
     }
-    ((*poseDevis).*e.stocker)(*lue.valeur);
-    AfficherPrix(edition, ((*poseDevis).*e.prix)());
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        SetPrixLivraison(*poseDevis, option, *lu.prix);
+        AfficherPrix(edition, PrixLivraison(*poseDevis, option));
+        AfficherTotaux();
+        return NomPrixLivraison(option);
+    });
     return true;
 }
 
@@ -1315,9 +1240,8 @@ bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 {
     // A price typed but not read yet (its edit still has the focus) is read now.
     bool valides = true;
-    for (int option = 0; option < 4; ++option) {
-        const TEditionLivraison &e = editionsLivraison[option];
-        if (((*ui).*e.edition)->text() != FormatMontant(((*poseDevis).*e.prix)()))
+    for (int option = 0; option < NbOptionsLivraison; ++option) {
+        if (EditionLivraison(option)->text() != FormatMontant(PrixLivraison(*poseDevis, option)))
             valides = PrixLivraisonChange(option) && valides;
     }
     return valides;
@@ -1325,41 +1249,32 @@ bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 
 void TFicheModeNormal::cbLivraisonClick()
 {
-    const bool coche = ui->cbLivraison->isChecked();
-    if (!coche) {
-        ui->cbLivraisonCompliquee->setChecked(false);
-        ui->cbLivraisonAutorisation->setChecked(false);
-        ui->cbLivraisonManutention->setChecked(false);
-    }
-    poseDevis->setLivraison_choix(coche);
-    AfficherTotaux();
+    ChoixLivraisonChange(0);
 }
 
-void TFicheModeNormal::ChoixLivraisonChange(QCheckBox *option,
-                                            void (TPoseLivraison::*stocker)(bool))
+void TFicheModeNormal::ChoixLivraisonChange(int option)
 {
-    const bool coche = option->isChecked();
-    if (coche)
-        ui->cbLivraison->setChecked(true);
-    ((*poseDevis).*stocker)(coche);
-    AfficherTotaux();
+    controleur.Executer(TPortee::Devis, [&]() -> QString {
+        ChoisirLivraison(*poseDevis, option, CaseLivraison(option)->isChecked());
+        AfficherChoixLivraison();
+        AfficherTotaux();
+        return QStringLiteral("changer les options de livraison");
+    });
 }
 
 void TFicheModeNormal::cbLivraisonCompliqueeClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonCompliquee, &TPoseLivraison::setLivraison_compliquee_choix);
+    ChoixLivraisonChange(1);
 }
 
 void TFicheModeNormal::cbLivraisonAutorisationClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonAutorisation,
-                         &TPoseLivraison::setLivraison_autorisation_choix);
+    ChoixLivraisonChange(2);
 }
 
 void TFicheModeNormal::cbLivraisonManutentionClick()
 {
-    ChoixLivraisonChange(ui->cbLivraisonManutention,
-                         &TPoseLivraison::setLivraison_manutention_choix);
+    ChoixLivraisonChange(3);
 }
 
 void TFicheModeNormal::btnValiderClick()
@@ -1389,8 +1304,9 @@ void TFicheModeNormal::btnValiderClick()
     }
     const QString avertissement =
         EcrireFichierEchange(fichierRecuperation, prefixeArchive, *poseDevis,
-                             ui->cbPriseDeCote->isChecked(), *quincailleriesGlobales, *menuiseries);
+                             controleur.PriseDeCote(), *quincailleriesGlobales, *menuiseries);
     // The quote is saved: a failed archive copy is told, and the screen closes all the same.
+    controleur.Pile().setClean();
     if (!avertissement.isEmpty())
         ShowMessage(avertissement);
     accept();
@@ -1400,7 +1316,7 @@ QString TFicheModeNormal::DocumentCourant() const
 {
     // A quote that cannot be written (an amount out of range) compares as changed.
     try {
-        return ConstruireDocumentSortie(*poseDevis, ui->cbPriseDeCote->isChecked(),
+        return ConstruireDocumentSortie(*poseDevis, controleur.PriseDeCote(),
                                         *quincailleriesGlobales, *menuiseries);
     } catch (const EPlatformError &) {
         return QString();
@@ -1409,6 +1325,9 @@ QString TFicheModeNormal::DocumentCourant() const
 
 bool TFicheModeNormal::DevisModifie() const
 {
+    // Back to the quote as opened or as validated by undoing, or by typing back what it held.
+    if (controleur.Pile().isClean())
+        return false;
     const QString document = DocumentCourant();
     return document.isNull() || document != documentInitial;
 }
@@ -1439,10 +1358,72 @@ void TFicheModeNormal::done(int resultat)
 
 void TFicheModeNormal::FormClose()
 {
-    ViderListe(ui->lvCategorie);
-    ViderListe(ui->lvListe);
-    tarifCourant = nullptr;
-    menuiserieCourante = nullptr;
+    controleur.Pile().clear();
+    modeleTarifs->SetMenuiserie(nullptr);
+    controleur.SetTarifCourant(nullptr);
+    controleur.SetMenuiserieCourante(nullptr);
     menuiseries->Clear();
+    modeleMenuiseries->Recharger();
     quincailleriesGlobales->Clear();
+}
+
+void TFicheModeNormal::cbPriseDeCoteClick()
+{
+    controleur.Executer(TPortee::Devis, [this]() -> QString {
+        controleur.SetPriseDeCote(ui->cbPriseDeCote->isChecked());
+        return QStringLiteral("changer la prise de côte");
+    });
+}
+
+void TFicheModeNormal::btnAnnulerClick()
+{
+    controleur.Pile().undo();
+}
+
+void TFicheModeNormal::btnRetablirClick()
+{
+    controleur.Pile().redo();
+}
+
+void TFicheModeNormal::MajAnnulation()
+{
+    const QUndoStack &pile = controleur.Pile();
+    const auto montrer = [](QPushButton *bouton, bool possible, const QString &verbe,
+                            const QString &etape, const QString &touches) {
+        bouton->setEnabled(possible);
+        // The button names the step, for screen readers whole, on screen cut to its width.
+        const QString texte = possible ? verbe + QStringLiteral(" : ") + etape : verbe;
+        bouton->setAccessibleName(texte);
+        bouton->setToolTip(texte + QStringLiteral(" (") + touches + QStringLiteral(")"));
+        bouton->setText(
+            bouton->fontMetrics().elidedText(texte, Qt::ElideRight, bouton->maximumWidth() - 12));
+    };
+    montrer(ui->btnAnnuler, pile.canUndo(), QStringLiteral("Annuler"), pile.undoText(),
+            QStringLiteral("Ctrl+Z"));
+    montrer(ui->btnRetablir, pile.canRedo(), QStringLiteral("Rétablir"), pile.redoText(),
+            QStringLiteral("Ctrl+Y ou Ctrl+Maj+Z"));
+}
+
+void TFicheModeNormal::DevisRestaure()
+{
+    // The quote, its current item and line were put back under the screen: all of it is shown
+    // again, the controls' handlers kept from taking that for the user's changes.
+    const int tarif = controleur.IndexTarifCourant();
+    AfficherTotauxUneFois([&] {
+        {
+            const QSignalBlocker b1(ui->cbLivraison), b2(ui->cbLivraisonCompliquee),
+                b3(ui->cbLivraisonAutorisation), b4(ui->cbLivraisonManutention),
+                b5(ui->cbPriseDeCote), b6(ui->lvListe->selectionModel());
+            AfficherPoseDevis();
+            ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
+            SelectionnerLigne(controleur.IndexMenuiserieCourante());
+        }
+        // The list was not told of its selection: it is painted again.
+        ui->lvListe->viewport()->update();
+        AfficherQuincailleriesGlobales();
+        MajNavigation();
+        CalculerLignesEnRouge();
+        AfficherMenuiserie(tarif);
+        AfficherTotaux();
+    });
 }

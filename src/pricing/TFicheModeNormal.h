@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricing/CommandesDevis.h"
+#include "pricing/ControleurDevis.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -17,6 +18,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class TDMPose;
+class TModeleMenuiseries;
+class TModeleTarifs;
 class TMenuiserie;
 class TMenuiseries;
 class TPoseLivraison;
@@ -47,8 +50,10 @@ public:
     TPoseLivraison &PoseDevis() { return *poseDevis; }
     TMenuiseries &Menuiseries() { return *menuiseries; }
     TQuincailleries &QuincailleriesGlobales() { return *quincailleriesGlobales; }
-    TMenuiserie *MenuiserieCourante() const { return menuiserieCourante; }
-    TTarif *TarifCourant() const { return tarifCourant; }
+    TMenuiserie *MenuiserieCourante() const { return controleur.MenuiserieCourante(); }
+    TTarif *TarifCourant() const { return controleur.TarifCourant(); }
+    // The quote with the steps that can be undone.
+    TControleurDevis &Controleur() { return controleur; }
     // False when the exchange file could not be read to its end: the screen then never writes.
     bool LectureComplete() const { return lectureComplete; }
 
@@ -103,6 +108,10 @@ public slots:
     void btnQuincaillerieClick();
     void btnQuincailleriesGlobalesClick();
     void btnActualiserClick();
+    void cbPriseDeCoteClick();
+    // Undo and redo of the last command ("Annuler", "Rétablir").
+    void btnAnnulerClick();
+    void btnRetablirClick();
     // The work orders and the summary of the quote, printed or saved as PDF.
     void btnImprimerClick();
     // The close box: after a change, asks before the quote is thrown away.
@@ -111,7 +120,8 @@ public slots:
 public:
     // Refresh operations, shared with the line commands.
     void MajNavigation();
-    void AfficherMenuiserie();
+    // The current item, its line of this position selected (none when out of range).
+    void AfficherMenuiserie(int ligneTarif = 0);
     void AfficherTarif();
     void AfficherQuincaillerieTarif();
     void AfficherQuincailleriesGlobales();
@@ -119,6 +129,8 @@ public:
     void AfficherTotaux();
     // The margins of the lines, the items, the current line and item, flagged below the minimum.
     void AfficherMarges();
+    // The red state and the marks of every row of the two lists.
+    void MarquerRangees();
     void PreRemplirTarifs();
     // Every line's price, purchase price and hardware from the catalogue, then the rows of the
     // current item. Returns the hardware lines whose packaging changed, as ::ActualiserPrix.
@@ -141,6 +153,10 @@ private:
     void FormClose();
     void PremiereActivation();
     void MajBoutonMode();
+    // "Annuler" and "Rétablir" naming their steps.
+    void MajAnnulation();
+    // After an undo or a redo.
+    void DevisRestaure();
     void AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes, bool globalTrouve);
     void RemplirListeMenuiseries();
     void AfficherPoseDevis();
@@ -154,18 +170,27 @@ private:
     bool ValiderPrixLivraisonSaisis();
     // After a reading that failed: every control that changes the quote is disabled.
     void PasserEnLectureSeule();
-    void ChoixLivraisonChange(QCheckBox *option, void (TPoseLivraison::*stocker)(bool));
+    // A delivery option (0 to 3, in option order) chosen or left out by its check box.
+    void ChoixLivraisonChange(int option);
+    QCheckBox *CaseLivraison(int option) const;
+    QLineEdit *EditionLivraison(int option) const;
+    // The four check boxes as the quote has its options.
+    void AfficherChoixLivraison();
+    // The item's VAT type chosen, and its lines' if the user says so.
+    void ChangerTvaMenuiserieCourante(int typeTva);
     QString DocumentCourant() const;
-    // The row of a line shows its label, then PrixAchat, prix, PrixTva and PrixTtc. Rows follow
-    // the lines: AjouterLigneTarif appends the row of the line that has none yet.
+    // The line list follows the lines: AjouterLigneTarif after lines were appended,
+    // EcrireLignesTarifs after they changed.
     void AjouterLigneTarif();
-    void EcrireLigneTarif(int ligne);
     void EcrireLignesTarifs();
     void SelectionnerTarif(int ligne);
     int TarifSelectionne() const;
     // After lines or prices changed: the red rows, the line panel and the totals.
     void LignesChangees();
     bool VerifierMenuiserieCourante();
+    // The current item's selected line, or -1 after the message that a line is needed, which
+    // ends with pourQuoi ("pour pouvoir le modifier.").
+    int TarifSelectionnePour(const QString &pourQuoi);
     // Before a change of installation type: asks whether what the user typed is replaced.
     void DemanderCeQuiEstGarde(TChangementPose &changement);
     // How messages name the current item (its code, its label or its position).
@@ -183,11 +208,11 @@ private:
     QString prefixeArchive;
     QString fichierConfiguration;
     QString fichierRecuperation;
-    std::unique_ptr<TPoseLivraison> poseDevis;
-    std::unique_ptr<TMenuiseries> menuiseries;
-    TMenuiserie *menuiserieCourante = nullptr;
-    TTarif *tarifCourant = nullptr;
-    std::unique_ptr<TQuincailleries> quincailleriesGlobales;
+    // The quote is the controller's; the screen shows it and runs its commands through it.
+    TControleurDevis controleur;
+    TPoseLivraison *poseDevis;
+    TMenuiseries *menuiseries;
+    TQuincailleries *quincailleriesGlobales;
     bool premiereActivation = true;
     bool lectureComplete = false;
     bool lectureSeule = false;
@@ -195,6 +220,9 @@ private:
     QIcon iconeMargeInsuffisante;
     std::optional<double> margeMini;
     QString documentInitial;
+    // The lists' models, over the quote.
+    TModeleMenuiseries *modeleMenuiseries = nullptr;
+    TModeleTarifs *modeleTarifs = nullptr;
     QVector<bool> rougeMenuiseries;
     QVector<bool> rougeTarifs;
     // What the catalogue says of the lines, for the red rows and the marks.

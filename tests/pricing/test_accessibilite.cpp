@@ -34,6 +34,8 @@
 #include "startup/TFicheMain.h"
 
 #include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -294,7 +294,7 @@ void TestClavier::tvaChoisieDeliberement()
     QCOMPARE(ligne.tva().valeur(), 10.0);
     QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
     // 185,00 x 10 % = 18,50 in the line's row.
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("18,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 3), QStringLiteral("18,50"));
 
     // Leaving the combo with the keyboard chooses what it shows.
     utilisateur.repondre(false);
@@ -369,22 +369,22 @@ void TestClavier::etatDesLignesEnTexte()
         OuvrirEcran(c, deuxFenetres(c, ligneTarifPosee(idTarif, QStringLiteral("185")) +
                                            ligneTarifPosee(idTarif, QStringLiteral("99"))));
     fiche->show();
-    QTreeWidget &lignes = *fiche->ui->lvCategorie;
+    QTreeView &lignes = *fiche->ui->lvCategorie;
     QVERIFY(fiche->TarifEnRouge(1));
-    for (int colonne = 0; colonne < lignes.columnCount(); ++colonne) {
-        QCOMPARE(lignes.topLevelItem(0)->data(colonne, Qt::AccessibleDescriptionRole).toString(),
+    for (int colonne = 0; colonne < lignes.model()->columnCount(); ++colonne) {
+        QCOMPARE(DonneeRangee(lignes, 0, colonne, Qt::AccessibleDescriptionRole).toString(),
                  QString());
-        QCOMPARE(lignes.topLevelItem(1)->data(colonne, Qt::AccessibleDescriptionRole).toString(),
+        QCOMPARE(DonneeRangee(lignes, 1, colonne, Qt::AccessibleDescriptionRole).toString(),
                  QStringLiteral("Diffère du tarif général"));
     }
-    QCOMPARE(lignes.topLevelItem(1)->toolTip(0), QStringLiteral("Diffère du tarif général"));
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->data(4, Qt::AccessibleDescriptionRole).toString(),
+    QCOMPARE(InfobulleRangee(lignes, 1), QStringLiteral("Diffère du tarif général"));
+    QCOMPARE(DonneeRangee(*fiche->ui->lvListe, 0, 4, Qt::AccessibleDescriptionRole).toString(),
              QStringLiteral("Une ligne diffère du tarif général"));
 
     // Painted beside its short label, inside the first column.
     const int x = lignes.columnWidth(0) - 10;
     QCOMPARE(CouleurDansLaRangee(lignes, 0, x), QColor(0, 102, 153));
-    lignes.setCurrentItem(lignes.topLevelItem(1));
+    ChoisirRangee(lignes, 1);
     QCOMPARE(CouleurDansLaRangee(lignes, 1, x), QColor(153, 0, 0));
     QCOMPARE(CouleurDansLaRangee(lignes, 0, x), QColor(Qt::white));
 }

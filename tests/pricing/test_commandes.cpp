@@ -14,6 +14,7 @@
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 #include "pricing/CommandesDevis.h"
+#include "pricing/ReglesDevis.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
@@ -76,14 +77,6 @@ QString devis(CatalogueTemporaire &c, const QString &menuiseries)
                            QStringLiteral("<menuiseries>") + menuiseries +
                            QStringLiteral("</menuiseries>"));
 }
-
-QStringList rangee(const QTreeWidgetItem *r)
-{
-    QStringList textes;
-    for (int c = 0; c < r->columnCount(); ++c)
-        textes << r->text(c);
-    return textes;
-}
 } // namespace
 
 class TestCommandes : public QObject {
@@ -94,6 +87,8 @@ private slots:
 
     void poseurCommun_data();
     void poseurCommun();
+    void choixDeLivraison_data();
+    void choixDeLivraison();
     void ajouterSansPoseDemandeLaPoseDAbord();
     void ajouterDonneLePoseurPartage_data();
     void ajouterDonneLePoseurPartage();
@@ -131,33 +126,9 @@ private:
         return OuvrirEcran(c, fichier);
     }
 
-    // The next tariff choice lists every category ("Sans filtrage") and picks this label; what
-    // the dialog showed is kept in ouvertAvec.
-    void choisirTarif(const QString &libelle)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"), [=](QDialog &d) {
-            auto &choix = static_cast<TFicheTarifChoix &>(d);
-            d.show();
-            choix.ui->cbSansFiltrage->setChecked(true);
-            if (!SelectionnerTexte(*choix.ui->lvListe, libelle))
-                return int(QDialog::Rejected);
-            choix.lvListeDblClick();
-            return choix.result();
-        });
-    }
-
+    void choisirTarif(const QString &libelle) { ChoisirTarif(utilisateur, libelle); }
     void choisirPose(const QString &libelle) { ChoisirPose(utilisateur, libelle); }
-
-    void choisirPoseur(const QString &code)
-    {
-        utilisateur.piloterDialogue(QStringLiteral("TFichePoseurChoix"), [=](QDialog &d) {
-            auto &choix = static_cast<TFichePoseurChoix &>(d);
-            if (!SelectionnerTexte(*choix.ui->lvListe, code))
-                return int(QDialog::Rejected);
-            choix.lvListeClick();
-            return choix.result();
-        });
-    }
+    void choisirPoseur(const QString &code) { ChoisirPoseur(utilisateur, code); }
 
     static void cliquer(QAbstractButton *bouton)
     {
@@ -168,14 +139,8 @@ private:
     // The user picks the entry of a VAT type in a combo.
     static void choisirTva(QComboBox *combo, int typeTva)
     {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (CodeSelectionne(combo, i) == QString::number(typeTva)) {
-                combo->setCurrentIndex(i);
-                emit combo->activated(i);
-                return;
-            }
-        }
-        QFAIL("type de TVA absent de la liste");
+        if (!ChoisirTva(combo, typeTva))
+            QFAIL("type de TVA absent de la liste");
     }
 
     UtilisateurScripte utilisateur;
@@ -204,6 +169,41 @@ void TestCommandes::poseurCommun()
     QCOMPARE(PoseurCommun(tarifs), attendu);
 }
 
+void TestCommandes::choixDeLivraison_data()
+{
+    // The four options as "1" (chosen) or "0", in order: delivery, difficult delivery, road
+    // permit, handling.
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("choisie");
+    QTest::addColumn<QString>("apres");
+    QTest::newRow("un extra choisit la livraison") << "0000" << 2 << true << "1010";
+    QTest::newRow("sans livraison, aucun extra") << "1111" << 0 << false << "0000";
+    QTest::newRow("un extra retiré garde la livraison") << "1100" << 1 << false << "1000";
+    QTest::newRow("la livraison seule") << "0000" << 0 << true << "1000";
+    QTest::newRow("un extra de plus") << "1001" << 3 << true << "1001";
+}
+
+void TestCommandes::choixDeLivraison()
+{
+    QFETCH(QString, avant);
+    QFETCH(int, option);
+    QFETCH(bool, choisie);
+    QFETCH(QString, apres);
+    TPoseLivraison pose;
+    for (int o = 0; o < NbOptionsLivraison; ++o)
+        ChoisirLivraison(pose, o, avant.at(o) == u'1');
+    const auto choix = [&pose] {
+        QString texte;
+        for (int o = 0; o < NbOptionsLivraison; ++o)
+            texte += LivraisonChoisie(pose, o) ? u'1' : u'0';
+        return texte;
+    };
+    QCOMPARE(choix(), avant);
+    ChoisirLivraison(pose, option, choisie);
+    QCOMPARE(choix(), apres);
+}
+
 void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -225,17 +225,18 @@ void TestCommandes::ajouterSansPoseDemandeLaPoseDAbord()
     QCOMPARE(t.libelle(), QStringLiteral("Fenêtre 2 vantaux"));
     QCOMPARE(t.prix(), 157.5);
     QVERIFY(t.quincaillerie_incluse());
-    QCOMPARE(t.code_export(), c.valeur(QStringLiteral("SELECT CodeExport FROM Pose WHERE IdPose = 2")));
+    QCOMPARE(t.code_export(),
+             c.valeur(QStringLiteral("SELECT CodeExport FROM Pose WHERE IdPose = 2")));
     QVERIFY(!t.code_export().isEmpty());
     QCOMPARE(t.tva().type_tva(), 3);
     QVERIFY(t.poseur_id().isEmpty());
     // Its row, selected: 157,50 × 20 % = 31,50; 189,00 all in.
     QCOMPARE(fiche->TarifCourant(), &t);
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Fenêtre 2 vantaux", "0,00", "157,50", "31,50", "189,00"})));
-    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, 0));
     for (int colonne = 1; colonne < 5; ++colonne)
-        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->textAlignment(colonne),
+        QCOMPARE(DonneeRangee(*fiche->ui->lvCategorie, 0, colonne, Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(fiche->ui->lblTotalMenuiserieTtc->text(), QStringLiteral("189,00"));
 }
@@ -360,11 +361,11 @@ void TestCommandes::modifierMontreTousLesMontants()
     // former one.
     QCOMPARE(t.poseur_id(), QStringLiteral("1"));
     QCOMPARE(t.poseur_prix(), 266.0);
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Porte d'entrée standard", "266,00", "380,00", "76,00", "456,00"})));
-    QVERIFY(fiche->ui->lvCategorie->topLevelItem(0)->isSelected());
+    QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, 0));
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("380,00"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0), QString());
 
     // A category Lefèvre has no tariff for: his price is 0, and the line says why.
     c.executer(QStringLiteral("DELETE FROM Tarif WHERE IdPose = 1 AND IdPoseur = 1 AND "
@@ -373,7 +374,7 @@ void TestCommandes::modifierMontreTousLesMontants()
     cliquer(fiche->ui->btnModifier);
     QCOMPARE(t.id(), QStringLiteral("1"));
     QCOMPARE(t.poseur_prix(), 0.0);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0),
              QStringLiteral("Pas de tarif pour ce poseur"));
 }
 
@@ -381,15 +382,15 @@ void TestCommandes::supprimer_data()
 {
     QTest::addColumn<int>("lignes");
     QTest::addColumn<int>("retiree");
-    QTest::addColumn<int>("selectionnee"); // -1: none
+    QTest::addColumn<int>("selectionnee");         // -1: none
     QTest::addColumn<QStringList>("prixRestants"); // lines priced 100, 200, 300 in that order
     QTest::newRow("la seule") << 1 << 0 << -1 << QStringList();
-    QTest::newRow("la première")
-        << 3 << 0 << 0 << QStringList{QStringLiteral("200,00"), QStringLiteral("300,00")};
+    QTest::newRow("la première") << 3 << 0 << 0
+                                 << QStringList{QStringLiteral("200,00"), QStringLiteral("300,00")};
     QTest::newRow("celle du milieu")
         << 3 << 1 << 0 << QStringList{QStringLiteral("100,00"), QStringLiteral("300,00")};
-    QTest::newRow("la dernière")
-        << 3 << 2 << 1 << QStringList{QStringLiteral("100,00"), QStringLiteral("200,00")};
+    QTest::newRow("la dernière") << 3 << 2 << 1
+                                 << QStringList{QStringLiteral("100,00"), QStringLiteral("200,00")};
 }
 
 void TestCommandes::supprimer()
@@ -403,23 +404,23 @@ void TestCommandes::supprimer()
     for (int i = 0; i < lignes; ++i)
         xml += ligne("1", QByteArray::number(100 * (i + 1)).constData());
     auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, xml)));
-    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(retiree));
+    ChoisirRangee(*fiche->ui->lvCategorie, retiree);
     cliquer(fiche->ui->btnSupprimer);
 
     const TTarifs &tarifs = fiche->Menuiseries()[0].tarifs();
     QCOMPARE(tarifs.Count(), lignes - 1);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), lignes - 1);
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), lignes - 1);
     for (int i = 0; i < tarifs.Count(); ++i)
-        QCOMPARE(fiche->ui->lvCategorie->topLevelItem(i)->text(2), prixRestants.at(i));
+        QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, i, 2), prixRestants.at(i));
     if (selectionnee < 0) {
-        QVERIFY(fiche->ui->lvCategorie->selectedItems().isEmpty());
+        QVERIFY(AucuneRangeeSelectionnee(*fiche->ui->lvCategorie));
         QVERIFY(!fiche->TarifCourant());
         for (QLabel *l : {fiche->ui->lblTotalMenuiserieAchatHt, fiche->ui->lblTotalMenuiserieHt,
                           fiche->ui->lblTotalMenuiserieTva, fiche->ui->lblTotalMenuiserieTtc,
                           fiche->ui->lblTotalHt})
             QCOMPARE(l->text(), QStringLiteral("0,00"));
     } else {
-        QVERIFY(fiche->ui->lvCategorie->topLevelItem(selectionnee)->isSelected());
+        QVERIFY(RangeeSelectionnee(*fiche->ui->lvCategorie, selectionnee));
         QCOMPARE(fiche->TarifCourant(), &tarifs[selectionnee]);
     }
 }
@@ -445,7 +446,7 @@ void TestCommandes::supprimerToutApresQuestion()
     QCOMPARE(utilisateur.questionsPosees(), QStringList{question});
     QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
     QCOMPARE(fiche->Menuiseries()[0].tarifs().Count(), oui ? 0 : 2);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), oui ? 0 : 2);
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), oui ? 0 : 2);
     QCOMPARE(fiche->TarifCourant() == nullptr, oui);
     QCOMPARE(fiche->ui->edtPoseur->text().isEmpty(), oui);
     // (100 + 200) × 1,2 × 2 windows = 720,00 all in, when kept.
@@ -497,12 +498,12 @@ void TestCommandes::deselectionDeLaLigne()
     auto fiche = ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre,
                                                ligne("1", "100") + ligne("13", "200"))));
     fiche->show();
-    QTreeWidget *lignes = fiche->ui->lvCategorie;
+    QTreeView *lignes = fiche->ui->lvCategorie;
     QVERIFY(fiche->TarifCourant());
     QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
     QTest::mouseClick(lignes->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      lignes->visualItemRect(lignes->topLevelItem(0)).center());
-    QVERIFY(lignes->selectedItems().isEmpty());
+                      lignes->visualRect(lignes->model()->index(0, 0)).center());
+    QVERIFY(AucuneRangeeSelectionnee(*lignes));
     QVERIFY(!fiche->TarifCourant());
     QVERIFY(!fiche->ui->pnlCategorieInfos->isEnabled());
     fiche->cbQuincaillerieClick();
@@ -513,7 +514,7 @@ void TestCommandes::deselectionDeLaLigne()
     }
     // Selected again, the line is current and its panel enabled.
     QTest::mouseClick(lignes->viewport(), Qt::LeftButton, {},
-                      lignes->visualItemRect(lignes->topLevelItem(1)).center());
+                      lignes->visualRect(lignes->model()->index(1, 0)).center());
     QCOMPARE(fiche->TarifCourant(), &fiche->Menuiseries()[0].tarifs()[1]);
     QVERIFY(fiche->ui->pnlCategorieInfos->isEnabled());
 }
@@ -549,7 +550,7 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     QCOMPARE(choisie.poseur_nom(), QStringLiteral("Atelier Garnier"));
     QCOMPARE(choisie.poseur_prix(), 104.5); // tariff 3
     QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Atelier Garnier"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(1), QStringLiteral("104,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 1), QStringLiteral("104,50"));
     // A line that has an installer keeps him.
     QCOMPARE(fiche->Menuiseries()[0].tarifs()[1].poseur_id(), QStringLiteral("1"));
     const TTarif &autre = fiche->Menuiseries()[1].tarifs()[0];
@@ -558,10 +559,10 @@ void TestCommandes::poseurAffecteATousLesTarifsSansPoseur()
     // Purchase: (104,50 + 129,50) × 2 windows = 468,00; the door adds 0.
     QCOMPARE(fiche->ui->lblTotalAchatHt->text(), QStringLiteral("468,00"));
     // The door's line, given Garnier, is marked, and so is its item's row.
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(1)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvListe, 1),
              oui ? QStringLiteral("1 ligne : Pas de tarif pour ce poseur") : QString());
     cliquer(fiche->ui->btnSuivant);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0),
              oui ? QStringLiteral("Pas de tarif pour ce poseur") : QString());
     cliquer(fiche->ui->btnPrecedent);
 
@@ -612,8 +613,8 @@ void TestCommandes::tvaDuTarifEtDeLaMenuiserie()
     QCOMPARE(m.pose().tva().valeur(), tvaMenuiserie);
     QCOMPARE(m.tarifs()[1].tva().valeur(), tvaAutreLigne);
     // 100,00 × 5,5 % = 5,50 on the line; the other: 200 × 5,5 % = 11,00 or × 20 % = 40,00.
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("5,50"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->text(3),
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 3), QStringLiteral("5,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 1, 3),
              tvaAutreLigne == 5.5 ? QStringLiteral("11,00") : QStringLiteral("40,00"));
     QCOMPARE(fiche->ui->lblTarifTvaValeur->text(), QStringLiteral("5,50"));
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(),
@@ -700,21 +701,21 @@ void TestCommandes::poseDeLaMenuiserie()
     // The lines the new type leaves without a price are marked, and their item's row.
     const QString sansPose = QStringLiteral("Pas de tarif pour la pose « Rénovation énergétique »");
     const QString sansPoseur = QStringLiteral("Pas de tarif pour ce poseur");
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->toolTip(0), QString());
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(1)->toolTip(0), sansPoseur);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(2)->toolTip(0), sansPose);
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->toolTip(0),
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 0), QString());
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 1), sansPoseur);
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvCategorie, 2), sansPose);
+    QCOMPARE(InfobulleRangee(*fiche->ui->lvListe, 0),
              QStringLiteral("1 ligne : ") + sansPoseur + QStringLiteral("\n1 ligne : ") + sansPose);
-    QVERIFY(!fiche->ui->lvCategorie->topLevelItem(2)->icon(0).isNull());
+    QVERIFY(!DonneeRangee(*fiche->ui->lvCategorie, 2, 0, Qt::DecorationRole).isNull());
     if (tvaDeLaPose) {
-        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(1));
+        ChoisirRangee(*fiche->ui->lvCategorie, 1);
         CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_changement_pose"));
-        fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+        ChoisirRangee(*fiche->ui->lvCategorie, 0);
     }
     QCOMPARE(fiche->ui->lvPoseMenuiserie->item(0)->text(),
              QStringLiteral("Rénovation énergétique"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 5,5 %"));
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              // 159,50 × 5,5 % = 8,7725, 168,2725 all in
              (textes({"Ligne 1", "111,50", "159,50", "8,77", "168,27"})));
     // 2 windows: (159,50 + 203,50 + 380,00) × 2 = 1486,00; bought 111,50 × 2 = 223,00.
@@ -834,7 +835,7 @@ void TestCommandes::actualiserLesPrix()
     QVERIFY(!fiche->TarifEnRouge(0));
     QVERIFY(!fiche->MenuiserieEnRouge(0));
     // 145,00 × 20 % = 29,00, 174,00 all in; hardware 3 × 32,00 = 96,00 HT, 3 × 18,50 = 55,50.
-    QCOMPARE(rangee(fiche->ui->lvCategorie->topLevelItem(0)),
+    QCOMPARE(Rangee(*fiche->ui->lvCategorie, 0),
              (textes({"Ligne 1", "101,50", "145,00", "29,00", "174,00"})));
     QCOMPARE(fiche->ui->lblQuincaillerieHt->text(), QStringLiteral("96,00"));
     QCOMPARE(fiche->ui->lblQuincaillerieAchat->text(), QStringLiteral("55,50"));
@@ -1198,7 +1199,7 @@ void TestCommandes::capture()
                                PoseDeLaMenuiserie) +
                         menuiserie(QStringLiteral("Porte d'entrée"), PorteEntree,
                                    ligne("121", "380"))));
-    fiche->ui->lvCategorie->setCurrentItem(fiche->ui->lvCategorie->topLevelItem(0));
+    ChoisirRangee(*fiche->ui->lvCategorie, 0);
     QVERIFY(fiche->TarifEnRouge(1));
     QCOMPARE(fiche->ui->edtPoseur->text(), QStringLiteral("Lefèvre Menuiserie Pose"));
     CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_commandes"));

@@ -22,6 +22,8 @@
 #include "ui_TFicheImpression.h"
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,6 +22,7 @@
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
 #include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,22 +85,25 @@ QString devisMarges(CatalogueTemporaire &c, const QString &nom = QStringLiteral(
 
 // The warning marks of a row: its tooltip after the red state's line, empty without any (the
 // icon goes with them). Tooltip and accessible description say the same over the whole row.
-QStringList marques(const QTreeWidget *liste)
+QStringList marques(const QAbstractItemView *liste)
 {
     const QStringList etats = {QStringLiteral("Diffère du tarif général"),
                                QStringLiteral("Une ligne diffère du tarif général")};
     QStringList resultat;
-    for (int ligne = 0; ligne < liste->topLevelItemCount(); ++ligne) {
-        const QTreeWidgetItem *rangee = liste->topLevelItem(ligne);
-        QStringList textes = rangee->toolTip(0).split(u'\n', Qt::SkipEmptyParts);
+    for (int ligne = 0; ligne < NbRangees(*liste); ++ligne) {
+        const QString infobulle = InfobulleRangee(*liste, ligne);
+        QStringList textes = infobulle.split(u'\n', Qt::SkipEmptyParts);
         if (!textes.isEmpty() && etats.contains(textes.first()))
             textes.removeFirst();
         const QString alerte = textes.join(u'\n');
-        bool complete = alerte.isEmpty() == rangee->icon(0).isNull();
-        for (int colonne = 0; colonne < rangee->columnCount(); ++colonne)
-            complete = complete && rangee->toolTip(colonne) == rangee->toolTip(0) &&
-                       rangee->data(colonne, Qt::AccessibleDescriptionRole).toString() ==
-                           rangee->toolTip(0);
+        bool complete =
+            alerte.isEmpty() == DonneeRangee(*liste, ligne, 0, Qt::DecorationRole).isNull();
+        for (int colonne = 0; colonne < liste->model()->columnCount(); ++colonne)
+            complete =
+                complete &&
+                DonneeRangee(*liste, ligne, colonne, Qt::ToolTipRole).toString() == infobulle &&
+                DonneeRangee(*liste, ligne, colonne, Qt::AccessibleDescriptionRole).toString() ==
+                    infobulle;
         if (!complete)
             return {QStringLiteral("marque incomplète à la ligne %1").arg(ligne)};
         resultat << alerte;
@@ -177,7 +181,7 @@ private:
 
     static void selectionnerTarif(TFicheModeNormal &fiche, int ligne)
     {
-        fiche.ui->lvCategorie->setCurrentItem(fiche.ui->lvCategorie->topLevelItem(ligne));
+        ChoisirRangee(*fiche.ui->lvCategorie, ligne);
     }
 
     UtilisateurScripte utilisateur;

@@ -21,6 +21,8 @@
 
 #include "ui_TFicheModeNormal.h"
 #include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -94,8 +96,8 @@ void TestModeNormal::devisDemoSansPoseDemandeLaPoseEtPreRemplit()
     QCOMPARE(fiche->PoseDevis().id(), idPose);
     QCOMPARE(fiche->ui->lvPose->item(0)->text(), QStringLiteral("Pose en neuf"));
     QCOMPARE(fiche->PoseDevis().tva().valeur(), 20.0);
-    QCOMPARE(fiche->ui->lvListe->topLevelItemCount(), fiche->Menuiseries().Count());
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(0)->text(2), QStringLiteral("1350"));
+    QCOMPARE(NbRangees(*fiche->ui->lvListe), fiche->Menuiseries().Count());
+    QCOMPARE(TexteRangee(*fiche->ui->lvListe, 0, 2), QStringLiteral("1350"));
     // Every item and every pre-filled line takes the chosen installation type and its VAT, and
     // every line is the general tariff of a category of the item's host code.
     for (const TMenuiserie &m : fiche->Menuiseries()) {
@@ -122,7 +124,7 @@ void TestModeNormal::devisDemoSansPoseDemandeLaPoseEtPreRemplit()
     QCOMPARE(fiche->ui->lblTvaMenuiserie->text(), QStringLiteral("20"));
     QCOMPARE(fiche->ui->cbTvaMenuiserie->currentText(), QStringLiteral("TVA 20 %"));
     const double prix = fenetre.tarifs()[0].prix();
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), FormatMontant(prix * 0.2));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 3), FormatMontant(prix * 0.2));
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), FormatMontant(2 * prix));
     QCOMPARE(fiche->ui->lblTotalMenuiserieTtc->text(), FormatMontant(2 * prix * 1.2));
     QCOMPARE(fiche->ui->lblTarifTvaValeur->text(), QStringLiteral("20,00"));
@@ -164,7 +166,7 @@ void TestModeNormal::devisAvecLignesNonPreRempli()
     QCOMPARE(fiche2->Menuiseries()[0].tarifs().Count(), 0);
     QCOMPARE(fiche2->Menuiseries()[1].tarifs().Count(), 1);
     // The item without lines shows an empty line panel.
-    QCOMPARE(fiche2->ui->lvCategorie->topLevelItemCount(), 0);
+    QCOMPARE(NbRangees(*fiche2->ui->lvCategorie), 0);
     QVERIFY(!fiche2->TarifCourant());
     QCOMPARE(fiche2->ui->lblTotalMenuiserieHt->text(), QStringLiteral("0,00"));
 }
@@ -296,10 +298,10 @@ void TestModeNormal::navigationEtMode()
     QTest::mouseClick(fiche->ui->btnSuivant, Qt::LeftButton);
     QCOMPARE(fiche->MenuiserieCourante(), &fiche->Menuiseries()[2]);
     QVERIFY(!fiche->ui->btnSuivant->isEnabled());
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), 0);
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), 0);
     QTest::mouseClick(fiche->ui->btnPrecedent, Qt::LeftButton);
     QCOMPARE(fiche->MenuiserieCourante(), &fiche->Menuiseries()[1]);
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItemCount(), fiche->Menuiseries()[1].tarifs().Count());
+    QCOMPARE(NbRangees(*fiche->ui->lvCategorie), fiche->Menuiseries()[1].tarifs().Count());
 
     QCOMPARE(fiche->ui->btnMode->text(), QStringLiteral("Voir la &description de la menuiserie"));
     QTest::mouseClick(fiche->ui->btnMode, Qt::LeftButton);
@@ -341,7 +343,7 @@ void TestModeNormal::lignesEnRouge()
     fiche->Menuiseries()[1].tarifs()[0].setPrix(1);
     fiche->CalculerLignesEnRouge();
     QVERIFY(fiche->MenuiserieEnRouge(1));
-    fiche->ui->lvListe->topLevelItem(2)->setSelected(true);
+    ChoisirRangee(*fiche->ui->lvListe, 2);
     CapturerFenetre(*fiche, QStringLiteral("TFicheModeNormal_rouge"));
     // Painting asks the catalogue nothing: the rows keep their colour without it.
     c.dm.Orvane.Close();
@@ -563,8 +565,8 @@ void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
                                                  "IdCategorie = 1 AND IdPoseur = 0")));
     QCOMPARE(ligne.prix(), 159.5);
     QCOMPARE(ligne.code_export(), QStringLiteral("POSE-ENER"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(2), QStringLiteral("159,50"));
-    QCOMPARE(fiche->ui->lvCategorie->topLevelItem(0)->text(3), QStringLiteral("8,77"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 2), QStringLiteral("159,50"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvCategorie, 0, 3), QStringLiteral("8,77"));
     QVERIFY(!fiche->TarifEnRouge(0));
 }
 
@@ -678,7 +680,7 @@ void TestModeNormal::lectureInterrompueRefuseDEcrire()
                  "affiché en lecture seule : il ne peut pas être validé, et le fichier d'échange "
                  "est laissé tel quel.")});
     // What was read can be looked at...
-    QCOMPARE(fiche.ui->lvListe->topLevelItemCount(), 1);
+    QCOMPARE(NbRangees(*fiche.ui->lvListe), 1);
     QCOMPARE(fiche.MenuiserieCourante(), &fiche.Menuiseries()[0]);
     QVERIFY(fiche.ui->lvListe->isEnabled());
     QVERIFY(fiche.ui->lvCategorie->isEnabled());
@@ -810,13 +812,13 @@ void TestModeNormal::menuiserieSansQuantiteLisible()
              QStringList{QStringLiteral(
                  "La menuiserie F003 n'a pas de quantité lisible : elle compte pour 1.")});
     QVERIFY(utilisateur.prendreErreurs().isEmpty());
-    QCOMPARE(fiche->ui->lvListe->topLevelItem(2)->text(1), QStringLiteral("1"));
+    QCOMPARE(TexteRangee(*fiche->ui->lvListe, 2, 1), QStringLiteral("1"));
     // 3 × 100,00 = 300,00 HT; 300,00 × 10 % = 30,00; 330,00.
     QCOMPARE(fiche->ui->lblTotalHt->text(), QStringLiteral("300,00"));
     QCOMPARE(fiche->ui->lblTotalTva->text(), QStringLiteral("30,00"));
     QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("330,00"));
     // The item panel counts the same quantity.
-    fiche->ui->lvListe->setCurrentItem(fiche->ui->lvListe->topLevelItem(2));
+    ChoisirRangee(*fiche->ui->lvListe, 2);
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("100,00"));
     // Still live after a change: the delivery chosen at 45,00 adds 45,00 and 9,00 of VAT.
     QTest::mouseClick(fiche->ui->cbLivraison, Qt::LeftButton);
