@@ -1,5 +1,7 @@
 #include "pricing/ActualisationTarifs.h"
 
+#include <cmath>
+
 #include "catalogue/TDMPose.h"
 #include "model/EchapperXml.h"
 #include "model/TMenuiseries.h"
@@ -39,15 +41,20 @@ QString TexteValeurs(const TValeursCatalogue &v, const std::optional<TValeursCat
     auto differe = [&](double TValeursCatalogue::*champ) {
         return !reference || MontantEcrit(v.*champ) != MontantEcrit((*reference).*champ);
     };
+    // French puts a count under 2 in the singular: "1 pièce", "0,5 pièce".
+    auto pieces = [](double nombre) -> QString {
+        return FormatNombre(nombre) +
+               (std::abs(nombre) < 2 ? QStringLiteral(" pièce") : QStringLiteral(" pièces"));
+    };
     QStringList textes;
     if (differe(&TValeursCatalogue::tarifVente))
         textes << QStringLiteral("prix de vente %1").arg(FormatMontant(v.tarifVente));
     if (differe(&TValeursCatalogue::tarifAchat))
         textes << QStringLiteral("prix d'achat %1").arg(FormatMontant(v.tarifAchat));
     if (differe(&TValeursCatalogue::nbPieces))
-        textes << QStringLiteral("%1 pièces par unité").arg(FormatNombre(v.nbPieces));
+        textes << pieces(v.nbPieces) + QStringLiteral(" par unité");
     if (differe(&TValeursCatalogue::nbPiecesML))
-        textes << QStringLiteral("%1 pièces par mètre").arg(FormatNombre(v.nbPiecesML));
+        textes << pieces(v.nbPiecesML) + QStringLiteral(" par mètre");
     return textes.join(QStringLiteral(" ; "));
 }
 

@@ -24,11 +24,15 @@
 #include "pricing/MargesDevis.h"
 #include "pricing/ModelesDevis.h"
 #include "pricing/ReglesDevis.h"
+#include "pricing/ActualisationTarifs.h"
+#include "pricing/TFicheActualisationTarifs.h"
 #include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
+#include "pricing/TFicheVerificationDevis.h"
+#include "pricing/VerificationDevis.h"
 #include "pricing/VuesDevis.h"
 
 #include <QDateTime>
@@ -1166,9 +1170,22 @@ void TFicheModeNormal::btnQuincailleriesGlobalesClick()
 void TFicheModeNormal::btnActualiserClick()
 {
     controleur.Executer(TPortee::Tout, [&]() -> QString {
-        if (!QuestionOuiNon(QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")))
+        // What the catalogue would change, shown before anything changes: the rows the user
+        // leaves ticked are applied, as one step.
+        const QVector<TDifference> differences =
+            ListerDifferences(m_dm, *menuiseries, *quincailleriesGlobales);
+        if (differences.isEmpty()) {
+            ShowMessage(MessageTarifsAJour());
             return QString();
-        const QStringList changees = ActualiserPrix();
+        }
+        TFicheActualisationTarifs apercu(differences, *poseDevis, *menuiseries,
+                                         *quincailleriesGlobales, this);
+        if (ExecuterModal(apercu) != QDialog::Accepted)
+            return QString();
+        const QStringList changees = AppliquerDifferences(*menuiseries, *quincailleriesGlobales,
+                                                          apercu.DifferencesChoisies());
+        EcrireLignesTarifs();
+        CalculerLignesEnRouge();
         AfficherQuincaillerieTarif();
         AfficherQuincailleriesGlobales();
         AfficherTotauxMenuiserie();
@@ -1184,14 +1201,6 @@ void TFicheModeNormal::btnImprimerClick()
     TFicheImpression impression(m_dm, *poseDevis, *menuiseries, *quincailleriesGlobales, margeMini,
                                 QFileInfo(fichierRecuperation).absolutePath(), this);
     ExecuterModal(impression);
-}
-
-QStringList TFicheModeNormal::ActualiserPrix()
-{
-    const QStringList changees = ::ActualiserPrix(m_dm, *menuiseries, *quincailleriesGlobales);
-    EcrireLignesTarifs();
-    CalculerLignesEnRouge();
-    return changees;
 }
 
 bool TFicheModeNormal::PrixLivraisonChange(int option)
@@ -1287,6 +1296,16 @@ void TFicheModeNormal::btnValiderClick()
     }
     if (!ValiderPrixLivraisonSaisis())
         return;
+    // What an estimator would not send knowingly is shown first; nothing found, no extra step.
+    const QVector<TConstatDevis> constats = VerifierDevis(m_dm, *menuiseries, margeMini);
+    if (!constats.isEmpty()) {
+        TFicheVerificationDevis verification(constats, this);
+        if (ExecuterModal(verification) != QDialog::Accepted) {
+            if (verification.AllerAuConstat())
+                AllerA(verification.MenuiserieChoisie(), verification.TarifChoisi());
+            return;
+        }
+    }
     const QStringList sansTva = TarifsSansTva(*menuiseries);
     if (!sansTva.isEmpty()) {
         ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
@@ -1310,6 +1329,19 @@ void TFicheModeNormal::btnValiderClick()
     if (!avertissement.isEmpty())
         ShowMessage(avertissement);
     accept();
+}
+
+void TFicheModeNormal::AllerA(int menuiserie, int tarif)
+{
+    if (menuiserie < 0 || menuiserie >= menuiseries->Count())
+        return;
+    SelectionnerLigne(menuiserie);
+    if (tarif >= 0 && tarif < modeleTarifs->rowCount()) {
+        SelectionnerTarif(tarif);
+        ui->lvCategorie->setFocus();
+    } else {
+        ui->lvListe->setFocus();
+    }
 }
 
 QString TFicheModeNormal::DocumentCourant() const

@@ -132,9 +132,8 @@ public:
     // The red state and the marks of every row of the two lists.
     void MarquerRangees();
     void PreRemplirTarifs();
-    // Every line's price, purchase price and hardware from the catalogue, then the rows of the
-    // current item. Returns the hardware lines whose packaging changed, as ::ActualiserPrix.
-    QStringList ActualiserPrix();
+    // Shows this item and line (-1: the item alone), as the user would select them.
+    void AllerA(int menuiserie, int tarif);
 
 protected:
     void showEvent(QShowEvent *evenement) override;

@@ -229,13 +229,18 @@ void TestReconnexion::ecranDeTarification()
     const QString idTarif = fiche.Menuiseries()[0].tarifs()[0].id();
     serveur.executer(QStringLiteral("UPDATE Tarif SET Prix = 190.5 WHERE IdTarif = ") + idTarif);
     couper(serveur, c.dm);
-    utilisateur.repondre(true);
+    // Its differences listed, then applied.
+    utilisateur.piloterDialogue(QStringLiteral("TFicheActualisationTarifs"),
+                                [](QDialog &) { return int(QDialog::Accepted); });
     QTest::mouseClick(fiche.ui->btnActualiser, Qt::LeftButton);
     QCOMPARE(fiche.Menuiseries()[0].tarifs()[0].prix(), 190.5);
     QVERIFY(utilisateur.prendreErreurs().isEmpty());
 
     couper(serveur, c.dm);
     QSignalSpy validee(&fiche, &QDialog::accepted);
+    // The check before writing reads the catalogue first; the line has no installer.
+    utilisateur.piloterDialogue(QStringLiteral("TFicheVerificationDevis"),
+                                [](QDialog &) { return int(QDialog::Accepted); });
     QTest::mouseClick(fiche.ui->btnValider, Qt::LeftButton);
     QCOMPARE(validee.count(), 1);
     TPoseLivraison pose;

@@ -33,6 +33,45 @@ inline std::unique_ptr<TFicheModeNormal> OuvrirEcran(CatalogueTemporaire &c, con
     return fiche;
 }
 
+// The rows of a dialog's list, their columns joined by '|'.
+inline QStringList RangeesDuDialogue(QDialog &dialogue)
+{
+    QStringList rangees;
+    const QAbstractItemView *vue = dialogue.findChild<QAbstractItemView *>();
+    const QAbstractItemModel *modele = vue ? vue->model() : nullptr;
+    for (int r = 0; modele && r < modele->rowCount(); ++r) {
+        QStringList colonnes;
+        for (int c = 0; c < modele->columnCount(); ++c)
+            colonnes << modele->index(r, c).data().toString();
+        rangees << colonnes.join(u'|');
+    }
+    return rangees;
+}
+
+// The next "Actualisation des tarifs" applies its rows as they are first shown (all ticked), or
+// is cancelled; the rows it listed go to lues when given.
+inline void ActualisationAppliquee(UtilisateurScripte &utilisateur, bool appliquer = true,
+                                   QStringList *lues = nullptr)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheActualisationTarifs"),
+                                [appliquer, lues](QDialog &d) {
+                                    if (lues)
+                                        *lues = RangeesDuDialogue(d);
+                                    return int(appliquer ? QDialog::Accepted : QDialog::Rejected);
+                                });
+}
+
+// The next "Vérification du devis" is passed by "Valider quand même"; what it found goes to lus
+// when given.
+inline void VerificationPassee(UtilisateurScripte &utilisateur, QStringList *lus = nullptr)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheVerificationDevis"), [lus](QDialog &d) {
+        if (lus)
+            *lus = RangeesDuDialogue(d);
+        return int(QDialog::Accepted);
+    });
+}
+
 // The next installation type dialog picks the entry of this label (cancelled without one).
 inline void ChoisirPose(UtilisateurScripte &utilisateur, const QString &libelle)
 {

@@ -2,6 +2,7 @@
 // rows the user keeps, and the window that shows them.
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "EcranDeTest.h"
 #include "DevisDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
@@ -19,6 +20,10 @@
 #include "pricing/TFicheActualisationTarifs.h"
 
 #include "ui_TFicheActualisationTarifs.h"
+#include "ui_TFicheModeNormal.h"
+#include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 
 #include <QTableView>
 
@@ -221,7 +226,7 @@ void TestActualisation::differences_data()
         << QStringLiteral("DELETE FROM Quincaillerie WHERE IdQuincaillerie = 2")
         << QStringList{QStringLiteral("Quincailleries globales||article « Cheville » supprimé du "
                                       "catalogue|prix de vente 8,00 ; prix d'achat 4,00 ; 50 "
-                                      "pièces par unité ; 1 pièces par mètre|inchangé")}
+                                      "pièces par unité ; 1 pièce par mètre|inchangé")}
         << 405.0 << 680.0;
 }
 
@@ -515,12 +520,10 @@ void TestActualisation::fichierEchangeApresUneLigneDecochee()
                                            QStringLiteral("5"), QStringLiteral("Martin"),
                                            QStringLiteral("120"))) +
             QStringLiteral("</menuiseries>"));
-    const QString archive = c.dossier() + QStringLiteral("archive");
-    Devis d;
-    TLectureEchange lecture;
-    LireFichierEchange(fichier, archive, d.pose, d.globales, d.menuiseries, lecture);
+    auto ecran = OuvrirEcran(c, fichier);
     changerCatalogue(c, QuatreChangements);
 
+    // "Actualiser les tarifs" on the screen: the installer's price unticked, the rest applied.
     TChangement decoche = TChangement::PrixVente;
     utilisateur.piloterDialogue(QStringLiteral("TFicheActualisationTarifs"), [&](QDialog &d) {
         auto &fiche = static_cast<TFicheActualisationTarifs &>(d);
@@ -529,15 +532,30 @@ void TestActualisation::fichierEchangeApresUneLigneDecochee()
         QTest::mouseClick(fiche.ui->btnAppliquer, Qt::LeftButton);
         return fiche.result();
     });
-    // Read from the file, the Vis's sides are unknown: its quantity stays, and is said.
-    QCOMPARE(actualiser(c.dm, d),
-             QStringList{QStringLiteral("« Vis » de la menuiserie C : quantité 1,00 gardée, à "
-                                        "recalculer dans le détail des quincailleries")});
+    QTest::mouseClick(ecran->ui->btnActualiser, Qt::LeftButton);
     QCOMPARE(decoche, TChangement::PrixAchatPoseur);
-    EcrireFichierEchange(fichier, archive, d.pose, true, d.globales, d.menuiseries);
+    // Read from the file, the Vis's sides are unknown: its quantity stays, and is said.
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral(
+                 "Le conditionnement de ces articles a changé dans le catalogue :\n« Vis » de la "
+                 "menuiserie C : quantité 1,00 gardée, à recalculer dans le détail des "
+                 "quincailleries")});
+    // One item. Sale: 110 + 30 x 1 + 200 = 340 HT; purchase: 60 (kept) + 18,50 x 1 + 120 = 198,50.
+    QCOMPARE(ecran->ui->lblTotalHt->text(), QStringLiteral("340,00"));
+    QCOMPARE(ecran->ui->lblTotalAchatHt->text(), QStringLiteral("198,50"));
+
+    // "Valider": the shutter's tariff is no longer in the catalogue, which the check says first.
+    QStringList constats;
+    VerificationPassee(utilisateur, &constats);
+    QTest::mouseClick(ecran->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(constats, QStringList{QStringLiteral("C|Ligne 20|Tarif supprimé du catalogue")});
+    QCOMPARE(ecran->result(), int(QDialog::Accepted));
 
     Devis relu;
-    LireFichierEchange(fichier, archive, relu.pose, relu.globales, relu.menuiseries, lecture);
+    TLectureEchange lecture;
+    LireFichierEchange(fichier, c.dossier() + QStringLiteral("relu"), relu.pose, relu.globales,
+                       relu.menuiseries, lecture);
+    QVERIFY(lecture.complete);
     QCOMPARE(relu.tarif(0).prix(), 110.0);       // ticked: the new general price
     QCOMPARE(relu.tarif(0).poseur_prix(), 60.0); // unticked: the old price, not 65
     QCOMPARE(relu.vis().tarif_vente(), 30.0);

@@ -219,7 +219,7 @@ void TestAnnulation::executer(TCommande commande, CatalogueTemporaire &c, TFiche
         break;
     case Actualiser:
         c.executer(QStringLiteral("UPDATE Tarif SET Prix = Prix + 10 WHERE IdPoseur = 0"));
-        utilisateur.repondre(true);
+        ActualisationAppliquee(utilisateur);
         ui.btnActualiser->click();
         break;
     }
@@ -323,7 +323,7 @@ void TestAnnulation::chaqueCommandeAnnuleeEtRetablie()
              commande == TvaDeLaLigneEtDeLaMenuiserie ? 2
              : commande == SupprimerTout || commande == PoseurDeLaLigne ||
                      commande == PoseurATous || commande == TvaDeLaLigne ||
-                     commande == TvaDeLaMenuiserie || commande == Actualiser
+                     commande == TvaDeLaMenuiserie
                  ? 1
                  : 0);
 }
@@ -382,7 +382,7 @@ void TestAnnulation::fermerApresAnnulationNeDemandeRien()
     QCOMPARE(fermee.count(), 1);
 }
 
-// A hardware dialog closed without a change, a dialog cancelled, a question answered No: no step.
+// A hardware dialog closed without a change, dialogs cancelled: no step.
 void TestAnnulation::dialogueFermeSansChangementNEstPasUneEtape()
 {
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
@@ -394,7 +394,9 @@ void TestAnnulation::dialogueFermeSansChangementNEstPasUneEtape()
     utilisateur.piloterDialogue(QStringLiteral("TFicheTarifChoix"),
                                 [](QDialog &) { return int(QDialog::Rejected); });
     fiche->ui->btnModifier->click();
-    utilisateur.repondre(false);
+    // The refresh's window cancelled, with prices to change.
+    c.executer(QStringLiteral("UPDATE Tarif SET Prix = Prix + 10 WHERE IdPoseur = 0"));
+    ActualisationAppliquee(utilisateur, false);
     fiche->ui->btnActualiser->click();
     QCOMPARE(fiche->Controleur().Pile().count(), 0);
     QVERIFY(!fiche->ui->btnAnnuler->isEnabled());

@@ -201,8 +201,20 @@ void TestClavier::ecranAuClavier()
     QCOMPARE(utilisateur.questionsNonParDefaut(), QStringList{question});
     QVERIFY(utilisateur.questionsPosees().contains(question));
 
-    // Ctrl+Enter: "Valider" writes the quote with the installer given, and closes.
+    // Ctrl+Enter: "Valider" shows the item left without lines; Space on "Valider quand même"
+    // writes the quote with the installer given, and closes.
+    QStringList constats;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheVerificationDevis"), [&](QDialog &d) {
+        d.show();
+        constats = RangeesDuDialogue(d);
+        QTest::keyClick(d.findChild<QPushButton *>(QStringLiteral("btnValiderQuandMeme")),
+                        Qt::Key_Space);
+        return d.result();
+    });
     QTest::keyClick(ui.lvListe, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(constats.size(), 1);
+    QVERIFY2(constats.first().endsWith(QStringLiteral("|Aucune ligne de pose")),
+             qPrintable(constats.first()));
     QCOMPARE(fiche->result(), int(QDialog::Accepted));
     QFile ecrit(fichier);
     QVERIFY(ecrit.open(QIODevice::ReadOnly));

@@ -728,8 +728,9 @@ void TestCommandes::poseDeLaMenuiserie()
 
     // "Actualiser les tarifs" now looks the prices up through the new type: nothing moves.
     utilisateur.reinitialiser();
-    utilisateur.repondre(true);
     cliquer(fiche->ui->btnActualiser);
+    QCOMPARE(utilisateur.prendreMessages(),
+             QStringList{QStringLiteral("Les tarifs du devis sont à jour.")});
     QCOMPARE(m.tarifs()[0].prix(), 159.5);
     QCOMPARE(m.tarifs()[1].prix(), 203.5);
     QCOMPARE(fiche->ui->lblTotalMenuiserieHt->text(), QStringLiteral("1486,00"));
@@ -806,10 +807,24 @@ void TestCommandes::actualiserLesPrix()
     habillage.setLibelle(QStringLiteral("Habillage"));
     QVERIFY(fiche->TarifEnRouge(0));
     QVERIFY(fiche->MenuiserieEnRouge(0));
-    utilisateur.repondre(true);
+    QStringList apercu;
+    ActualisationAppliquee(utilisateur, true, &apercu);
     cliquer(fiche->ui->btnActualiser);
-    QCOMPARE(utilisateur.questionsPosees(),
-             QStringList{QStringLiteral("Voulez-vous actualiser tous les prix des tarifs ?")});
+    QVERIFY(utilisateur.questionsPosees().isEmpty());
+    // Every difference is shown before it is applied, the tariff gone from the catalogue too.
+    QCOMPARE(apercu,
+             (QStringList{
+                 QStringLiteral("C|Ligne 1|prix de vente|150,00|145,00"),
+                 QStringLiteral("C|Ligne 1|prix d'achat du poseur|90,00|101,50"),
+                 QStringLiteral("C|Ligne 1|prix et conditionnement de « Vis »|prix de vente "
+                                "30,00 ; prix d'achat 17,00 ; 50 pièces par unité ; 2 pièces par "
+                                "mètre|prix de vente 32,00 ; prix d'achat 18,50 ; 100 pièces par "
+                                "unité ; 2,5 pièces par mètre"),
+                 QStringLiteral("C|Ligne 999999|tarif supprimé du catalogue|12,00|inchangé"),
+                 QStringLiteral("Quincailleries globales||prix et conditionnement de « Habillage "
+                                "»|prix de vente 0,00 ; prix d'achat 0,00 ; 0 pièce par unité ; 0 "
+                                "pièce par mètre|prix de vente 21,60 ; prix d'achat 12,10 ; 3 "
+                                "pièces par unité ; 1 pièce par mètre")}));
     // Both packagings changed; both lines were read from the file, their sides unknown.
     QCOMPARE(utilisateur.prendreMessages(),
              QStringList{QStringLiteral(
@@ -847,7 +862,7 @@ void TestCommandes::actualiserNonNeChangeRien()
     CatalogueTemporaire c(CatalogueTemporaire::Demo);
     auto fiche =
         ouvrir(c, devis(c, menuiserie(QStringLiteral("Fenêtre"), Fenetre, ligne("1", "150"))));
-    utilisateur.repondre(false);
+    ActualisationAppliquee(utilisateur, false);
     cliquer(fiche->ui->btnActualiser);
     QCOMPARE(fiche->Menuiseries()[0].tarifs()[0].prix(), 150.0);
     QVERIFY(fiche->TarifEnRouge(0));

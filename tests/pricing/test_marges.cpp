@@ -512,9 +512,8 @@ void TestMarges::commandesRafraichissentLesMarques()
     // (42,9 % each), the door's at 380 bought 273,50 (Garnier) and 266 (Lefèvre): 38,9 % and
     // 42,9 %. Nothing is below; the quote bought 2 × 360,50 + 539,50 = 1260,50, sold 2 × 515 +
     // 760 = 1790; 529,50 / 1260,50 = 42,0 %.
-    utilisateur.repondre(true);
+    ActualisationAppliquee(utilisateur);
     QTest::mouseClick(f.ui->btnActualiser, Qt::LeftButton);
-    QCOMPARE(utilisateur.questionsPosees().size(), 1);
     QCOMPARE(marques(f.ui->lvCategorie), (QStringList{QString(), QString()}));
     QCOMPARE(marques(f.ui->lvListe), (QStringList{QString(), QString()}));
     QCOMPARE(marge(f.ui->lblMargeDevis, f.ui->lblAlerteMargeDevis), QStringLiteral("42,0 %"));
@@ -538,7 +537,14 @@ void TestMarges::fichierDEchangeInchange()
         selectionnerTarif(*fiche, 2);
         QTest::mouseClick(fiche->ui->btnDupliquer, Qt::LeftButton);
         QCOMPARE(fiche->ui->lblAlerteMargeTarif->isHidden(), !avecMini);
+        // A line has no installer, and some fall below the minimum margin when there is one: the
+        // check says so first, and is passed.
+        QStringList constats;
+        VerificationPassee(utilisateur, &constats);
         QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
+        // The margins are said only with a minimum: 1 finding without, 4 with.
+        QCOMPARE(constats.size(), avecMini ? 4 : 1);
+        QVERIFY(constats.contains(QStringLiteral("C|Ligne 121|Pas de poseur")));
         QCOMPARE(fiche->result(), int(QDialog::Accepted));
         ecrits[avecMini] = LireFichier(fichier);
     }

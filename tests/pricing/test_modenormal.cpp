@@ -227,7 +227,12 @@ void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose()
     QCOMPARE(fiche->ui->lblTotalHt->text(), totaux.at(0));
     QCOMPARE(fiche->ui->lblTotalTva->text(), totaux.at(1));
     QCOMPARE(fiche->ui->lblTotalTtc->text(), totaux.at(2));
+    // The proposed line has no installer: the check says so, and is passed.
+    QStringList constats;
+    VerificationPassee(utilisateur, &constats);
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(constats.size(), 1);
+    QVERIFY2(constats.first().endsWith(QStringLiteral("|Pas de poseur")), qPrintable(constats.first()));
     QCOMPARE(fiche->result(), int(QDialog::Accepted));
     const DevisRelu relu(c, fichier);
     QCOMPARE(relu.menuiseries[0].tarifs()[0].tva().type_tva(), typeTva);
@@ -263,12 +268,18 @@ void TestModeNormal::ligneSansTva()
                                      QStringLiteral("</menuiseries>"));
     const QByteArray avant = LireFichier(fichier);
     auto sansTaux = ouvrir(c, fichier);
+    // The check names the line, and "Valider quand même" is out of reach.
+    QStringList constats;
+    bool quandMeme = true;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheVerificationDevis"), [&](QDialog &d) {
+        constats = RangeesDuDialogue(d);
+        quandMeme = d.findChild<QPushButton *>(QStringLiteral("btnValiderQuandMeme"))->isEnabled();
+        return int(QDialog::Rejected);
+    });
     QTest::mouseClick(sansTaux->ui->btnValider, Qt::LeftButton);
-    QCOMPARE(utilisateur.prendreMessages(),
-             QStringList{QStringLiteral(
-                 "Le devis ne peut pas être validé : choisissez d'abord un taux de TVA pour ces "
-                 "lignes.\nLa ligne « Fenêtre 2 vantaux » de la menuiserie F001 n'a pas de taux "
-                 "de TVA.")});
+    QCOMPARE(constats, (QStringList{QStringLiteral("F001|Fenêtre 2 vantaux|Pas de poseur"),
+                                    QStringLiteral("F001|Fenêtre 2 vantaux|Pas de taux de TVA")}));
+    QVERIFY(!quandMeme);
     QCOMPARE(sansTaux->result(), int(QDialog::Rejected));
     QCOMPARE(LireFichier(fichier), avant);
 }
@@ -619,6 +630,8 @@ void TestModeNormal::validerEcritLeDevisEtLesDeuxArchives()
                                .ht;
     const int lignes = fiche->Menuiseries().NbTarifs();
     QSignalSpy fermee(fiche.get(), &QDialog::accepted);
+    // The demo quote's lines have no installer yet: the check is passed.
+    VerificationPassee(utilisateur);
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
     QCOMPARE(fermee.count(), 1);
 
@@ -827,6 +840,7 @@ void TestModeNormal::menuiserieSansQuantiteLisible()
     QCOMPARE(fiche->ui->lblTotalTtc->text(), QStringLiteral("384,00"));
     QVERIFY(utilisateur.prendreErreurs().isEmpty());
     // The file holds the quantity counted.
+    VerificationPassee(utilisateur);
     ExecuterGestionnaire([&] { fiche->btnValiderClick(); });
     QVERIFY(
         LireFichier(fichier).contains("code=\"F003\" libelle=\"Trois\" description=\"Description "
@@ -875,6 +889,8 @@ void TestModeNormal::montantsHorsLimitesRefuses()
     const QByteArray avant = LireFichier(fichier);
     auto fiche = ouvrir(c, fichier);
     QSignalSpy validee(fiche.get(), &QDialog::accepted);
+    // The line has no installer: the check is passed, and the amount then refused.
+    VerificationPassee(utilisateur);
     ExecuterGestionnaire([&] { fiche->btnValiderClick(); });
     const QStringList dits = utilisateur.prendreMessages() + utilisateur.prendreErreurs();
     QCOMPARE(dits.size(), 1);

@@ -1,6 +1,8 @@
 // What "Valider" looks for before writing the quote, and the window that shows it.
 #include "Capture.h"
 #include "CatalogueTemporaire.h"
+#include "DevisDeTest.h"
+#include "EcranDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurScripte.h"
 
@@ -14,6 +16,10 @@
 #include "pricing/TFicheVerificationDevis.h"
 #include "pricing/VerificationDevis.h"
 
+#include "ui_TFicheModeNormal.h"
+#include "ui_TFichePoseChoix.h"
+#include "ui_TFichePoseurChoix.h"
+#include "ui_TFicheTarifChoix.h"
 #include "ui_TFicheVerificationDevis.h"
 
 #include <QFile>
@@ -139,6 +145,7 @@ private slots:
     void allerALaLigne_data();
     void allerALaLigne();
     void ligneSansTvaNeSeValidePas();
+    void surLEcran();
     void devisEnOrdreSansFenetre();
 
 private:
@@ -376,6 +383,51 @@ void TestVerificationDevis::devisEnOrdreSansFenetre()
     QVERIFY(fiche.ui->btnValiderQuandMeme->isEnabled());
     QVERIFY(!fiche.ui->lblBloquant->isVisible());
     CapturerFenetre(fiche, QStringLiteral("TFicheVerificationDevis"));
+}
+
+// On the pricing screen: an item without lines and a line without installer stop "Valider" at
+// the check; a double click on the line goes back to it and writes nothing; "Valider quand même"
+// then writes what the screen would have written without the check.
+void TestVerificationDevis::surLEcran()
+{
+    CatalogueTemporaire c;
+    tarifs(c, "(10, 1, 1, 0, 100)");
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"), QString(), 3,
+                                  QStringLiteral("20")) +
+                         QStringLiteral("<menuiseries>") + menuiserie(QStringLiteral("Un"), SansCode) +
+                         menuiserie(QStringLiteral("Deux"), SansCode,
+                                    ligneTarifPosee(QStringLiteral("10"), QStringLiteral("100"))) +
+                         QStringLiteral("</menuiseries>"));
+    auto ecran = OuvrirEcran(c, fichier);
+    QCOMPARE(ecran->Menuiseries()[0].tarifs().Count(), 0);
+    QCOMPARE(ecran->Menuiseries()[1].tarifs().Count(), 1);
+    const QByteArray avant = contenu(fichier);
+
+    QStringList lignes;
+    utilisateur.piloterDialogue(QStringLiteral("TFicheVerificationDevis"), [&](QDialog &d) {
+        auto &fiche = static_cast<TFicheVerificationDevis &>(d);
+        fiche.show();
+        lignes = RangeesDuDialogue(d);
+        doubleCliquer(*fiche.ui->lvConstats, 1);
+        return fiche.result();
+    });
+    QTest::mouseClick(ecran->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(lignes, (QStringList{QStringLiteral("C||Aucune ligne de pose"),
+                                  QStringLiteral("C|Ligne 10|Pas de poseur")}));
+    QCOMPARE(contenu(fichier), avant);
+    QCOMPARE(ecran->Controleur().IndexMenuiserieCourante(), 1);
+    QCOMPARE(ecran->Controleur().IndexTarifCourant(), 0);
+
+    // What a validation without the check writes.
+    const QString aujourdhui = c.dossier() + QStringLiteral("aujourdhui.xml");
+    EcrireFichierEchange(aujourdhui, aujourdhui + QStringLiteral(".archive"), ecran->PoseDevis(),
+                         ecran->Controleur().PriseDeCote(), ecran->QuincailleriesGlobales(),
+                         ecran->Menuiseries());
+    VerificationPassee(utilisateur);
+    QTest::mouseClick(ecran->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(ecran->result(), int(QDialog::Accepted));
+    QCOMPARE(contenu(fichier), contenu(aujourdhui));
 }
 
 ORVANE_TEST_MAIN(TestVerificationDevis)
