@@ -434,12 +434,16 @@ TPlanTarifs PlanImportTarifs(TDMPose &dm, const TImportTarifs &import)
 
 double ArrondirPrix(double prix, TArrondi arrondi)
 {
-    const int centimes = arrondi == TArrondi::Euro ? 100 : arrondi == TArrondi::DixCentimes ? 10 : 1;
-    // In hundredths of cent, as the decimal number is written: 46,35 is 4635 cents even when the
-    // double is 46.349999999999994.
-    const double enCentimes = std::round(std::fabs(prix) * 10000.0) / 100.0;
-    const double pas = std::floor(enCentimes / centimes + 0.5 + 1e-9) * centimes;
-    return std::copysign(pas / 100.0, prix);
+    // In millionths of a euro, the decimal number the price is: a price of two decimals changed by
+    // a percentage of two decimals has six, and 46,35 is 46 350 000 even when the double is
+    // 46.349999999999994. Rounded there, then once at its step: a first rounding to a coarser unit
+    // would make 2,36495 into 2,3650, then 2,37.
+    const qint64 pas = arrondi == TArrondi::Euro          ? 1000000
+                       : arrondi == TArrondi::DixCentimes ? 100000
+                                                          : 10000;
+    const qint64 millioniemes = std::llround(std::fabs(prix) * 1e6);
+    const qint64 arrondis = (millioniemes + pas / 2) / pas * pas;
+    return std::copysign(double(arrondis) / 1e6, prix);
 }
 
 TPlanTarifs PlanModificationPrix(TDMPose &dm, const QVector<QPair<QString, QString>> &couples,

@@ -159,6 +159,19 @@ void TestTarifsTableur::arrondi_data()
     // 100 - 2,5 % = 97,5, to the euro 98.
     QTest::newRow("100 - 2,5 %, à l'euro") << 100 * 0.975 << TArrondi::Euro << 98.0;
     QTest::newRow("demi-centime") << 0.005 << TArrondi::Centime << 0.01;
+    // A price of two decimals changed by a percentage of two decimals has six, and is rounded once
+    // at its step, never first at a finer one (2,36495 is not 2,3650, then 2,37):
+    // 2,33 + 1,5 % = 2,33 × 1,015 = 2,36495, below the half cent: 2,36.
+    QTest::newRow("2,33 + 1,5 %, au centime") << 2.33 * 1.015 << TArrondi::Centime << 2.36;
+    // 32,99 + 0,5 % = 32,99 × 1,005 = 33,15495: 33,15.
+    QTest::newRow("32,99 + 0,5 %, au centime") << 32.99 * 1.005 << TArrondi::Centime << 33.15;
+    // 1,67 - 1,5 % = 1,67 × 0,985 = 1,64495: 1,64.
+    QTest::newRow("1,67 - 1,5 %, au centime") << 1.67 * 0.985 << TArrondi::Centime << 1.64;
+    // 81,33 + 1,5 % = 81,33 × 1,015 = 82,54995, below 82,55: 82,50 to 10 cents.
+    QTest::newRow("81,33 + 1,5 %, aux 10 centimes")
+        << 81.33 * 1.015 << TArrondi::DixCentimes << 82.5;
+    // 2,33 - 1,5 % falls on no half: 2,33 × 0,985 = 2,29505, above the half cent: 2,30.
+    QTest::newRow("2,33 - 1,5 %, au centime") << 2.33 * 0.985 << TArrondi::Centime << 2.3;
 }
 
 void TestTarifsTableur::arrondi()
