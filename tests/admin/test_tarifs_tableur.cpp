@@ -136,6 +136,7 @@ private slots:
     void ecritureDeMilliersDePrix();
     void autrePosteEntreApercuEtEcriture();
     void modificationDeTousLesPrix();
+    void chaqueEcritureDeuxFoisDansLaFenetre();
     void captures();
 
 private:
@@ -557,6 +558,59 @@ void TestTarifsTableur::modificationDeTousLesPrix()
              (QStringList{QStringLiteral("1|0|10|49,5"), QStringLiteral("1|0|11|13,6"),
                           QStringLiteral("1|0|12|110"), QStringLiteral("1|5|10|44"),
                           QStringLiteral("2|0|10|55")}));
+}
+
+// Two imports, then two changes of every price, in one window: each write reaches the catalogue
+// at once, as another workstation reads it, the second as the first.
+void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
+{
+    CatalogueTarifs catalogue;
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    auto valider = [&](QDialog &d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnValider")),
+                          Qt::LeftButton);
+        return d.result();
+    };
+    const QString chemin = catalogue.dossier() + QStringLiteral("import.csv");
+    // The spreadsheet's file (Bois 13, Dupont's Alu 80, Rénovation's PVC 55, the general Alu
+    // emptied), then the export made before it, which puts every price back.
+    ecrire(chemin, lire(fixture(QStringLiteral("libreoffice.csv"))));
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(tarifs(catalogue),
+             (QStringList{QStringLiteral("1|0|10|45"), QStringLiteral("1|0|11|13"),
+                          QStringLiteral("1|5|10|40"), QStringLiteral("1|5|12|80"),
+                          QStringLiteral("2|0|10|55")}));
+    ecrire(chemin, lire(fixture(QStringLiteral("export_tous.csv"))));
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(tarifs(catalogue), tarifsInitiaux);
+
+    // +10 % to the cent, twice.
+    const QStringList attendus[] = {
+        // 45 × 1,1 = 49,5; 12,34 × 1,1 = 13,574: 13,57; 100 × 1,1 = 110; 40 × 1,1 = 44;
+        // 50 × 1,1 = 55.
+        {QStringLiteral("1|0|10|49,5"), QStringLiteral("1|0|11|13,57"),
+         QStringLiteral("1|0|12|110"), QStringLiteral("1|5|10|44"), QStringLiteral("2|0|10|55")},
+        // 49,5 × 1,1 = 54,45; 13,57 × 1,1 = 14,927: 14,93; 110 × 1,1 = 121; 44 × 1,1 = 48,4;
+        // 55 × 1,1 = 60,5.
+        {QStringLiteral("1|0|10|54,45"), QStringLiteral("1|0|11|14,93"),
+         QStringLiteral("1|0|12|121"), QStringLiteral("1|5|10|48,4"),
+         QStringLiteral("2|0|10|60,5")}};
+    for (const QStringList &attendu : attendus) {
+        utilisateur.piloterDialogue(QStringLiteral("TFicheModificationPrix"), [&](QDialog &d) {
+            static_cast<TFicheModificationPrix &>(d).ui->edtPourcentage->setText(
+                QStringLiteral("10"));
+            return valider(d);
+        });
+        utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+        QTest::mouseClick(fiche.ui->btnModifierTousPrix, Qt::LeftButton);
+        QCOMPARE(tarifs(catalogue), attendu);
+    }
 }
 
 void TestTarifsTableur::captures()
