@@ -8,9 +8,11 @@
 #include <QHeaderView>
 
 namespace {
+// With the decimals the price has: one stored with three by an older catalogue, shown rounded
+// to two, would read as changed into itself.
 QString prix(const std::optional<double> &valeur)
 {
-    return valeur ? FormatMontant(*valeur) : QString();
+    return valeur ? FormatDecimales(*valeur, 2, 6) : QString();
 }
 } // namespace
 

@@ -137,6 +137,7 @@ private slots:
     void autrePosteEntreApercuEtEcriture();
     void modificationDeTousLesPrix();
     void chaqueEcritureDeuxFoisDansLaFenetre();
+    void apercuDUnPrixHorsRegle();
     void captures();
 
 private:
@@ -611,6 +612,37 @@ void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
         QTest::mouseClick(fiche.ui->btnModifierTousPrix, Qt::LeftButton);
         QCOMPARE(tarifs(catalogue), attendu);
     }
+}
+
+// A price stored by an older catalogue with three decimals is shown in the preview as it is, so
+// that the change the import makes of it can be read there.
+void TestTarifsTableur::apercuDUnPrixHorsRegle()
+{
+    CatalogueTarifs catalogue;
+    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 12.345 WHERE IdTarif = 2"));
+    // The export, Fenêtre Bois of the general tariff of Pose en neuf written 12,35.
+    QStringList lignes =
+        DecoderCsv(lire(fixture(QStringLiteral("export_tous.csv")))).split(QStringLiteral("\r\n"));
+    QVERIFY(lignes[1].contains(QStringLiteral("\"12,34\"")));
+    lignes[1].replace(QStringLiteral("\"12,34\""), QStringLiteral("\"12,35\""));
+    const QString chemin = catalogue.dossier() + QStringLiteral("arrondi.csv");
+    ecrire(chemin, EncoderWindows1252(lignes.join(QStringLiteral("\r\n"))));
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    QStringList vu;
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
+        d.show();
+        vu = apercu(static_cast<TFicheApercuTarifs &>(d));
+        QTest::mouseClick(static_cast<TFicheApercuTarifs &>(d).ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(vu, (QStringList{QStringLiteral("1 prix modifié, pour 1 couple pose et poseur."),
+                              QStringLiteral("Pose en neuf — Général|1 modifié"),
+                              QStringLiteral("  Fenêtre Bois|12,345|12,35|modifié")}));
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 2")),
+             QStringList{QStringLiteral("12,345")});
 }
 
 void TestTarifsTableur::captures()
