@@ -19,8 +19,9 @@
 #include "ui_TFicheTarifListe.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 
 Q_DECLARE_METATYPE(TArrondi)
@@ -215,12 +216,20 @@ void TestTarifsTableur::tableurAllerRetour()
 
     // Annuler first: nothing written.
     QStringList vu;
+    QStringList coupes; // the counts wider than their column, which shows them cut
     for (const bool importer : {false, true}) {
         utilisateur.choisirFichier(chemin);
         utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
             auto &f = static_cast<TFicheApercuTarifs &>(d);
             d.show();
             vu = apercu(f);
+            const QTreeWidget *arbre = f.ui->tvChangements;
+            const int marges = 2 * (arbre->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
+                const QString compte = arbre->topLevelItem(i)->text(3);
+                if (arbre->fontMetrics().horizontalAdvance(compte) + marges > arbre->columnWidth(3))
+                    coupes << compte;
+            }
             QTest::mouseClick(importer ? f.ui->btnValider : f.ui->btnFermer, Qt::LeftButton);
             return d.result();
         });
@@ -238,6 +247,7 @@ void TestTarifsTableur::tableurAllerRetour()
                           QStringLiteral("  Volet roulant Alu||80,00|ajouté"),
                           QStringLiteral("Rénovation — Général|1 modifié"),
                           QStringLiteral("  Fenêtre PVC|50,00|55,00|modifié")}));
+    QCOMPARE(coupes, QStringList());
     QCOMPARE(tarifs(catalogue),
              (QStringList{QStringLiteral("1|0|10|45"), QStringLiteral("1|0|11|13"),
                           QStringLiteral("1|5|10|40"), QStringLiteral("1|5|12|80"),
