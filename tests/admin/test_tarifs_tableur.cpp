@@ -665,6 +665,10 @@ void TestTarifsTableur::captures()
     modification.SetPortee(QStringLiteral("Les prix de Pose en neuf, Général."));
     modification.ui->edtPourcentage->setText(QStringLiteral("3"));
     QVERIFY(!CapturerFenetre(modification, QStringLiteral("TFicheModificationPrix")).isEmpty());
+    // A decrease of two decimals is read whole where it is typed.
+    const QLineEdit *pourcentage = modification.ui->edtPourcentage;
+    QVERIFY(pourcentage->width() >
+            pourcentage->fontMetrics().horizontalAdvance(QStringLiteral("-12,75")) + 8);
     const TImportTarifs import = LireImportTarifs(
         catalogue.dm, DecoderCsv(lire(fixture(QStringLiteral("libreoffice.csv")))));
     TFicheApercuTarifs apercu(catalogue.dm, PlanImportTarifs(catalogue.dm, import),
