@@ -103,7 +103,8 @@ enum class TArrondi { Centime, DixCentimes, Euro };
 // 10 cents is 46,40 although the double is a little less, and 2,36495 to the cent is 2,36.
 double ArrondirPrix(double prix, TArrondi arrondi);
 // Every price of the pairs (all of them when couples is empty) changed by pourcentage percent and
-// rounded; tariffs without price stay as they are. Uses qrySelect.
+// rounded, of the pairs and categories the grid lists; tariffs without price, and those an older
+// catalogue left behind, stay as they are. Uses qrySelect.
 TPlanTarifs PlanModificationPrix(TDMPose &dm, const QVector<QPair<QString, QString>> &couples,
                                  double pourcentage, TArrondi arrondi);
 

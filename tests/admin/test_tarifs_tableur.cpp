@@ -532,10 +532,16 @@ void TestTarifsTableur::autrePosteEntreApercuEtEcriture()
                           QStringLiteral("2|0|10|50")}));
 }
 
-// "Modifier tous les prix…": every pair's prices, in one transaction.
+// "Modifier tous les prix…": every pair's prices, in one transaction. Tariffs an older catalogue
+// left behind, which the grid does not list (of the category without type, of an installer and
+// of an installation type that are gone), are neither shown in the preview, without a name, nor
+// changed.
 void TestTarifsTableur::modificationDeTousLesPrix()
 {
     CatalogueTarifs catalogue;
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, "
+                                      "Prix) VALUES (6, 1, 13, 0, 20), (7, 1, 10, 9, 30), "
+                                      "(8, 3, 10, 0, 60)"));
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
     QStringList refus;
@@ -564,11 +570,13 @@ void TestTarifsTableur::modificationDeTousLesPrix()
                         "Attendu : un pourcentage de plus de -100 d'au plus deux décimales (3 ou "
                         "-2,5).")});
     QCOMPARE(resume, QStringLiteral("5 prix modifiés, pour 3 couples pose et poseur."));
-    // +10 % to 10 cents: 49,5; 12,34 × 1,1 = 13,574: 13,6; 110; 44; 55.
+    // +10 % to 10 cents: 49,5; 12,34 × 1,1 = 13,574: 13,6; 110; 44; 55. The tariffs left behind
+    // as they were.
     QCOMPARE(tarifs(catalogue),
              (QStringList{QStringLiteral("1|0|10|49,5"), QStringLiteral("1|0|11|13,6"),
-                          QStringLiteral("1|0|12|110"), QStringLiteral("1|5|10|44"),
-                          QStringLiteral("2|0|10|55")}));
+                          QStringLiteral("1|0|12|110"), QStringLiteral("1|0|13|20"),
+                          QStringLiteral("1|5|10|44"), QStringLiteral("1|9|10|30"),
+                          QStringLiteral("2|0|10|55"), QStringLiteral("3|0|10|60")}));
 }
 
 // Two imports, then two changes of every price, in one window: each write reaches the catalogue
