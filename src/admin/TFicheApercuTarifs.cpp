@@ -8,9 +8,11 @@
 #include <QHeaderView>
 
 namespace {
+// With the decimals the price has: one stored with three by an older catalogue, shown rounded
+// to two, would read as changed into itself.
 QString prix(const std::optional<double> &valeur)
 {
-    return valeur ? FormatMontant(*valeur) : QString();
+    return valeur ? FormatDecimales(*valeur, 2, 6) : QString();
 }
 } // namespace
 
@@ -22,9 +24,14 @@ TFicheApercuTarifs::TFicheApercuTarifs(TDMPose &dm, const TPlanTarifs &plan,
     ui->setupUi(this);
     ui->btnValider->setText(validation);
     QTreeWidget *arbre = ui->tvChangements;
-    arbre->setColumnWidth(0, 420);
+    // The counts of each pair are read whole ("1 modifié, 12 ajoutés et 3 supprimés"); the
+    // categories take what is left.
+    QHeaderView *entete = arbre->header();
+    entete->setStretchLastSection(false);
+    entete->setSectionResizeMode(0, QHeaderView::Stretch);
     arbre->setColumnWidth(1, 100);
     arbre->setColumnWidth(2, 100);
+    entete->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     GarderSelectionVisible(arbre);
 
     const TLibellesTarifs libelles = LireLibellesTarifs(dm);

@@ -112,13 +112,31 @@ QHash<qint64, int> rangs(const QVector<qint64> &ids)
     return resultat;
 }
 
-// The order of the grid: installation types by label, the general tariff then installers by name,
-// categories as the grid lists them.
-void trier(TPlanTarifs &plan, TDMPose &dm)
+// The places of what the grid lists: installation types by label, the general tariff then
+// installers by name, categories as the grid lists them.
+struct TRangsGrille {
+    explicit TRangsGrille(TDMPose &dm)
+        : poses(rangs(posesDansLOrdre(dm)))
+        , poseurs(rangs(poseursDansLOrdre(dm)))
+        , categories(rangs(categoriesDansLOrdre(dm)))
+    {}
+
+    // A tariff an older catalogue left behind (its installation type, its installer or its
+    // category's type gone) is not.
+    bool Liste(const TCleTarif &cle) const
+    {
+        return poses.contains(cle.pose) && poseurs.contains(cle.poseur) &&
+               categories.contains(cle.categorie);
+    }
+
+    QHash<qint64, int> poses;
+    QHash<qint64, int> poseurs;
+    QHash<qint64, int> categories;
+};
+
+// The order of the grid.
+void trier(TPlanTarifs &plan, const TRangsGrille &grille)
 {
-    const QHash<qint64, int> rangsPoses = rangs(posesDansLOrdre(dm));
-    const QHash<qint64, int> rangsPoseurs = rangs(poseursDansLOrdre(dm));
-    const QHash<qint64, int> rangsCategories = rangs(categoriesDansLOrdre(dm));
     // Each change's place, worked out once.
     struct Rang {
         int pose;
@@ -135,8 +153,8 @@ void trier(TPlanTarifs &plan, TDMPose &dm)
     places.reserve(plan.changements.size());
     for (int i = 0; i < plan.changements.size(); ++i) {
         const TChangementTarif &c = plan.changements.at(i);
-        places.append({rangsPoses.value(c.cle.pose), rangsPoseurs.value(c.cle.poseur),
-                      rangsCategories.value(c.cle.categorie), i});
+        places.append({grille.poses.value(c.cle.pose), grille.poseurs.value(c.cle.poseur),
+                       grille.categories.value(c.cle.categorie), i});
     }
     std::sort(places.begin(), places.end());
     QVector<TChangementTarif> tries;
@@ -428,38 +446,45 @@ TPlanTarifs PlanImportTarifs(TDMPose &dm, const TImportTarifs &import)
             plan.changements.append(
                 {prix.idPose, prix.idPoseur, prix.idCategorie, ancien, prix.prix, prix.cle});
     }
-    trier(plan, dm);
+    trier(plan, TRangsGrille(dm));
     return plan;
 }
 
 double ArrondirPrix(double prix, TArrondi arrondi)
 {
-    const int centimes = arrondi == TArrondi::Euro ? 100 : arrondi == TArrondi::DixCentimes ? 10 : 1;
-    // In hundredths of cent, as the decimal number is written: 46,35 is 4635 cents even when the
-    // double is 46.349999999999994.
-    const double enCentimes = std::round(std::fabs(prix) * 10000.0) / 100.0;
-    const double pas = std::floor(enCentimes / centimes + 0.5 + 1e-9) * centimes;
-    return std::copysign(pas / 100.0, prix);
+    // In millionths of a euro, the decimal number the price is: a price of two decimals changed by
+    // a percentage of two decimals has six, and 46,35 is 46 350 000 even when the double is
+    // 46.349999999999994. Rounded there, then once at its step: a first rounding to a coarser unit
+    // would make 2,36495 into 2,3650, then 2,37.
+    const qint64 pas = arrondi == TArrondi::Euro          ? 1000000
+                       : arrondi == TArrondi::DixCentimes ? 100000
+                                                          : 10000;
+    const qint64 millioniemes = std::llround(std::fabs(prix) * 1e6);
+    const qint64 arrondis = (millioniemes + pas / 2) / pas * pas;
+    return std::copysign(double(arrondis) / 1e6, prix);
 }
 
 TPlanTarifs PlanModificationPrix(TDMPose &dm, const QVector<QPair<QString, QString>> &couples,
                                  double pourcentage, TArrondi arrondi)
 {
     const QHash<TCleTarif, TTarifStocke> stockes = TousLesTarifs(dm);
+    // The prices the grid shows, and no other: the preview names each one it changes.
+    const TRangsGrille grille(dm);
     QSet<QPair<qint64, qint64>> retenus;
     for (const auto &[pose, poseur] : couples)
         retenus.insert({pose.toLongLong(), poseur.toLongLong()});
     TPlanTarifs plan;
     for (auto it = stockes.cbegin(); it != stockes.cend(); ++it) {
         const TCleTarif &cle = it.key();
-        if (!it->prix || (!couples.isEmpty() && !retenus.contains({cle.pose, cle.poseur})))
+        if (!it->prix || (!couples.isEmpty() && !retenus.contains({cle.pose, cle.poseur})) ||
+            !grille.Liste(cle))
             continue;
         const double nouveau = ArrondirPrix(*it->prix * (1 + pourcentage / 100), arrondi);
         if (nouveau != *it->prix)
             plan.changements.append({QString::number(cle.pose), QString::number(cle.poseur),
                                      QString::number(cle.categorie), it->prix, nouveau, cle});
     }
-    trier(plan, dm);
+    trier(plan, grille);
     return plan;
 }
 

@@ -99,11 +99,12 @@ TPlanTarifs PlanImportTarifs(TDMPose &dm, const TImportTarifs &import);
 // The rounding of prices changed by a percentage.
 enum class TArrondi { Centime, DixCentimes, Euro };
 // A price rounded half away from zero at its step: 12,7102 to the cent is 12,71; 46,35 to the euro
-// is 46,00. The price is taken as the decimal number it is written as, so 46,35 to 10 cents is
-// 46,40 although the double is a little less.
+// is 46,00. The price is taken as the decimal number of six decimals it is written as, so 46,35 to
+// 10 cents is 46,40 although the double is a little less, and 2,36495 to the cent is 2,36.
 double ArrondirPrix(double prix, TArrondi arrondi);
 // Every price of the pairs (all of them when couples is empty) changed by pourcentage percent and
-// rounded; tariffs without price stay as they are. Uses qrySelect.
+// rounded, of the pairs and categories the grid lists; tariffs without price, and those an older
+// catalogue left behind, stay as they are. Uses qrySelect.
 TPlanTarifs PlanModificationPrix(TDMPose &dm, const QVector<QPair<QString, QString>> &couples,
                                  double pourcentage, TArrondi arrondi);
 

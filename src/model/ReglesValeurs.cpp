@@ -14,7 +14,12 @@ struct TRegle {
     int chiffresMax;     // digits before the decimal mark, at most
     const char *enMots;  // the rule, for messages
     double minimum = 0;  // below 0: negative values down to it, excluded, are accepted
+    double maximum = 0;  // above 0: the largest value accepted
 };
+
+// Pricing counts a constraint's limit as a whole number of the machine's int: a larger one would
+// read 0 there, and the category would be never or always offered.
+constexpr double plusGrandeContrainte = 2147483647.0;
 
 // Prices up to ten million euros and dimensions up to the constraint column's width: beyond,
 // a value is a typing slip, and a double still holds it to the cent.
@@ -31,8 +36,12 @@ TRegle regle(TGenreValeur genre)
     case TGenreValeur::PiecesParMetre:
         return {4, true, 8, "un nombre positif ou nul d'au plus quatre décimales (0 ou 2,5)"};
     case TGenreValeur::ValeurContrainte:
-        return {0, true, LongueurValeurContrainte,
-                "un nombre entier positif ou nul, en millimètres ou en vantaux (1200)"};
+        return {0,
+                true,
+                LongueurValeurContrainte,
+                "un nombre entier positif ou nul, en millimètres ou en vantaux (1200)",
+                0,
+                plusGrandeContrainte};
     case TGenreValeur::MargeMini:
         return {2, true, 3, "un pourcentage positif ou nul d'au plus deux décimales (15 ou 12,5)"};
     case TGenreValeur::Quantite:
@@ -48,6 +57,14 @@ QString nombreDeDecimales(int n)
 {
     static const char *const mots[] = {"aucune", "une", "deux", "trois", "quatre"};
     return n >= 0 && n < 5 ? QString::fromUtf8(mots[n]) : QString::number(n);
+}
+
+// "est trop grand", with the largest value accepted when the kind has one.
+QString tropGrand(const TRegle &r)
+{
+    return r.maximum > 0
+               ? QStringLiteral("est trop grand (au plus ") + TexteValeur(r.maximum) + u')'
+               : QStringLiteral("est trop grand");
 }
 
 bool estChiffre(QChar c)
@@ -111,7 +128,7 @@ TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
         return lue;
     }
     if (int(entiers.size()) > r.chiffresMax) {
-        lue.defaut = QStringLiteral("est trop grand");
+        lue.defaut = tropGrand(r);
         return lue;
     }
     if (nul && !r.zeroAccepte) {
@@ -126,6 +143,10 @@ TValeurLue LireValeur(TGenreValeur genre, const QString &texte)
     const auto [fin, erreur] = std::from_chars(c.data(), c.data() + c.size(), valeur);
     if (erreur != std::errc() || fin != c.data() + c.size() || !std::isfinite(valeur)) {
         lue.defaut = QStringLiteral("n'est pas un nombre");
+        return lue;
+    }
+    if (r.maximum > 0 && valeur > r.maximum) {
+        lue.defaut = tropGrand(r);
         return lue;
     }
     if (negatif && !nul && -valeur <= r.minimum) {

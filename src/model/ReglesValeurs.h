@@ -19,10 +19,11 @@ enum class TGenreValeur {
     PrixQuincaillerie,     // a hardware sale or purchase price: >= 0, at most four decimals
     PiecesConditionnement, // pieces in one sale unit: > 0, at most four decimals
     PiecesParMetre,        // pieces per linear metre: >= 0, at most four decimals
-    ValeurContrainte,      // a dimension in millimetres or a number of leaves: a whole number >= 0
+    ValeurContrainte,      // a dimension in millimetres or a number of leaves: a whole number >= 0,
+                           // at most 2147483647, the largest pricing counts
     MargeMini,             // the minimum margin, a percentage: >= 0, at most two decimals
-    Quantite,              // a quantity of hardware: >= 0, at most two decimals, as the file holds it
-    Pourcentage,           // a change of prices in percent: above -100, at most two decimals
+    Quantite,    // a quantity of hardware: >= 0, at most two decimals, as the file holds it
+    Pourcentage, // a change of prices in percent: above -100, at most two decimals
 };
 
 // A typed value as its rule reads it: the number, or why it is refused.

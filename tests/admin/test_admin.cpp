@@ -901,9 +901,10 @@ void TestAdmin::ajoutEtModificationDeContraintes()
             operateurs << f.ui->cmbOperateur->itemText(i);
         choisir(f.ui->cmbOperande, QStringLiteral("Largeur"));
         choisir(f.ui->cmbOperateur, QStringLiteral(">="));
-        // Pricing reads whole millimetres: what it could not read is refused here.
-        for (const QString &illisible :
-             {QStringLiteral("abc"), QStringLiteral("1 200"), QStringLiteral("12,5")}) {
+        // Pricing reads whole millimetres: what it could not read is refused here, a limit
+        // beyond what it counts (read 0, the category never offered) as well.
+        for (const QString &illisible : {QStringLiteral("abc"), QStringLiteral("1 200"),
+                                         QStringLiteral("12,5"), QStringLiteral("9999999999")}) {
             saisir(f.ui->edtValeur, illisible);
             QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
         }
@@ -962,6 +963,9 @@ void TestAdmin::ajoutEtModificationDeContraintes()
                               attendu,
                           QStringLiteral("Veuillez corriger la valeur.\n« 12,5 » n'est pas un "
                                          "nombre entier.") +
+                              attendu,
+                          QStringLiteral("Veuillez corriger la valeur.\n« 9999999999 » est trop "
+                                         "grand (au plus 2147483647).") +
                               attendu}));
     QCOMPARE(focus, QStringLiteral("edtValeur"));
     // Kept as pricing reads it.

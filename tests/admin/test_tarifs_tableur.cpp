@@ -19,8 +19,9 @@
 #include "ui_TFicheTarifListe.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 
 Q_DECLARE_METATYPE(TArrondi)
@@ -136,6 +137,8 @@ private slots:
     void ecritureDeMilliersDePrix();
     void autrePosteEntreApercuEtEcriture();
     void modificationDeTousLesPrix();
+    void chaqueEcritureDeuxFoisDansLaFenetre();
+    void apercuDUnPrixHorsRegle();
     void captures();
 
 private:
@@ -159,6 +162,19 @@ void TestTarifsTableur::arrondi_data()
     // 100 - 2,5 % = 97,5, to the euro 98.
     QTest::newRow("100 - 2,5 %, à l'euro") << 100 * 0.975 << TArrondi::Euro << 98.0;
     QTest::newRow("demi-centime") << 0.005 << TArrondi::Centime << 0.01;
+    // A price of two decimals changed by a percentage of two decimals has six, and is rounded once
+    // at its step, never first at a finer one (2,36495 is not 2,3650, then 2,37):
+    // 2,33 + 1,5 % = 2,33 × 1,015 = 2,36495, below the half cent: 2,36.
+    QTest::newRow("2,33 + 1,5 %, au centime") << 2.33 * 1.015 << TArrondi::Centime << 2.36;
+    // 32,99 + 0,5 % = 32,99 × 1,005 = 33,15495: 33,15.
+    QTest::newRow("32,99 + 0,5 %, au centime") << 32.99 * 1.005 << TArrondi::Centime << 33.15;
+    // 1,67 - 1,5 % = 1,67 × 0,985 = 1,64495: 1,64.
+    QTest::newRow("1,67 - 1,5 %, au centime") << 1.67 * 0.985 << TArrondi::Centime << 1.64;
+    // 81,33 + 1,5 % = 81,33 × 1,015 = 82,54995, below 82,55: 82,50 to 10 cents.
+    QTest::newRow("81,33 + 1,5 %, aux 10 centimes")
+        << 81.33 * 1.015 << TArrondi::DixCentimes << 82.5;
+    // 2,33 - 1,5 % falls on no half: 2,33 × 0,985 = 2,29505, above the half cent: 2,30.
+    QTest::newRow("2,33 - 1,5 %, au centime") << 2.33 * 0.985 << TArrondi::Centime << 2.3;
 }
 
 void TestTarifsTableur::arrondi()
@@ -200,12 +216,20 @@ void TestTarifsTableur::tableurAllerRetour()
 
     // Annuler first: nothing written.
     QStringList vu;
+    QStringList coupes; // the counts wider than their column, which shows them cut
     for (const bool importer : {false, true}) {
         utilisateur.choisirFichier(chemin);
         utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
             auto &f = static_cast<TFicheApercuTarifs &>(d);
             d.show();
             vu = apercu(f);
+            const QTreeWidget *arbre = f.ui->tvChangements;
+            const int marges = 2 * (arbre->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
+                const QString compte = arbre->topLevelItem(i)->text(3);
+                if (arbre->fontMetrics().horizontalAdvance(compte) + marges > arbre->columnWidth(3))
+                    coupes << compte;
+            }
             QTest::mouseClick(importer ? f.ui->btnValider : f.ui->btnFermer, Qt::LeftButton);
             return d.result();
         });
@@ -223,6 +247,7 @@ void TestTarifsTableur::tableurAllerRetour()
                           QStringLiteral("  Volet roulant Alu||80,00|ajouté"),
                           QStringLiteral("Rénovation — Général|1 modifié"),
                           QStringLiteral("  Fenêtre PVC|50,00|55,00|modifié")}));
+    QCOMPARE(coupes, QStringList());
     QCOMPARE(tarifs(catalogue),
              (QStringList{QStringLiteral("1|0|10|45"), QStringLiteral("1|0|11|13"),
                           QStringLiteral("1|5|10|40"), QStringLiteral("1|5|12|80"),
@@ -507,10 +532,16 @@ void TestTarifsTableur::autrePosteEntreApercuEtEcriture()
                           QStringLiteral("2|0|10|50")}));
 }
 
-// "Modifier tous les prix…": every pair's prices, in one transaction.
+// "Modifier tous les prix…": every pair's prices, in one transaction. Tariffs an older catalogue
+// left behind, which the grid does not list (of the category without type, of an installer and
+// of an installation type that are gone), are neither shown in the preview, without a name, nor
+// changed.
 void TestTarifsTableur::modificationDeTousLesPrix()
 {
     CatalogueTarifs catalogue;
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdTarif, IdPose, IdCategorie, IdPoseur, "
+                                      "Prix) VALUES (6, 1, 13, 0, 20), (7, 1, 10, 9, 30), "
+                                      "(8, 3, 10, 0, 60)"));
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
     QStringList refus;
@@ -539,11 +570,97 @@ void TestTarifsTableur::modificationDeTousLesPrix()
                         "Attendu : un pourcentage de plus de -100 d'au plus deux décimales (3 ou "
                         "-2,5).")});
     QCOMPARE(resume, QStringLiteral("5 prix modifiés, pour 3 couples pose et poseur."));
-    // +10 % to 10 cents: 49,5; 12,34 × 1,1 = 13,574: 13,6; 110; 44; 55.
+    // +10 % to 10 cents: 49,5; 12,34 × 1,1 = 13,574: 13,6; 110; 44; 55. The tariffs left behind
+    // as they were.
     QCOMPARE(tarifs(catalogue),
              (QStringList{QStringLiteral("1|0|10|49,5"), QStringLiteral("1|0|11|13,6"),
-                          QStringLiteral("1|0|12|110"), QStringLiteral("1|5|10|44"),
+                          QStringLiteral("1|0|12|110"), QStringLiteral("1|0|13|20"),
+                          QStringLiteral("1|5|10|44"), QStringLiteral("1|9|10|30"),
+                          QStringLiteral("2|0|10|55"), QStringLiteral("3|0|10|60")}));
+}
+
+// Two imports, then two changes of every price, in one window: each write reaches the catalogue
+// at once, as another workstation reads it, the second as the first.
+void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
+{
+    CatalogueTarifs catalogue;
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    auto valider = [&](QDialog &d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnValider")),
+                          Qt::LeftButton);
+        return d.result();
+    };
+    const QString chemin = catalogue.dossier() + QStringLiteral("import.csv");
+    // The spreadsheet's file (Bois 13, Dupont's Alu 80, Rénovation's PVC 55, the general Alu
+    // emptied), then the export made before it, which puts every price back.
+    ecrire(chemin, lire(fixture(QStringLiteral("libreoffice.csv"))));
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(tarifs(catalogue),
+             (QStringList{QStringLiteral("1|0|10|45"), QStringLiteral("1|0|11|13"),
+                          QStringLiteral("1|5|10|40"), QStringLiteral("1|5|12|80"),
                           QStringLiteral("2|0|10|55")}));
+    ecrire(chemin, lire(fixture(QStringLiteral("export_tous.csv"))));
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(tarifs(catalogue), tarifsInitiaux);
+
+    // +10 % to the cent, twice.
+    const QStringList attendus[] = {
+        // 45 × 1,1 = 49,5; 12,34 × 1,1 = 13,574: 13,57; 100 × 1,1 = 110; 40 × 1,1 = 44;
+        // 50 × 1,1 = 55.
+        {QStringLiteral("1|0|10|49,5"), QStringLiteral("1|0|11|13,57"),
+         QStringLiteral("1|0|12|110"), QStringLiteral("1|5|10|44"), QStringLiteral("2|0|10|55")},
+        // 49,5 × 1,1 = 54,45; 13,57 × 1,1 = 14,927: 14,93; 110 × 1,1 = 121; 44 × 1,1 = 48,4;
+        // 55 × 1,1 = 60,5.
+        {QStringLiteral("1|0|10|54,45"), QStringLiteral("1|0|11|14,93"),
+         QStringLiteral("1|0|12|121"), QStringLiteral("1|5|10|48,4"),
+         QStringLiteral("2|0|10|60,5")}};
+    for (const QStringList &attendu : attendus) {
+        utilisateur.piloterDialogue(QStringLiteral("TFicheModificationPrix"), [&](QDialog &d) {
+            static_cast<TFicheModificationPrix &>(d).ui->edtPourcentage->setText(
+                QStringLiteral("10"));
+            return valider(d);
+        });
+        utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+        QTest::mouseClick(fiche.ui->btnModifierTousPrix, Qt::LeftButton);
+        QCOMPARE(tarifs(catalogue), attendu);
+    }
+}
+
+// A price stored by an older catalogue with three decimals is shown in the preview as it is, so
+// that the change the import makes of it can be read there.
+void TestTarifsTableur::apercuDUnPrixHorsRegle()
+{
+    CatalogueTarifs catalogue;
+    catalogue.executer(QStringLiteral("UPDATE Tarif SET Prix = 12.345 WHERE IdTarif = 2"));
+    // The export, Fenêtre Bois of the general tariff of Pose en neuf written 12,35.
+    QStringList lignes =
+        DecoderCsv(lire(fixture(QStringLiteral("export_tous.csv")))).split(QStringLiteral("\r\n"));
+    QVERIFY(lignes[1].contains(QStringLiteral("\"12,34\"")));
+    lignes[1].replace(QStringLiteral("\"12,34\""), QStringLiteral("\"12,35\""));
+    const QString chemin = catalogue.dossier() + QStringLiteral("arrondi.csv");
+    ecrire(chemin, EncoderWindows1252(lignes.join(QStringLiteral("\r\n"))));
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    QStringList vu;
+    utilisateur.choisirFichier(chemin);
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
+        d.show();
+        vu = apercu(static_cast<TFicheApercuTarifs &>(d));
+        QTest::mouseClick(static_cast<TFicheApercuTarifs &>(d).ui->btnFermer, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
+    QCOMPARE(vu, (QStringList{QStringLiteral("1 prix modifié, pour 1 couple pose et poseur."),
+                              QStringLiteral("Pose en neuf — Général|1 modifié"),
+                              QStringLiteral("  Fenêtre Bois|12,345|12,35|modifié")}));
+    QCOMPARE(catalogue.lignesAilleurs(QStringLiteral("SELECT Prix FROM Tarif WHERE IdTarif = 2")),
+             QStringList{QStringLiteral("12,345")});
 }
 
 void TestTarifsTableur::captures()
@@ -556,6 +673,10 @@ void TestTarifsTableur::captures()
     modification.SetPortee(QStringLiteral("Les prix de Pose en neuf, Général."));
     modification.ui->edtPourcentage->setText(QStringLiteral("3"));
     QVERIFY(!CapturerFenetre(modification, QStringLiteral("TFicheModificationPrix")).isEmpty());
+    // A decrease of two decimals is read whole where it is typed.
+    const QLineEdit *pourcentage = modification.ui->edtPourcentage;
+    QVERIFY(pourcentage->width() >
+            pourcentage->fontMetrics().horizontalAdvance(QStringLiteral("-12,75")) + 8);
     const TImportTarifs import = LireImportTarifs(
         catalogue.dm, DecoderCsv(lire(fixture(QStringLiteral("libreoffice.csv")))));
     TFicheApercuTarifs apercu(catalogue.dm, PlanImportTarifs(catalogue.dm, import),

@@ -109,10 +109,15 @@ void TestReglesValeurs::lecture_data()
                                          << QStringLiteral("n'est pas un nombre entier");
     QTest::newRow("contrainte 1200,0") << contrainte << "1200,0" << 1200.0 << ok;
     QTest::newRow("contrainte négative") << contrainte << "-1" << -1.0 << QStringLiteral("est négatif");
-    QTest::newRow("contrainte 20 chiffres") << contrainte << "12345678901234567890"
-                                            << 12345678901234567890.0 << ok;
+    // Pricing counts a limit as a whole number of at most 2^31 - 1 = 2147483647; one above
+    // would read 0 there, so that the category is never or always offered.
+    QTest::newRow("contrainte la plus grande") << contrainte << "2147483647" << 2147483647.0 << ok;
+    QTest::newRow("contrainte au-delà") << contrainte << "2147483648" << -1.0
+                                        << QStringLiteral("est trop grand (au plus 2147483647)");
+    QTest::newRow("contrainte 20 chiffres") << contrainte << "12345678901234567890" << -1.0
+                                            << QStringLiteral("est trop grand (au plus 2147483647)");
     QTest::newRow("contrainte 21 chiffres") << contrainte << "123456789012345678901" << -1.0
-                                            << QStringLiteral("est trop grand");
+                                            << QStringLiteral("est trop grand (au plus 2147483647)");
     QTest::newRow("marge") << marge << "12,5" << 12.5 << ok;
     QTest::newRow("marge -1") << marge << "-1" << -1.0 << QStringLiteral("est négatif");
     QTest::newRow("marge -5") << marge << "-5" << -1.0 << QStringLiteral("est négatif");
