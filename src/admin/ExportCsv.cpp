@@ -66,3 +66,21 @@ QString ExporterCsv(const QString &chemin, const QStringList &entete, const TLig
         return messageEcriture + chemin;
     return QString();
 }
+
+QString NombreAccorde(int nombre, const QString &singulier, const QString &pluriel)
+{
+    return QString::number(nombre) + u' ' + (nombre > 1 ? pluriel : singulier);
+}
+
+QString MessageFichierNonImporte(int nombreErreurs, const QStringList &erreurs)
+{
+    QString message =
+        QStringLiteral("Importation - Le fichier n'a pas été importé, il contient ") +
+        NombreAccorde(nombreErreurs, QStringLiteral("erreur"), QStringLiteral("erreurs")) +
+        QStringLiteral(" :\n") + erreurs.join(u'\n');
+    const int autres = nombreErreurs - int(erreurs.size());
+    if (autres > 0)
+        message += QStringLiteral("\net ") + NombreAccorde(autres, QStringLiteral("autre erreur."),
+                                                           QStringLiteral("autres erreurs."));
+    return message;
+}

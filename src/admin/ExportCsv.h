@@ -32,3 +32,10 @@ QString EcrireCsv(QIODevice &sortie, const QStringList &entete, const TLignesCsv
 // "Exportation - Une erreur est survenue pendant la création du fichier.".
 QString ExporterCsv(const QString &chemin, const QStringList &entete, const TLignesCsv &lignes,
                     const TProgression &progression = {});
+
+// "1 erreur", "3 erreurs": a count and its noun, singular up to 1.
+QString NombreAccorde(int nombre, const QString &singulier, const QString &pluriel);
+
+// The message of an import refused for its faults: those listed (the first ones), and how many
+// more there were.
+QString MessageFichierNonImporte(int nombreErreurs, const QStringList &erreurs);

@@ -1,3 +1,4 @@
+#include "admin/ExportCsv.h"
 #include "admin/QuincaillerieCatalogue.h"
 
 #include "catalogue/TDMPose.h"
@@ -197,10 +198,6 @@ qint64 identifiant(const TQuincaillerieSaisie &article)
     return article.idQuincaillerie.trimmed().toLongLong();
 }
 
-QString nombreAccorde(int nombre, const QString &singulier, const QString &pluriel)
-{
-    return QString::number(nombre) + u' ' + (nombre > 1 ? pluriel : singulier);
-}
 } // namespace
 
 QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
@@ -256,7 +253,7 @@ QString TitreListeQuincaillerie(int nombre, int montres)
     const QString titre = QStringLiteral("Liste de la quincaillerie");
     if (nombre == 0)
         return titre;
-    const QString compte = nombreAccorde(nombre, QStringLiteral("enregistrement"),
+    const QString compte = NombreAccorde(nombre, QStringLiteral("enregistrement"),
                                          QStringLiteral("enregistrements"));
     return titre + QStringLiteral(" : ") +
            (montres >= 0 ? QString::number(montres) + QStringLiteral(" sur ") + compte : compte);
@@ -371,7 +368,7 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
         }
         const int colonnes = nombreDeColonnes(champs);
         if (colonnes != colonnesCsv.size() && colonnes != colonneId + 1) {
-            signaler(-1, nombreAccorde(colonnes, QStringLiteral("colonne"),
+            signaler(-1, NombreAccorde(colonnes, QStringLiteral("colonne"),
                                        QStringLiteral("colonnes")) +
                              QStringLiteral(" au lieu de 8, ou de 9 avec l'identifiant."));
             continue;
@@ -441,15 +438,7 @@ TImportQuincaillerie LireImportQuincaillerie(const QString &texte)
 
 QString MessageErreursImport(const TImportQuincaillerie &import)
 {
-    QString message =
-        QStringLiteral("Importation - Le fichier n'a pas été importé, il contient ") +
-        nombreAccorde(import.nombreErreurs, QStringLiteral("erreur"), QStringLiteral("erreurs")) +
-        QStringLiteral(" :\n") + import.erreurs.join(u'\n');
-    const int autres = import.nombreErreurs - int(import.erreurs.size());
-    if (autres > 0)
-        message += QStringLiteral("\net ") + nombreAccorde(autres, QStringLiteral("autre erreur."),
-                                                           QStringLiteral("autres erreurs."));
-    return message;
+    return MessageFichierNonImporte(import.nombreErreurs, import.erreurs);
 }
 
 TPlanImport PlanImportQuincaillerie(TDMPose &dm, const QVector<TQuincaillerieSaisie> &articles)
@@ -470,7 +459,7 @@ QString QuestionImportQuincaillerie(const TImportQuincaillerie &import, const TP
 {
     QString question =
         QStringLiteral("Importer ") +
-        nombreAccorde(int(import.articles.size()), QStringLiteral("article"),
+        NombreAccorde(int(import.articles.size()), QStringLiteral("article"),
                       QStringLiteral("articles")) +
         QStringLiteral(" ?");
     if (!import.avecIdentifiants) {

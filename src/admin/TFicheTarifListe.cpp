@@ -330,6 +330,19 @@ void TFicheTarifListe::btnValiderClick()
 
 void TFicheTarifListe::btnExporterClick()
 {
+    Exporter({QStringLiteral("Sélection du fichier où exporter"), QString(),
+              QStringLiteral("export_tarifs.csv"), QStringLiteral("Fichier export (.csv) (*.csv)"),
+              QStringLiteral(".csv")},
+             [this](const QString &chemin, const TProgression &progression) {
+                 return ExporterTarifs(m_dm, {idPose, libellePose, idPoseur, nomPoseur}, chemin,
+                                       progression);
+             });
+}
+
+void TFicheTarifListe::Exporter(
+    const ChoixFichier &choix,
+    const std::function<QString(const QString &, const TProgression &)> &ecrire)
+{
     // The export writes what the grid shows: the prices typed are saved or dropped first.
     if (!EnregistrerSiModifiee())
         return;
@@ -338,26 +351,22 @@ void TFicheTarifListe::btnExporterClick()
     ui->imgYes->hide();
     progression->setRange(0, 1);
     progression->setValue(0);
-
-    const QString chemin = ChoisirFichierEnregistrer(
-        this, {QStringLiteral("Sélection du fichier où exporter"), QString(),
-               QStringLiteral("export_tarifs.csv"), QStringLiteral("Fichier export (.csv) (*.csv)"),
-               QStringLiteral(".csv")});
+    const QString chemin = ChoisirFichierEnregistrer(this, choix);
     if (chemin.isEmpty())
         return;
-    const QString erreur = ExporterTarifs(
-        m_dm, {idPose, libellePose, idPoseur, nomPoseur}, chemin,
-        [progression](int fait, int total) {
-            // Without any category the bar stays empty rather than turning into a busy indicator.
-            progression->setMaximum(qMax(total, 1));
-            progression->setValue(fait);
-            // The bar is drawn as it moves; clicks wait until the export is over.
+    const QString erreur = ecrire(chemin, [progression](int fait, int total) {
+        // Without any category the bar stays empty rather than turning into a busy indicator.
+        progression->setMaximum(qMax(total, 1));
+        progression->setValue(fait);
+        // The bar is drawn as it moves; clicks wait until the export is over.
+        if (fait % 500 == 0 || fait == total)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    });
     if (!erreur.isEmpty()) {
         ShowMessage(erreur);
         return;
     }
+    progression->setValue(progression->maximum());
     ui->imgYes->show();
 }
 
@@ -373,31 +382,12 @@ void TFicheTarifListe::btnCopieTarifClick()
 
 void TFicheTarifListe::btnExporterToutClick()
 {
-    if (!EnregistrerSiModifiee())
-        return;
-    ChargerGrille();
-    QProgressBar *progression = ui->pbExportation;
-    ui->imgYes->hide();
-    progression->setRange(0, 1);
-    progression->setValue(0);
-    const QString chemin = ChoisirFichierEnregistrer(
-        this, {QStringLiteral("Sélection du fichier où exporter tous les tarifs"), QString(),
-               QStringLiteral("export_tous_tarifs.csv"),
-               QStringLiteral("Fichier export (.csv) (*.csv)"), QStringLiteral(".csv")});
-    if (chemin.isEmpty())
-        return;
-    const QString erreur = ExporterTousTarifs(m_dm, chemin, [progression](int fait, int total) {
-        progression->setMaximum(qMax(total, 1));
-        progression->setValue(fait);
-        if (fait % 500 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    if (!erreur.isEmpty()) {
-        ShowMessage(erreur);
-        return;
-    }
-    progression->setValue(progression->maximum());
-    ui->imgYes->show();
+    Exporter({QStringLiteral("Sélection du fichier où exporter tous les tarifs"), QString(),
+              QStringLiteral("export_tous_tarifs.csv"),
+              QStringLiteral("Fichier export (.csv) (*.csv)"), QStringLiteral(".csv")},
+             [this](const QString &chemin, const TProgression &progression) {
+                 return ExporterTousTarifs(m_dm, chemin, progression);
+             });
 }
 
 void TFicheTarifListe::btnImporterClick()

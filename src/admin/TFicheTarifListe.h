@@ -1,7 +1,9 @@
 #pragma once
 
+#include "admin/ExportCsv.h"
 #include "admin/TarifsCatalogue.h"
 #include "admin/TarifsTableur.h"
+#include "platform/Interactions.h"
 #include "platform/ModeleListe.h"
 
 #include <QDialog>
@@ -73,6 +75,10 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    // The grid's exports: what it shows saved first (or dropped), the file chosen, written by
+    // ecrire with the bar moving, the tick shown once written.
+    void Exporter(const ChoixFichier &choix,
+                  const std::function<QString(const QString &, const TProgression &)> &ecrire);
     // The price being typed goes into its cell.
     void ValiderSaisie();
     // With changed prices, asks whether to save them: true to go on (saved, or dropped by the

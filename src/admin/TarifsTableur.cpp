@@ -1,3 +1,4 @@
+#include "admin/ExportCsv.h"
 #include "admin/TarifsTableur.h"
 
 #include "admin/TarifsCatalogue.h"
@@ -62,11 +63,6 @@ std::optional<QString> identifiant(const QString &texte)
     if (t.startsWith(u'+') || t.startsWith(u'-') || !TryStrToInt(t, valeur))
         return std::nullopt;
     return QString::number(valeur);
-}
-
-QString nombreAccorde(int nombre, const QString &singulier, const QString &pluriel)
-{
-    return QString::number(nombre) + u' ' + (nombre > 1 ? pluriel : singulier);
 }
 
 // The identifiers a query gives in its order.
@@ -238,7 +234,7 @@ QString TexteResumePlan(const QVector<TResumeCouple> &couples)
     }
     return comptes(modifies, ajoutes, supprimes, QStringLiteral("prix ")) +
            QStringLiteral(", pour ") +
-           nombreAccorde(int(couples.size()), QStringLiteral("couple pose et poseur"),
+           NombreAccorde(int(couples.size()), QStringLiteral("couple pose et poseur"),
                          QStringLiteral("couples pose et poseur")) +
            u'.';
 }
@@ -372,7 +368,7 @@ TImportTarifs LireImportTarifs(TDMPose &dm, const QString &texte)
         while (colonnes > forme->colonnes.size() && champs.at(colonnes - 1).trimmed().isEmpty())
             --colonnes;
         if (colonnes != forme->colonnes.size()) {
-            signaler(-1, nombreAccorde(colonnes, QStringLiteral("colonne"),
+            signaler(-1, NombreAccorde(colonnes, QStringLiteral("colonne"),
                                        QStringLiteral("colonnes")) +
                              QStringLiteral(" au lieu de ") +
                              QString::number(forme->colonnes.size()) + u'.');
@@ -425,15 +421,7 @@ TImportTarifs LireImportTarifs(TDMPose &dm, const QString &texte)
 
 QString MessageErreursImportTarifs(const TImportTarifs &import)
 {
-    QString message =
-        QStringLiteral("Importation - Le fichier n'a pas été importé, il contient ") +
-        nombreAccorde(import.nombreErreurs, QStringLiteral("erreur"), QStringLiteral("erreurs")) +
-        QStringLiteral(" :\n") + import.erreurs.join(u'\n');
-    const int autres = import.nombreErreurs - int(import.erreurs.size());
-    if (autres > 0)
-        message += QStringLiteral("\net ") + nombreAccorde(autres, QStringLiteral("autre erreur."),
-                                                           QStringLiteral("autres erreurs."));
-    return message;
+    return MessageFichierNonImporte(import.nombreErreurs, import.erreurs);
 }
 
 TPlanTarifs PlanImportTarifs(TDMPose &dm, const TImportTarifs &import)

@@ -24,17 +24,10 @@
 #include <QTableView>
 
 namespace {
+// Types a price in the grid's price column, as the user does.
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
-    QTableView *g = fiche.ui->sgListe;
-    const QModelIndex cellule = g->model()->index(rangee, 1);
-    g->setCurrentIndex(cellule);
-    g->edit(cellule);
-    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(cellule));
-    QVERIFY(editeur);
-    editeur->selectAll();
-    editeur->del();
-    editeur->insert(texte);
+    SaisirDansCellule(*fiche.ui->sgListe, rangee, 1, texte);
 }
 } // namespace
 

@@ -96,19 +96,10 @@ void choisir(QComboBox *combo, const QString &texte)
     combo->setCurrentIndex(index);
 }
 
-// Types a price as the user does: the cell's editor opened, its text replaced. The editor stays
-// open until another cell or a command takes what was typed.
+// Types a price in the grid's price column, as the user does.
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
-    QTableView *g = fiche.ui->sgListe;
-    const QModelIndex cellule = g->model()->index(rangee, 1);
-    g->setCurrentIndex(cellule);
-    g->edit(cellule);
-    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(cellule));
-    QVERIFY(editeur);
-    editeur->selectAll();
-    editeur->del();
-    editeur->insert(texte);
+    SaisirDansCellule(*fiche.ui->sgListe, rangee, 1, texte);
 }
 
 const QStringList tarifsInitiaux = {

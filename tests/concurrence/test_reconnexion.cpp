@@ -2,6 +2,7 @@
 // laptop that slept): the screens go on after at most one clear message, writes are all or
 // nothing, and a server out of reach is asked about in French.
 #include "CatalogueTemporaire.h"
+#include "ListesDeTest.h"
 #include "DevisDeTest.h"
 #include "TestMain.h"
 #include "UtilisateurPendantQuestion.h"
@@ -136,18 +137,10 @@ QString question(const TParametresCatalogue &p)
            QStringLiteral(":5432). Réessayer ?");
 }
 
-// Types a price as the user does, the cell's editor left open.
+// Types a price in the grid's price column, as the user does.
 void saisirPrix(TFicheTarifListe &fiche, int rangee, const QString &texte)
 {
-    QTableView *g = fiche.ui->sgListe;
-    const QModelIndex cellule = g->model()->index(rangee, 1);
-    g->setCurrentIndex(cellule);
-    g->edit(cellule);
-    auto *editeur = qobject_cast<QLineEdit *>(g->indexWidget(cellule));
-    QVERIFY(editeur);
-    editeur->selectAll();
-    editeur->del();
-    editeur->insert(texte);
+    SaisirDansCellule(*fiche.ui->sgListe, rangee, 1, texte);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/ModeleListe.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -114,4 +115,16 @@ QString TexteCellule(const QTableView &liste, int rangee, int colonne)
 int AlignementCellule(const QTableView &liste, int rangee, int colonne)
 {
     return liste.model()->index(rangee, colonne).data(Qt::TextAlignmentRole).toInt();
+}
+
+void SaisirDansCellule(QTableView &grille, int rangee, int colonne, const QString &texte)
+{
+    const QModelIndex cellule = grille.model()->index(rangee, colonne);
+    grille.setCurrentIndex(cellule);
+    grille.edit(cellule);
+    auto *editeur = qobject_cast<QLineEdit *>(grille.indexWidget(cellule));
+    QVERIFY(editeur);
+    editeur->selectAll();
+    editeur->del();
+    editeur->insert(texte);
 }

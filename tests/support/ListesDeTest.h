@@ -30,3 +30,6 @@ int NombreDeLignes(const QTableView &liste);
 // A cell's text and alignment as the view shows them.
 QString TexteCellule(const QTableView &liste, int rangee, int colonne);
 int AlignementCellule(const QTableView &liste, int rangee, int colonne);
+// Types a text into a cell as the user does: its editor opened, its text replaced. The editor
+// stays open until another cell or a command takes what was typed.
+void SaisirDansCellule(QTableView &grille, int rangee, int colonne, const QString &texte);
