@@ -44,7 +44,13 @@ public:
     bool questionOuiNon(const QString &, TParDefaut) override { return true; }
     TReponse questionOuiNonAnnuler(const QString &) override { return TReponse::Oui; }
     void afficherErreur(const QString &texte) override { arreter(texte); }
-    int executerModal(QDialog &) override { return QDialog::Rejected; }
+    // The refresh's differences are applied as shown; any other dialog is closed.
+    int executerModal(QDialog &dialogue) override
+    {
+        return qstrcmp(dialogue.metaObject()->className(), "TFicheActualisationTarifs") == 0
+                   ? QDialog::Accepted
+                   : QDialog::Rejected;
+    }
     QString choisirFichierOuvrir(QWidget *, const ChoixFichier &) override { return {}; }
     QString choisirFichierEnregistrer(QWidget *, const ChoixFichier &) override { return {}; }
 
