@@ -31,6 +31,14 @@ QStringList champs(const TRequete &q, const QStringList &colonnes)
 
 } // namespace
 
+QVector<qint64> LireIdentifiants(TRequete &q, const QString &sql)
+{
+    QVector<qint64> ids;
+    q.SetSQL(sql);
+    q.Parcourir([&] { ids.clear(); }, [&](const TRequete &r) { ids.append(r.FieldAsInteger(0)); });
+    return ids;
+}
+
 QHash<QString, QString> LibellesParCode(TRequete &q, const QString &sql, const QString &code,
                                         const QString &libelle)
 {

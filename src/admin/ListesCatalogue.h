@@ -20,6 +20,9 @@ using TLigneListe = TRangee;
 // own label alone when the type has no label (no type, or a type that is gone).
 QString LibelleCategorieAffiche(const QString &libelleType, const QString &libelle);
 
+// The whole numbers of a SELECT's first column, in its order (identifiers).
+QVector<qint64> LireIdentifiants(TRequete &q, const QString &sql);
+
 // A look-up read with the SELECT sql on q: the label of each code, the first row of a code
 // winning.
 QHash<QString, QString> LibellesParCode(TRequete &q, const QString &sql, const QString &code,

@@ -1,4 +1,5 @@
 #include "admin/ExportCsv.h"
+#include "admin/ListesCatalogue.h"
 #include "admin/QuincaillerieCatalogue.h"
 
 #include "catalogue/TDMPose.h"
@@ -182,15 +183,9 @@ const QString sqlMiseAJour = QStringLiteral(
 // The identifiers of the stored articles.
 QSet<qint64> identifiantsStockes(TDMPose &dm)
 {
-    TRequete &q = dm.qrySelect;
-    q.SetSQL(QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie"));
-    q.Open();
-    QSet<qint64> ids;
-    ids.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next())
-        ids.insert(q.FieldAsInteger(0));
-    q.Close();
-    return ids;
+    const QVector<qint64> ids =
+        LireIdentifiants(dm.qrySelect, QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie"));
+    return QSet<qint64>(ids.cbegin(), ids.cend());
 }
 
 qint64 identifiant(const TQuincaillerieSaisie &article)

@@ -1,4 +1,5 @@
 #include "admin/ExportCsv.h"
+#include "admin/ListesCatalogue.h"
 #include "admin/TarifsTableur.h"
 
 #include "admin/TarifsCatalogue.h"
@@ -68,15 +69,7 @@ std::optional<QString> identifiant(const QString &texte)
 // The identifiers a query gives in its order.
 QVector<qint64> identifiants(TDMPose &dm, const QString &sql)
 {
-    TRequete &q = dm.qrySelect;
-    q.SetSQL(sql);
-    q.Open();
-    QVector<qint64> ids;
-    ids.reserve(q.RecordCount());
-    for (; !q.Eof(); q.Next())
-        ids.append(q.FieldAsInteger(0));
-    q.Close();
-    return ids;
+    return LireIdentifiants(dm.qrySelect, sql);
 }
 
 QVector<qint64> posesDansLOrdre(TDMPose &dm)
