@@ -18,13 +18,22 @@
 #include "admin/TFichePoseurListe.h"
 #include "admin/TFicheQuincaillerie.h"
 #include "admin/TFicheQuincaillerieListe.h"
+#include "admin/TFicheModificationPrix.h"
 #include "admin/TFicheTarifListe.h"
+#include "admin/TFicheVerificationCategories.h"
+#include "model/TMenuiseries.h"
+#include "model/TPose.h"
+#include "model/TQuincailleries.h"
+#include "pricing/ActualisationTarifs.h"
+#include "pricing/TFicheActualisationTarifs.h"
 #include "pricing/TFicheModeNormal.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
+#include "pricing/TFicheVerificationDevis.h"
+#include "pricing/VerificationDevis.h"
 #include "startup/TFicheMain.h"
 
 #include <QGuiApplication>
@@ -110,6 +119,23 @@ private slots:
         ligne<TFicheQuincaillerieListe>("Liste de la quincaillerie : 6 enregistrements");
         ligne<TFicheQuincaillerie>("Gestion de la quincaillerie");
         ligne<TFicheParamMarge>("Paramétrage des marges");
+        ligne<TFicheModificationPrix>("Modifier les prix");
+        ligne<TFicheVerificationCategories>("Vérification des catégories");
+        // The windows of the pricing screen's refresh and check, on an empty quote.
+        QTest::newRow("Actualisation des tarifs")
+            << Fabrique([](TDMPose &) -> std::unique_ptr<QWidget> {
+                   static const TPoseLivraison pose;
+                   static TMenuiseries menuiseries;
+                   static TQuincailleries globales;
+                   return std::make_unique<TFicheActualisationTarifs>(QVector<TDifference>{}, pose,
+                                                                      menuiseries, globales);
+               })
+            << QStringLiteral("Actualisation des tarifs");
+        QTest::newRow("Vérification du devis")
+            << Fabrique([](TDMPose &) -> std::unique_ptr<QWidget> {
+                   return std::make_unique<TFicheVerificationDevis>(QVector<TConstatDevis>{});
+               })
+            << QStringLiteral("Vérification du devis");
     }
 
     void titreRecuParLeGestionnaireDeFenetres()
