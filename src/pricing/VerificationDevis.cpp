@@ -2,6 +2,7 @@
 
 #include "model/TMenuiseries.h"
 #include "model/TTarif.h"
+#include "platform/Erreurs.h"
 #include "platform/Nombres.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/MargesDevis.h"
@@ -15,10 +16,20 @@ QVector<TConstatDevis> VerifierDevis(TDMPose &dm, const TMenuiseries &menuiserie
     for (const TMenuiserie &menuiserie : menuiseries)
         for (const TTarif &tarif : menuiserie.tarifs())
             ids.insert(tarif.id());
-    // The type of each tariff the catalogue still has: those it lacks are gone.
-    const QHash<QString, QString> presents = PosesDesTarifs(dm, ids);
-
     QVector<TConstatDevis> constats;
+    // The type of each tariff the catalogue still has: those it lacks are gone. A catalogue that
+    // cannot be read (a server away) must not keep the quote from being saved: it is said, and
+    // the rest is checked.
+    std::optional<QHash<QString, QString>> presents;
+    try {
+        presents = PosesDesTarifs(dm, ids);
+    } catch (const EDatabaseError &) {
+        constats << TConstatDevis{TGenreConstatDevis::CatalogueIllisible, -1, -1, QString(),
+                                  QString(),
+                                  QStringLiteral("Le catalogue n'a pas pu être lu : les tarifs "
+                                                 "supprimés du catalogue n'ont pas été recherchés")};
+    }
+
     for (int i = 0; i < menuiseries.Count(); ++i) {
         const TMenuiserie &menuiserie = menuiseries[i];
         const QString designation = menuiserie.Designation(i);
@@ -33,7 +44,7 @@ QVector<TConstatDevis> VerifierDevis(TDMPose &dm, const TMenuiseries &menuiserie
             auto constat = [&](TGenreConstatDevis genre, const QString &quoi) {
                 constats << TConstatDevis{genre, i, t, designation, tarif.libelle(), quoi};
             };
-            if (!presents.contains(tarif.id()))
+            if (presents && !presents->contains(tarif.id()))
                 constat(TGenreConstatDevis::TarifSupprime,
                         QStringLiteral("Tarif supprimé du catalogue"));
             if (tarif.poseur_id().isEmpty())

@@ -18,6 +18,7 @@ enum class TGenreConstatDevis {
     SansTva,             // a line without VAT rate
     PrixVenteNul,        // a line sold 0,00
     MargeInsuffisante,   // a line's margin below the business's minimum
+    CatalogueIllisible,  // the catalogue could not be read: tariffs gone not looked for
 };
 
 // One finding: the item (its index in the quote) and the line (its index in the item, -1 for

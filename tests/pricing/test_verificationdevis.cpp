@@ -146,6 +146,7 @@ private slots:
     void allerALaLigne();
     void ligneSansTvaNeSeValidePas();
     void surLEcran();
+    void catalogueIllisible();
     void devisEnOrdreSansFenetre();
 
 private:
@@ -428,6 +429,34 @@ void TestVerificationDevis::surLEcran()
     QTest::mouseClick(ecran->ui->btnValider, Qt::LeftButton);
     QCOMPARE(ecran->result(), int(QDialog::Accepted));
     QCOMPARE(contenu(fichier), contenu(aujourdhui));
+}
+
+// A catalogue that cannot be read (here its tariffs' table gone) never keeps the quote from being
+// saved: the check says the tariffs were not looked for, lists the rest, and "Valider quand
+// même" writes.
+void TestVerificationDevis::catalogueIllisible()
+{
+    CatalogueTemporaire c;
+    tarifs(c, "(10, 1, 1, 0, 100)");
+    const QString fichier = ecrireDevis(
+        c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"), QString(), 3,
+                                  QStringLiteral("20")) +
+                         QStringLiteral("<menuiseries>") +
+                         menuiserie(QStringLiteral("Deux"), SansCode,
+                                    ligneTarifPosee(QStringLiteral("10"), QStringLiteral("100"))) +
+                         QStringLiteral("</menuiseries>"));
+    auto ecran = OuvrirEcran(c, fichier);
+    const QByteArray avant = contenu(fichier);
+    c.executer(QStringLiteral("DROP TABLE Tarif"));
+    QStringList lignes;
+    VerificationPassee(utilisateur, &lignes);
+    QTest::mouseClick(ecran->ui->btnValider, Qt::LeftButton);
+    QCOMPARE(lignes, (QStringList{QStringLiteral("||Le catalogue n'a pas pu être lu : les tarifs "
+                                                 "supprimés du catalogue n'ont pas été recherchés"),
+                                  QStringLiteral("C|Ligne 10|Pas de poseur")}));
+    QCOMPARE(ecran->result(), int(QDialog::Accepted));
+    QVERIFY(contenu(fichier) != avant);
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
 }
 
 ORVANE_TEST_MAIN(TestVerificationDevis)
