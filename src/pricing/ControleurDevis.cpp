@@ -269,7 +269,12 @@ void TControleurDevis::Executer(TPortee portee, const std::function<QString()> &
     }
     m_enCours = false;
     std::unique_ptr<TEtatDevis> apres = Capturer(*avant);
-    if (!apres->Egal(*avant))
+    const bool change = !apres->Egal(*avant);
+    // A command given up (a dialog cancelled) shows nothing again: the quote is as shown.
+    const bool montre = change || apres->menuiserieCourante != avant->menuiserieCourante ||
+                        apres->tarifCourant != avant->tarifCourant;
+    if (change)
         m_pile.push(new TEtapeDevis(*this, nom, std::move(avant), std::move(apres)));
-    emit devisChange(portee);
+    if (montre)
+        emit devisChange(portee);
 }

@@ -91,7 +91,7 @@ public:
     // "Annuler" button shows it ("supprimer 3 lignes"). A command that changed nothing is no
     // step; one that fails leaves the quote as it was before it, and its error goes on. A
     // command run by another (the item's type asked before a line is added) is part of it.
-    // devisChange follows every command that ended, step or not.
+    // devisChange follows every command that changed the quote or its current item or line.
     void Executer(TPortee portee, const std::function<QString()> &commande);
 
     // What undo and redo give back (used by the steps themselves).

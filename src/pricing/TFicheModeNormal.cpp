@@ -1130,6 +1130,8 @@ bool TFicheModeNormal::PrixLivraisonChange(int option, const QString &texte)
         SetPrixLivraison(*poseDevis, option, *lu.prix);
         return NomPrixLivraison(option);
     });
+    // The price read, as the quote keeps it ("12" typed reads "12,00"), even when unchanged.
+    AfficherPrix(edition, PrixLivraison(*poseDevis, option));
     return true;
 }
 
