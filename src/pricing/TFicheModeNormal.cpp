@@ -1218,19 +1218,9 @@ void TFicheModeNormal::btnValiderClick()
             return;
         }
     }
-    const QStringList sansTva = TarifsSansTva(*menuiseries);
-    if (!sansTva.isEmpty()) {
-        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
-                                   "de TVA pour ces lignes.\n") +
-                    sansTva.join(u'\n'));
-        return;
-    }
-    const QString total = TotalNonFini(*poseDevis, *menuiseries, *quincailleriesGlobales);
-    if (!total.isEmpty()) {
-        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : le montant « %1 » est trop "
-                                   "grand pour être calculé. Le fichier d'échange est laissé tel "
-                                   "quel.")
-                        .arg(total));
+    const QString refus = RefusValidation(*poseDevis, *menuiseries, *quincailleriesGlobales);
+    if (!refus.isEmpty()) {
+        ShowMessage(refus);
         return;
     }
     const QString avertissement =
