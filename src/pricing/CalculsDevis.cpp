@@ -343,3 +343,23 @@ bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixPar
             return true;
     return false;
 }
+
+QVector<bool> TarifsDifferentsDuGeneral(const TMenuiserie &menuiserie,
+                                        const TPrixParTarif &generaux)
+{
+    QVector<bool> rouges;
+    rouges.reserve(menuiserie.tarifs().Count());
+    for (const TTarif &tarif : menuiserie.tarifs())
+        rouges.append(TarifDifferentDuGeneral(tarif, generaux));
+    return rouges;
+}
+
+QVector<bool> MenuiseriesDifferentesDuGeneral(const TMenuiseries &menuiseries,
+                                              const TPrixParTarif &generaux)
+{
+    QVector<bool> rouges;
+    rouges.reserve(menuiseries.Count());
+    for (const TMenuiserie &menuiserie : menuiseries)
+        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, generaux));
+    return rouges;
+}

@@ -130,3 +130,8 @@ TPrixParTarif PrixGeneraux(TDMPose &dm, const QSet<QString> &idsTarifs);
 // line keeps it (MontantEcrit).
 bool TarifDifferentDuGeneral(const TTarif &tarif, const TPrixParTarif &generaux);
 bool MenuiserieDifferenteDuGeneral(const TMenuiserie &menuiserie, const TPrixParTarif &generaux);
+// The same of each line of the item, and of each item of the quote, in their order.
+QVector<bool> TarifsDifferentsDuGeneral(const TMenuiserie &menuiserie,
+                                        const TPrixParTarif &generaux);
+QVector<bool> MenuiseriesDifferentesDuGeneral(const TMenuiseries &menuiseries,
+                                              const TPrixParTarif &generaux);

@@ -130,6 +130,23 @@ TInfosTarifs LireInfosTarifs(TDMPose &dm, const QVector<const TTarif *> &tarifs)
     return infos;
 }
 
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const TMenuiseries &menuiseries)
+{
+    QVector<const TTarif *> tarifs;
+    for (const TMenuiserie &menuiserie : menuiseries)
+        for (const TTarif &tarif : menuiserie.tarifs())
+            tarifs << &tarif;
+    return LireInfosTarifs(dm, tarifs);
+}
+
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const TMenuiserie &menuiserie)
+{
+    QVector<const TTarif *> tarifs;
+    for (const TTarif &tarif : menuiserie.tarifs())
+        tarifs << &tarif;
+    return LireInfosTarifs(dm, tarifs);
+}
+
 namespace {
 bool SansPoseur(const TTarif &tarif)
 {
@@ -367,6 +384,28 @@ int ReprendreTarifs(TMenuiserie &menuiserie, const TReprisePose &reprise, const 
                 reprise.prixPoseurs.value({equivalent->idTarif, tarif.poseur_id()}).value_or(0));
     }
     return sansTarif;
+}
+
+QStringList MessagesChangementPose(const TChangementPose &changement, int sansTarif,
+                                   const QString &libellePose)
+{
+    QStringList messages;
+    if (sansTarif > 0)
+        messages << MessageTarifsSansPose(sansTarif, libellePose);
+    if (changement.pose && !changement.tva)
+        messages << MessageTvaAbsente(changement.pose->typeTva);
+    return messages;
+}
+
+bool APoseCatalogue(const TPose &pose)
+{
+    return QString::compare(pose.id(), QStringLiteral("1")) >= 0;
+}
+
+QString NomSupprimerLignes(int nombre)
+{
+    return nombre == 1 ? QStringLiteral("supprimer la ligne")
+                       : QStringLiteral("supprimer %1 lignes").arg(nombre);
 }
 
 QString MessageTarifsSansPose(int nombre, const QString &libellePose)

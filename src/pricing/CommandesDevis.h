@@ -50,6 +50,9 @@ struct TInfosTarifs {
     void Fusionner(const TInfosTarifs &autres);
 };
 TInfosTarifs LireInfosTarifs(TDMPose &dm, const QVector<const TTarif *> &tarifs);
+// Of every line of the quote, or of one item.
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const TMenuiseries &menuiseries);
+TInfosTarifs LireInfosTarifs(TDMPose &dm, const TMenuiserie &menuiserie);
 
 // The installer a new line of the item gets: the one its lines share, scanning them in order
 // (lines before the first installer do not count), or none when a later line has another one or
@@ -88,6 +91,8 @@ void AffecterPoseurAuxTarifsSansPoseur(const TTarifsSansPoseur &lignes, const QS
 // The question before every line of an item is removed ("Supprimer les 3 lignes de la
 // menuiserie ?"), for nombre lines, at least one.
 QString QuestionSupprimerLignes(int nombre);
+// How "Annuler" names that removal ("supprimer la ligne", "supprimer 3 lignes").
+QString NomSupprimerLignes(int nombre);
 
 // A new line of the item, appended to its lines: the tariff chosen, hardware included, the
 // export code of the item's installation type (PoseDesTarifs) and its VAT (TvaDesNouvellesLignes),
@@ -171,6 +176,14 @@ TChangementPose PreparerPoseDevis(TDMPose &dm, const TPoseLivraison &poseDevis,
                                   const TMenuiseries &menuiseries, const QString &idPose);
 TChangementPose PreparerPoseMenuiserie(TDMPose &dm, const TPose &poseDevis,
                                        const TMenuiserie &menuiserie, const QString &idPose);
+// What the user is told once a change of type is applied, in this order: the lines left without
+// a tariff for it (sansTarif, MessageTarifsSansPose), and a VAT type the host's configuration
+// lacks (MessageTvaAbsente).
+QStringList MessagesChangementPose(const TChangementPose &changement, int sansTarif,
+                                   const QString &libellePose);
+// Whether an item's installation type is one of the catalogue's: an identifier that compares
+// below "1" (none, "0") is none, and the item gets one before a line is added to it.
+bool APoseCatalogue(const TPose &pose);
 
 // Makes the type prepared the installation type of the quote and of every item, and reprices
 // every line (ReprendreTarifs). The quote's delivery price is reset and its three other options

@@ -137,6 +137,12 @@ TControleurDevis::TControleurDevis(QObject *parent)
           std::make_unique<TQuincailleries>(TQuincailleries::TauxTvaQuincaillerie))
 {
     m_pile.setUndoLimit(LimitePile);
+    // The stack changes its position after the step's undo or redo: then the buttons can name
+    // the steps around the state shown.
+    connect(&m_pile, &QUndoStack::indexChanged, this, [this] {
+        if (std::exchange(m_restaure, false))
+            emit devisChange(TPortee::Tout);
+    });
 }
 
 TControleurDevis::~TControleurDevis()
@@ -235,13 +241,15 @@ void TControleurDevis::Restaurer(const TEtatDevis &etat)
     if (m_menuiserieCourante && etat.tarifCourant >= 0 &&
         etat.tarifCourant < m_menuiserieCourante->tarifs().Count())
         m_tarifCourant = &m_menuiserieCourante->tarifs().Items(etat.tarifCourant);
-    emit devisRestaure();
+    m_restaure = true;
 }
 
 void TControleurDevis::Executer(TPortee portee, const std::function<QString()> &commande)
 {
+    // A command run by another is shown too: the other may ask the user more on top of it.
     if (!m_enregistre || m_enCours) {
         commande();
+        emit devisChange(portee);
         return;
     }
     m_enCours = true;
@@ -252,13 +260,21 @@ void TControleurDevis::Executer(TPortee portee, const std::function<QString()> &
     } catch (...) {
         m_enCours = false;
         // All or nothing: a command stopped by an error changes nothing.
-        if (!Capturer(*avant)->Egal(*avant))
+        if (!Capturer(*avant)->Egal(*avant)) {
             Restaurer(*avant);
+            m_restaure = false;
+            emit devisChange(portee);
+        }
         throw;
     }
     m_enCours = false;
     std::unique_ptr<TEtatDevis> apres = Capturer(*avant);
-    if (apres->Egal(*avant))
-        return;
-    m_pile.push(new TEtapeDevis(*this, nom, std::move(avant), std::move(apres)));
+    const bool change = !apres->Egal(*avant);
+    // A command given up (a dialog cancelled) shows nothing again: the quote is as shown.
+    const bool montre = change || apres->menuiserieCourante != avant->menuiserieCourante ||
+                        apres->tarifCourant != avant->tarifCourant;
+    if (change)
+        m_pile.push(new TEtapeDevis(*this, nom, std::move(avant), std::move(apres)));
+    if (montre)
+        emit devisChange(portee);
 }

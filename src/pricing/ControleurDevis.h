@@ -73,6 +73,8 @@ public:
     // The item shown and its line shown; a line is always one of the current item's.
     TMenuiserie *MenuiserieCourante() const { return m_menuiserieCourante; }
     TTarif *TarifCourant() const { return m_tarifCourant; }
+    // The current item or line chosen: not a change of the quote, so not told (the screen that
+    // chooses shows it).
     void SetMenuiserieCourante(TMenuiserie *menuiserie);
     void SetTarifCourant(TTarif *tarif);
     int IndexMenuiserieCourante() const;
@@ -89,6 +91,7 @@ public:
     // "Annuler" button shows it ("supprimer 3 lignes"). A command that changed nothing is no
     // step; one that fails leaves the quote as it was before it, and its error goes on. A
     // command run by another (the item's type asked before a line is added) is part of it.
+    // devisChange follows every command that changed the quote or its current item or line.
     void Executer(TPortee portee, const std::function<QString()> &commande);
 
     // What undo and redo give back (used by the steps themselves).
@@ -97,9 +100,10 @@ public:
     void Restaurer(const TEtatDevis &etat);
 
 signals:
-    // After an undo or a redo (or a command that failed) put a state back: the quote, the
-    // current item and the current line changed under the views.
-    void devisRestaure();
+    // The quote, the current item or the current line may have changed under the views: after
+    // a command ran (or failed and was put back), and after an undo or a redo, once the steps'
+    // names are those of the new position. portee says what the change may reach.
+    void devisChange(TPortee portee);
 
 private:
     std::unique_ptr<TPoseLivraison> m_poseDevis;
@@ -111,4 +115,6 @@ private:
     QUndoStack m_pile;
     bool m_enregistre = false;
     bool m_enCours = false;
+    // An undo or a redo put a state back: told once the stack stands at its new step.
+    bool m_restaure = false;
 };

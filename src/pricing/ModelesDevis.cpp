@@ -3,6 +3,9 @@
 #include "model/TMenuiseries.h"
 #include "model/TTarif.h"
 #include "platform/Nombres.h"
+#include "pricing/CalculsDevis.h"
+#include "pricing/CommandesDevis.h"
+#include "pricing/MargesDevis.h"
 
 #include <QBrush>
 
@@ -159,4 +162,50 @@ void TModeleTarifs::Actualiser()
     }
     if (lignes > 0)
         emit dataChanged(index(0, 0), index(lignes - 1, columnCount() - 1));
+}
+
+namespace {
+// A row's state and marks, a line each in its tooltip and accessible description.
+TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
+{
+    QStringList lignes = marques;
+    if (!etat.isEmpty())
+        lignes.prepend(etat);
+    return TEtatRangee{!etat.isEmpty(), lignes.join(u'\n'), !marques.isEmpty()};
+}
+
+bool Rouge(const QVector<bool> &rouges, int ligne)
+{
+    return ligne < rouges.size() && rouges.at(ligne);
+}
+} // namespace
+
+QVector<TEtatRangee> EtatsMenuiseries(const TMenuiseries &menuiseries, const TPose &poseDevis,
+                                      const QVector<bool> &rouges, const TInfosTarifs &infos,
+                                      const std::optional<double> &margeMini)
+{
+    QVector<TEtatRangee> etats;
+    etats.reserve(menuiseries.Count());
+    for (int ligne = 0; ligne < menuiseries.Count(); ++ligne) {
+        const TMenuiserie &menuiserie = menuiseries.Items(ligne);
+        etats << EtatRangee(
+            Rouge(rouges, ligne) ? QStringLiteral("Une ligne diffère du tarif général") : QString(),
+            MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, poseDevis), infos, margeMini));
+    }
+    return etats;
+}
+
+QVector<TEtatRangee> EtatsTarifs(const TMenuiserie *menuiserie, const TPose &poseDevis,
+                                 const QVector<bool> &rouges, const TInfosTarifs &infos,
+                                 const std::optional<double> &margeMini)
+{
+    QVector<TEtatRangee> etats;
+    if (!menuiserie)
+        return etats;
+    const TPose &pose = PoseDesTarifs(*menuiserie, poseDevis);
+    for (int ligne = 0; ligne < menuiserie->tarifs().Count(); ++ligne)
+        etats << EtatRangee(Rouge(rouges, ligne) ? QStringLiteral("Diffère du tarif général")
+                                                 : QString(),
+                            MarquesTarif(menuiserie->tarifs()[ligne], pose, infos, margeMini));
+    return etats;
 }

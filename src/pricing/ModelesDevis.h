@@ -5,8 +5,12 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class TMenuiserie;
 class TMenuiseries;
+class TPose;
+struct TInfosTarifs;
 
 // What a row tells besides its texts: its red state (a price that differs from the general
 // tariff, Qt::ForegroundRole), and what its tooltip and accessible description say of it, a line
@@ -21,6 +25,17 @@ struct TEtatRangee {
         return rouge == autre.rouge && description == autre.description && marquee == autre.marquee;
     }
 };
+
+// The states of the item list's rows: red when a line of the item differs from the general tariff
+// (rouges, one per item), with the item's marks (MarquesMenuiserie).
+QVector<TEtatRangee> EtatsMenuiseries(const TMenuiseries &menuiseries, const TPose &poseDevis,
+                                      const QVector<bool> &rouges, const TInfosTarifs &infos,
+                                      const std::optional<double> &margeMini);
+// The states of the rows of one item's lines (none without an item): red when the line differs
+// from the general tariff (rouges, one per line), with the line's marks (MarquesTarif).
+QVector<TEtatRangee> EtatsTarifs(const TMenuiserie *menuiserie, const TPose &poseDevis,
+                                 const QVector<bool> &rouges, const TInfosTarifs &infos,
+                                 const std::optional<double> &margeMini);
 
 // The rows' states, shared by the two lists of the pricing screen.
 class TModeleRangees : public QAbstractTableModel {

@@ -18,13 +18,13 @@
 #include "platform/Nombres.h"
 #include "platform/ParametresModule.h"
 #include "platform/Vues.h"
+#include "pricing/ActualisationTarifs.h"
 #include "pricing/CalculsDevis.h"
 #include "pricing/CommandesDevis.h"
 #include "pricing/IconesPose.h"
 #include "pricing/MargesDevis.h"
 #include "pricing/ModelesDevis.h"
 #include "pricing/ReglesDevis.h"
-#include "pricing/ActualisationTarifs.h"
 #include "pricing/TFicheActualisationTarifs.h"
 #include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
@@ -54,27 +54,11 @@ QString TexteOuAucunePose(const QString &libelle)
     return libelle.isEmpty() ? QStringLiteral("Aucune pose") : libelle;
 }
 
-// A row's state and marks, a line each in its tooltip and accessible description.
-TEtatRangee EtatRangee(const QString &etat, const QStringList &marques)
-{
-    QStringList lignes = marques;
-    if (!etat.isEmpty())
-        lignes.prepend(etat);
-    return TEtatRangee{!etat.isEmpty(), lignes.join(u'\n'), !marques.isEmpty()};
-}
-
 void DefinirIconeSeule(QAbstractButton *bouton, const QIcon &icone)
 {
     bouton->setIcon(icone);
     bouton->setText(QString());
     bouton->setIconSize(QSize(20, 20));
-}
-
-// How "Annuler" names the removal of every line of an item.
-QString NomSupprimerLignes(int nombre)
-{
-    return nombre == 1 ? QStringLiteral("supprimer la ligne")
-                       : QStringLiteral("supprimer %1 lignes").arg(nombre);
 }
 
 // Selects the entry of the VAT type; an unknown type shows no entry rather than the previous one.
@@ -228,11 +212,8 @@ TFicheModeNormal::TFicheModeNormal(TDMPose &dm, QWidget *parent)
             Gestionnaire(this, &TFicheModeNormal::btnAnnulerClick));
     connect(ui->btnRetablir, &QPushButton::clicked, this,
             Gestionnaire(this, &TFicheModeNormal::btnRetablirClick));
-    // The steps' names on the buttons, and the screen shown again after each undo and redo.
-    QUndoStack &pile = controleur.Pile();
-    connect(&pile, &QUndoStack::indexChanged, this, &TFicheModeNormal::MajAnnulation);
-    connect(&pile, &QUndoStack::cleanChanged, this, &TFicheModeNormal::MajAnnulation);
-    connect(&controleur, &TControleurDevis::devisRestaure, this, &TFicheModeNormal::DevisRestaure);
+    // Every change of the quote, by a command, an undo or a redo, is shown from here alone.
+    connect(&controleur, &TControleurDevis::devisChange, this, &TFicheModeNormal::AfficherDevis);
     MajAnnulation();
     // Enter or a double click on a line changes its tariff.
     connect(ui->lvCategorie, &QTreeView::activated, this,
@@ -354,12 +335,15 @@ void TFicheModeNormal::FormActivate()
     } catch (const EPlatformError &) {
         margeMini.reset();
     }
-    // Reading the quote sets off the handlers of every option and price: the totals are shown
-    // once, when the quote is complete.
-    AfficherTotauxUneFois([this] { PremiereActivation(); });
+    // Reading the quote sets off the handlers of every option and price: the quote is shown
+    // once, when it is complete.
+    QString erreurLecture;
+    AfficherTotauxUneFois([&] { erreurLecture = PremiereActivation(); });
+    if (!erreurLecture.isNull())
+        ShowMessage(MessageLectureIncomplete(erreurLecture));
 }
 
-void TFicheModeNormal::PremiereActivation()
+QString TFicheModeNormal::PremiereActivation()
 {
     m_dm.RemplirComboTva(ui->cmbTVA);
     TrierEnOrdreFrancais(ui->cmbTVA);
@@ -378,19 +362,13 @@ void TFicheModeNormal::PremiereActivation()
         // What was read stays on screen to be looked at, and nothing can change it: it would
         // then be written over the host's file.
         PasserEnLectureSeule();
-        AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
-                             lecture.globalTrouve);
-        if (modeleMenuiseries->rowCount() > 0)
-            SelectionnerLigne(0);
-        MajNavigation();
-        CalculerLignesEnRouge();
+        AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes);
+        MontrerPremiereMenuiserie();
         documentInitial = DocumentCourant();
-        ShowMessage(MessageLectureIncomplete(erreur.message()));
-        return;
+        return erreur.message();
     }
     lectureComplete = lecture.complete;
-    AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes,
-                         lecture.globalTrouve);
+    AfficherLectureDevis(lecture.poseTrouvee, lecture.cotesTrouve, lecture.cotes);
     if (!lecture.quantitesSignalees.isEmpty())
         ShowMessage(lecture.quantitesSignalees.join(u'\n'));
 
@@ -400,13 +378,20 @@ void TFicheModeNormal::PremiereActivation()
     PreRemplirTarifs();
     // Lines an older module wrote without a VAT rate take their item's.
     CompleterTvaDesTarifs(*poseDevis, *menuiseries);
-    if (modeleMenuiseries->rowCount() > 0)
-        SelectionnerLigne(0);
-    MajNavigation();
-    CalculerLignesEnRouge();
+    MontrerPremiereMenuiserie();
     documentInitial = DocumentCourant();
     // The quote as opened is what the first undo comes back to.
     controleur.CommencerEnregistrement();
+    return QString();
+}
+
+void TFicheModeNormal::MontrerPremiereMenuiserie()
+{
+    TMenuiserie *premiere = menuiseries->Count() > 0 ? &menuiseries->Items(0) : nullptr;
+    controleur.SetMenuiserieCourante(premiere);
+    controleur.SetTarifCourant(
+        premiere && premiere->tarifs().Count() > 0 ? &premiere->tarifs().Items(0) : nullptr);
+    AfficherDevis(TPortee::Tout);
 }
 
 void TFicheModeNormal::PasserEnLectureSeule()
@@ -422,16 +407,15 @@ void TFicheModeNormal::PasserEnLectureSeule()
         commande->setEnabled(false);
 }
 
-void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes,
-                                            bool globalTrouve)
+void TFicheModeNormal::AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes)
 {
+    // The options and the measurements flag read pass through their check boxes' handlers, so
+    // that the quote keeps only what the screen lets the user choose.
     if (poseTrouvee)
         AfficherPoseDevis();
     if (cotesTrouve)
         ui->cbPriseDeCote->setChecked(cotes);
-    if (globalTrouve)
-        AfficherQuincailleriesGlobales();
-    RemplirListeMenuiseries();
+    modeleMenuiseries->Recharger();
 }
 
 namespace {
@@ -473,19 +457,6 @@ QLineEdit *TFicheModeNormal::EditionLivraison(int option) const
     return editions[option];
 }
 
-void TFicheModeNormal::AfficherChoixLivraison()
-{
-    for (int option = 0; option < NbOptionsLivraison; ++option) {
-        const QSignalBlocker silence(CaseLivraison(option));
-        CaseLivraison(option)->setChecked(LivraisonChoisie(*poseDevis, option));
-    }
-}
-
-void TFicheModeNormal::RemplirListeMenuiseries()
-{
-    modeleMenuiseries->Recharger();
-}
-
 void TFicheModeNormal::PreRemplirTarifs()
 {
     ::PreRemplirTarifs(m_dm, *poseDevis, *menuiseries);
@@ -512,69 +483,103 @@ void TFicheModeNormal::MajNavigation()
 void TFicheModeNormal::lvListeChange()
 {
     const int ligne = LigneSelectionnee();
-    if (ligne < 0 || ligne >= menuiseries->Count())
+    if (enAffichage || ligne < 0 || ligne >= menuiseries->Count())
         return;
     controleur.SetMenuiserieCourante(&menuiseries->Items(ligne));
-    MajNavigation();
     AfficherMenuiserie();
 }
 
 void TFicheModeNormal::btnPrecedentClick()
 {
+    // The list's selection shows the item (lvListeChange).
     const int ligne = LigneSelectionnee();
-    if (ligne > 0) {
+    if (ligne > 0)
         SelectionnerLigne(ligne - 1);
-        AfficherMenuiserie();
-    }
 }
 
 void TFicheModeNormal::btnSuivantClick()
 {
     const int ligne = LigneSelectionnee();
-    if (ligne < modeleMenuiseries->rowCount() - 1) {
+    if (ligne < modeleMenuiseries->rowCount() - 1)
         SelectionnerLigne(ligne + 1);
-        AfficherMenuiserie();
-    }
 }
 
 void TFicheModeNormal::AfficherMenuiserie(int ligneTarif)
 {
-    controleur.SetTarifCourant(nullptr);
-    modeleTarifs->SetMenuiserie(controleur.MenuiserieCourante());
+    TMenuiserie *menuiserie = controleur.MenuiserieCourante();
+    controleur.SetTarifCourant(menuiserie && ligneTarif >= 0 &&
+                                       ligneTarif < menuiserie->tarifs().Count()
+                                   ? &menuiserie->tarifs().Items(ligneTarif)
+                                   : nullptr);
+    AfficherDevis(TPortee::Menuiserie);
+}
+
+void TFicheModeNormal::AfficherPanneauMenuiserie()
+{
     for (QLabel *l : {ui->lblTotalMenuiserieAchatHt, ui->lblTotalMenuiserieHt,
                       ui->lblTotalMenuiserieTva, ui->lblTotalMenuiserieTtc})
         l->setText(FormatMontant(0));
-    if (!controleur.MenuiserieCourante())
+    const TMenuiserie *menuiserie = controleur.MenuiserieCourante();
+    if (!menuiserie)
         return;
+    ui->memoDescription->setPlainText(menuiserie->description());
+    const TPose &pose = menuiserie->pose();
+    ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
+    SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
+    ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
+}
 
-    // The rows' marks and the totals once, when the item is shown whole.
+void TFicheModeNormal::AfficherLignes()
+{
+    // The same item's lines changed in place: the rows follow without the list being reset, so
+    // it keeps its scrolling; another item's lines are shown afresh.
+    const TMenuiserie *menuiserie = controleur.MenuiserieCourante();
+    if (modeleTarifs->Menuiserie() == menuiserie)
+        modeleTarifs->Actualiser();
+    else
+        modeleTarifs->SetMenuiserie(menuiserie);
+    const int ligne = controleur.IndexTarifCourant();
+    if (ligne >= 0)
+        SelectionnerTarif(ligne);
+    else
+        ui->lvCategorie->clearSelection();
+}
+
+void TFicheModeNormal::AfficherDevis(TPortee portee)
+{
+    if (totauxDifferes > 0) {
+        // Shown once the commands or the reading under way are done, as far as any of them
+        // reached.
+        porteeDemandee = devisDemande && porteeDemandee != portee ? TPortee::Tout : portee;
+        devisDemande = true;
+        return;
+    }
     AfficherTotauxUneFois([&] {
-        ui->memoDescription->setPlainText(controleur.MenuiserieCourante()->description());
-        const TPose &pose = controleur.MenuiserieCourante()->pose();
-        ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(pose.libelle()));
-        SelectionnerTva(ui->cbTvaMenuiserie, pose.tva().type_tva());
-        ui->lblTvaMenuiserie->setText(FormatNombre(pose.tva().valeur()));
-
-        CalculerLignesEnRougeMenuiserieCourante();
-        if (ligneTarif >= 0 && ligneTarif < modeleTarifs->rowCount()) {
-            SelectionnerTarif(ligneTarif);
-        } else {
-            // No line: the line panel must not go on showing the previous item's line.
-            AfficherTarif();
+        {
+            // What the quote holds is shown: the controls' handlers must not take that for the
+            // user's changes.
+            const QSignalBlocker b1(ui->cbLivraison), b2(ui->cbLivraisonCompliquee),
+                b3(ui->cbLivraisonAutorisation), b4(ui->cbLivraisonManutention),
+                b5(ui->cbPriseDeCote);
+            const bool dejaEnAffichage = std::exchange(enAffichage, true);
+            AfficherPoseDevis();
+            ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
+            SelectionnerLigne(controleur.IndexMenuiserieCourante());
+            AfficherLignes();
+            enAffichage = dejaEnAffichage;
         }
-        AfficherTotauxMenuiserie();
+        MajNavigation();
+        // The red rows of what the change may reach; the marks follow with the totals.
+        if (portee == TPortee::Tout)
+            CalculerLignesEnRouge();
+        else if (portee == TPortee::Menuiserie)
+            CalculerLignesEnRougeMenuiserieCourante();
+        AfficherPanneauMenuiserie();
+        AfficherTarif();
+        AfficherQuincailleriesGlobales();
         AfficherTotaux();
     });
-}
-
-void TFicheModeNormal::AjouterLigneTarif()
-{
-    modeleTarifs->Actualiser();
-}
-
-void TFicheModeNormal::EcrireLignesTarifs()
-{
-    modeleTarifs->Actualiser();
+    MajAnnulation();
 }
 
 void TFicheModeNormal::SelectionnerTarif(int ligne)
@@ -589,6 +594,8 @@ int TFicheModeNormal::TarifSelectionne() const
 
 void TFicheModeNormal::lvCategorieChange()
 {
+    if (enAffichage)
+        return;
     ui->edtPoseur->clear();
     const int ligne = TarifSelectionne();
     if (!controleur.MenuiserieCourante())
@@ -614,18 +621,9 @@ void TFicheModeNormal::AfficherTarif()
                       ui->lblQuincaillerieTtc})
         l->setText(FormatMontant(0));
     if (controleur.TarifCourant()) {
-        if (!controleur.TarifCourant()->poseur_id().isEmpty()) {
-            TRequete &q = m_dm.qrySelect;
-            q.SetSQL(QStringLiteral(
-                "SELECT Nom FROM Poseur WHERE IdPoseur = :IdPoseur ORDER BY Nom ASC"));
-            q.SetParamIdentifiant(QStringLiteral("IdPoseur"),
-                                  controleur.TarifCourant()->poseur_id());
-            q.Open();
-            if (q.RecordCount() == 1)
-                ui->edtPoseur->setText(q.FieldAsString(QStringLiteral("Nom")));
-            q.Close();
-            q.ClearParams();
-        }
+        // The installer as the catalogue names him now.
+        if (!controleur.TarifCourant()->poseur_id().isEmpty())
+            ui->edtPoseur->setText(LirePoseur(m_dm, controleur.TarifCourant()->poseur_id()).nom);
         ui->cbQuincaillerie->setChecked(controleur.TarifCourant()->quincaillerie_incluse());
         SelectionnerTva(ui->cmbTVA, controleur.TarifCourant()->tva().type_tva());
         ui->lblTarifTvaValeur->setText(FormatMontant(controleur.TarifCourant()->tva().valeur()));
@@ -682,8 +680,14 @@ void TFicheModeNormal::AfficherTotauxUneFois(const std::function<void()> &f)
         --totauxDifferes;
         throw;
     }
-    if (--totauxDifferes == 0 && std::exchange(totauxDemandes, false))
+    if (--totauxDifferes > 0)
+        return;
+    if (std::exchange(devisDemande, false)) {
+        totauxDemandes = false;
+        AfficherDevis(porteeDemandee);
+    } else if (std::exchange(totauxDemandes, false)) {
         AfficherTotaux();
+    }
 }
 
 void TFicheModeNormal::AfficherTotaux()
@@ -728,26 +732,10 @@ void TFicheModeNormal::AfficherMarge(QLabel *valeur, QLabel *alerte, const TMarg
 
 void TFicheModeNormal::MarquerRangees()
 {
-    QVector<TEtatRangee> etats;
-    etats.reserve(menuiseries->Count());
-    for (int ligne = 0; ligne < menuiseries->Count(); ++ligne) {
-        const TMenuiserie &menuiserie = menuiseries->Items(ligne);
-        etats << EtatRangee(MenuiserieEnRouge(ligne)
-                                ? QStringLiteral("Une ligne diffère du tarif général")
-                                : QString(),
-                            MarquesMenuiserie(menuiserie, PoseDesTarifs(menuiserie, *poseDevis),
-                                              infosTarifs, margeMini));
-    }
-    modeleMenuiseries->SetEtats(etats);
-    etats.clear();
-    if (const TMenuiserie *courante = modeleTarifs->Menuiserie()) {
-        for (int ligne = 0; ligne < courante->tarifs().Count(); ++ligne)
-            etats << EtatRangee(
-                TarifEnRouge(ligne) ? QStringLiteral("Diffère du tarif général") : QString(),
-                MarquesTarif(courante->tarifs()[ligne], PoseDesTarifs(*courante, *poseDevis),
-                             infosTarifs, margeMini));
-    }
-    modeleTarifs->SetEtats(etats);
+    modeleMenuiseries->SetEtats(
+        EtatsMenuiseries(*menuiseries, *poseDevis, rougeMenuiseries, infosTarifs, margeMini));
+    modeleTarifs->SetEtats(
+        EtatsTarifs(modeleTarifs->Menuiserie(), *poseDevis, rougeTarifs, infosTarifs, margeMini));
 }
 
 void TFicheModeNormal::AfficherMarges()
@@ -776,26 +764,15 @@ bool TFicheModeNormal::TarifEnRouge(int ligne) const
 
 void TFicheModeNormal::CalculerLignesEnRouge()
 {
-    QVector<const TTarif *> tarifs;
-    for (const TMenuiserie &menuiserie : *menuiseries)
-        for (const TTarif &tarif : menuiserie.tarifs())
-            tarifs << &tarif;
-    infosTarifs = LireInfosTarifs(m_dm, tarifs);
-    QVector<bool> rouges;
-    rouges.reserve(menuiseries->Count());
-    for (const TMenuiserie &menuiserie : *menuiseries)
-        rouges.append(MenuiserieDifferenteDuGeneral(menuiserie, infosTarifs.generaux));
-    rougeMenuiseries = rouges;
+    infosTarifs = LireInfosTarifs(m_dm, *menuiseries);
+    rougeMenuiseries = MenuiseriesDifferentesDuGeneral(*menuiseries, infosTarifs.generaux);
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
 }
 
 void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante()
 {
-    QVector<const TTarif *> tarifs;
     if (controleur.MenuiserieCourante())
-        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
-            tarifs << &tarif;
-    infosTarifs.Fusionner(LireInfosTarifs(m_dm, tarifs));
+        infosTarifs.Fusionner(LireInfosTarifs(m_dm, *controleur.MenuiserieCourante()));
     CalculerLignesEnRougeMenuiserieCourante(infosTarifs.generaux);
 }
 
@@ -803,12 +780,10 @@ void TFicheModeNormal::CalculerLignesEnRougeMenuiserieCourante(const TPrixParTar
 {
     QVector<bool> rouges;
     if (controleur.MenuiserieCourante()) {
-        for (const TTarif &tarif : controleur.MenuiserieCourante()->tarifs())
-            rouges.append(TarifDifferentDuGeneral(tarif, generaux));
-        const int index = menuiseries->IndexOf(controleur.MenuiserieCourante());
-        if (index >= 0 && index < rougeMenuiseries.size()) {
+        rouges = TarifsDifferentsDuGeneral(*controleur.MenuiserieCourante(), generaux);
+        const int index = controleur.IndexMenuiserieCourante();
+        if (index >= 0 && index < rougeMenuiseries.size())
             rougeMenuiseries[index] = rouges.contains(true);
-        }
     }
     rougeTarifs = rouges;
     // Marked now, or with the totals when they are shown later.
@@ -835,6 +810,7 @@ void TFicheModeNormal::btnModeClick()
 
 void TFicheModeNormal::lvPoseClick()
 {
+    QStringList messages;
     controleur.Executer(TPortee::Tout, [&]() -> QString {
         TFichePoseChoix choix(m_dm, this);
         choix.SetIdPose(poseDevis->id());
@@ -851,21 +827,16 @@ void TFicheModeNormal::lvPoseClick()
         TChangementPose changement = PreparerPoseDevis(m_dm, *poseDevis, *menuiseries, idPose);
         DemanderCeQuiEstGarde(changement);
         const int sansTarif = AppliquerPoseDevis(*poseDevis, *menuiseries, changement);
-        CalculerLignesEnRouge();
-
-        // Then the screen, once the whole quote has changed; its totals are shown once, at the end.
-        AfficherTotauxUneFois([&] {
-            AfficherPoseDevis();
-            if (controleur.MenuiserieCourante())
-                AfficherMenuiserie();
-            AfficherTotaux();
-        });
-        if (sansTarif > 0)
-            ShowMessage(MessageTarifsSansPose(sansTarif, poseDevis->libelle()));
-        if (changement.pose && !changement.tva)
-            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        // The current item's first line is shown, as when the item is chosen.
+        if (TMenuiserie *courante = controleur.MenuiserieCourante())
+            controleur.SetTarifCourant(courante->tarifs().Count() > 0 ? &courante->tarifs().Items(0)
+                                                                      : nullptr);
+        messages = MessagesChangementPose(changement, sansTarif, poseDevis->libelle());
         return QStringLiteral("changer la pose du devis");
     });
+    // Told over the quote as it is now shown.
+    for (const QString &message : std::as_const(messages))
+        ShowMessage(message);
 }
 
 void TFicheModeNormal::DemanderCeQuiEstGarde(TChangementPose &changement)
@@ -907,15 +878,9 @@ bool TFicheModeNormal::VerifierMenuiserieCourante()
     return false;
 }
 
-void TFicheModeNormal::LignesChangees()
-{
-    CalculerLignesEnRougeMenuiserieCourante();
-    AfficherTotauxMenuiserie();
-    AfficherTotaux();
-}
-
 void TFicheModeNormal::lvPoseMenuiserieClick()
 {
+    QStringList messages;
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
         if (!VerifierMenuiserieCourante())
             return QString();
@@ -933,23 +898,11 @@ void TFicheModeNormal::lvPoseMenuiserieClick()
         TChangementPose changement = PreparerPoseMenuiserie(m_dm, *poseDevis, menuiserie, idPose);
         DemanderCeQuiEstGarde(changement);
         const int sansTarif = AppliquerPoseMenuiserie(menuiserie, *poseDevis, changement);
-        CalculerLignesEnRouge();
-
-        AfficherTotauxUneFois([&] {
-            SelectionnerTva(ui->cbTvaMenuiserie, menuiserie.pose().tva().type_tva());
-            ui->lblTvaMenuiserie->setText(FormatNombre(menuiserie.pose().tva().valeur()));
-            EcrireLignesTarifs();
-            AfficherTarif();
-            ui->lvPoseMenuiserie->item(0)->setText(TexteOuAucunePose(menuiserie.pose().libelle()));
-            AfficherTotauxMenuiserie();
-            AfficherTotaux();
-        });
-        if (sansTarif > 0)
-            ShowMessage(MessageTarifsSansPose(sansTarif, menuiserie.pose().libelle()));
-        if (changement.pose && !changement.tva)
-            ShowMessage(MessageTvaAbsente(changement.pose->typeTva));
+        messages = MessagesChangementPose(changement, sansTarif, menuiserie.pose().libelle());
         return QStringLiteral("changer la pose de la menuiserie");
     });
+    for (const QString &message : std::as_const(messages))
+        ShowMessage(message);
 }
 
 void TFicheModeNormal::btnAjouterClick()
@@ -961,16 +914,13 @@ void TFicheModeNormal::btnAjouterClick()
         TFicheTarifChoix choix(m_dm, this);
         choix.SetMenuiserie(menuiserie);
         // An item without an installation type of its own gets one first: tariffs belong to one.
-        if (QString::compare(menuiserie.pose().id(), QStringLiteral("1")) < 0)
+        if (!APoseCatalogue(menuiserie.pose()))
             lvPoseMenuiserieClick();
         choix.SetIdPose(menuiserie.pose().id());
         if (ExecuterModal(choix) != QDialog::Accepted)
             return QString();
-        AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(), choix.GetLibelle(),
-                     choix.GetPrix());
-        AjouterLigneTarif();
-        CalculerLignesEnRougeMenuiserieCourante();
-        SelectionnerTarif(modeleTarifs->rowCount() - 1);
+        controleur.SetTarifCourant(&AjouterTarif(m_dm, menuiserie, *poseDevis, choix.GetIdTarif(),
+                                                 choix.GetLibelle(), choix.GetPrix()));
         return QStringLiteral("ajouter une ligne");
     });
 }
@@ -981,11 +931,9 @@ void TFicheModeNormal::btnDupliquerClick()
         const int ligne = TarifSelectionnePour(QStringLiteral("pour pouvoir le dupliquer."));
         if (ligne < 0)
             return QString();
-        DupliquerTarif(*controleur.MenuiserieCourante(), *poseDevis,
-                       controleur.MenuiserieCourante()->tarifs()[ligne]);
-        AjouterLigneTarif();
-        CalculerLignesEnRougeMenuiserieCourante();
-        SelectionnerTarif(modeleTarifs->rowCount() - 1);
+        controleur.SetTarifCourant(
+            &DupliquerTarif(*controleur.MenuiserieCourante(), *poseDevis,
+                            controleur.MenuiserieCourante()->tarifs()[ligne]));
         return QStringLiteral("dupliquer une ligne");
     });
 }
@@ -1005,8 +953,7 @@ void TFicheModeNormal::btnModifierClick()
             return QString();
         ModifierTarif(m_dm, *controleur.MenuiserieCourante(), *poseDevis, tarif, choix.GetIdTarif(),
                       choix.GetLibelle(), choix.GetPrix());
-        EcrireLignesTarifs();
-        LignesChangees();
+        controleur.SetTarifCourant(&tarif);
         return QStringLiteral("modifier une ligne");
     });
 }
@@ -1020,19 +967,9 @@ void TFicheModeNormal::btnSupprimerClick()
         TTarifs &tarifs = controleur.MenuiserieCourante()->tarifs();
         controleur.SetTarifCourant(nullptr);
         tarifs.Delete(ligne);
-        // The row goes without its selection moving on to another line meanwhile.
-        {
-            const QSignalBlocker silence(ui->lvCategorie->selectionModel());
-            modeleTarifs->Actualiser();
-            ui->lvCategorie->clearSelection();
-        }
-        CalculerLignesEnRougeMenuiserieCourante();
-        if (modeleTarifs->rowCount() == 0)
-            AfficherTarif();
-        else
-            SelectionnerTarif(ligne == 0 ? 0 : ligne - 1);
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
+        // The line before it becomes the current one (the first, when it was the first).
+        if (tarifs.Count() > 0)
+            controleur.SetTarifCourant(&tarifs.Items(ligne == 0 ? 0 : ligne - 1));
         return QStringLiteral("supprimer une ligne");
     });
 }
@@ -1047,12 +984,6 @@ void TFicheModeNormal::btnSupprimerToutClick()
             return QString();
         controleur.SetTarifCourant(nullptr);
         controleur.MenuiserieCourante()->tarifs().Clear();
-        modeleTarifs->Actualiser();
-        CalculerLignesEnRougeMenuiserieCourante();
-        // The line panel shows no line any more.
-        AfficherTarif();
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
         return NomSupprimerLignes(lignes);
     });
 }
@@ -1069,18 +1000,11 @@ void TFicheModeNormal::btnPoseurClick()
         const QString idPoseur = choix.GetIdPoseur();
         const TPoseurCatalogue poseur = LirePoseur(m_dm, idPoseur);
         AffecterPoseur(m_dm, *controleur.TarifCourant(), idPoseur, poseur);
-        ui->edtPoseur->setText(poseur.nom);
-        EcrireLignesTarifs();
         const TTarifsSansPoseur sansPoseur = TarifsSansPoseur(m_dm, *menuiseries, idPoseur);
         if (!sansPoseur.lignes.isEmpty() && Confirmer(QuestionAffecterPoseur(sansPoseur))) {
             AffecterPoseurAuxTarifsSansPoseur(sansPoseur, idPoseur, poseur);
-            EcrireLignesTarifs();
             ui->lvCategorie->setFocus();
         }
-        // The installers' prices read again, for the marks of the lines he has no tariff for.
-        CalculerLignesEnRouge();
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
         return QStringLiteral("affecter le poseur");
     });
 }
@@ -1100,7 +1024,6 @@ void TFicheModeNormal::cmbTVAChange()
         if (ChangerTvaTarif(m_dm, *tarif, *controleur.MenuiserieCourante(), typeTva) &&
             Confirmer(QuestionTvaTarifPourLaMenuiserie()))
             ChangerTvaMenuiserieCourante(typeTva);
-        AfficherMenuiserie(TarifSelectionne());
         return QStringLiteral("changer la TVA de la ligne");
     });
 }
@@ -1112,7 +1035,6 @@ void TFicheModeNormal::cbTvaMenuiserieChange()
             return QString();
         ChangerTvaMenuiserieCourante(
             StrToInt(CodeSelectionne(ui->cbTvaMenuiserie, ui->cbTvaMenuiserie->currentIndex())));
-        AfficherMenuiserie(TarifSelectionne());
         return QStringLiteral("changer la TVA de la menuiserie");
     });
 }
@@ -1130,8 +1052,6 @@ void TFicheModeNormal::cbQuincaillerieClick()
     controleur.Executer(TPortee::Menuiserie, [&]() -> QString {
         if (controleur.TarifCourant())
             controleur.TarifCourant()->setQuincaillerie_incluse(ui->cbQuincaillerie->isChecked());
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
         return ui->cbQuincaillerie->isChecked()
                    ? QStringLiteral("inclure la quincaillerie de la ligne")
                    : QStringLiteral("exclure la quincaillerie de la ligne");
@@ -1147,9 +1067,6 @@ void TFicheModeNormal::btnQuincaillerieClick()
         detail.SetMenuiseries(TMenuiseriesCotees{{controleur.MenuiserieCourante(), 1}});
         detail.SetQuincailleries(controleur.TarifCourant()->quincailleries());
         ExecuterModal(detail);
-        AfficherQuincaillerieTarif();
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
         return QStringLiteral("modifier la quincaillerie de la ligne");
     });
 }
@@ -1161,14 +1078,13 @@ void TFicheModeNormal::btnQuincailleriesGlobalesClick()
         detail.SetMenuiseries(*menuiseries);
         detail.SetQuincailleries(*quincailleriesGlobales);
         ExecuterModal(detail);
-        AfficherQuincailleriesGlobales();
-        AfficherTotaux();
         return QStringLiteral("modifier la quincaillerie globale");
     });
 }
 
 void TFicheModeNormal::btnActualiserClick()
 {
+    QStringList changees;
     controleur.Executer(TPortee::Tout, [&]() -> QString {
         // What the catalogue would change, shown before anything changes: the rows the user
         // leaves ticked are applied, as one step.
@@ -1182,18 +1098,12 @@ void TFicheModeNormal::btnActualiserClick()
                                          *quincailleriesGlobales, this);
         if (ExecuterModal(apercu) != QDialog::Accepted)
             return QString();
-        const QStringList changees = AppliquerDifferences(*menuiseries, *quincailleriesGlobales,
-                                                          apercu.DifferencesChoisies());
-        EcrireLignesTarifs();
-        CalculerLignesEnRouge();
-        AfficherQuincaillerieTarif();
-        AfficherQuincailleriesGlobales();
-        AfficherTotauxMenuiserie();
-        AfficherTotaux();
-        if (!changees.isEmpty())
-            ShowMessage(MessageConditionnementsChanges(changees));
+        changees = AppliquerDifferences(*menuiseries, *quincailleriesGlobales,
+                                        apercu.DifferencesChoisies());
         return QStringLiteral("actualiser les tarifs");
     });
+    if (!changees.isEmpty())
+        ShowMessage(MessageConditionnementsChanges(changees));
 }
 
 void TFicheModeNormal::btnImprimerClick()
@@ -1203,10 +1113,10 @@ void TFicheModeNormal::btnImprimerClick()
     ExecuterModal(impression);
 }
 
-bool TFicheModeNormal::PrixLivraisonChange(int option)
+bool TFicheModeNormal::PrixLivraisonChange(int option, const QString &texte)
 {
     QLineEdit *edition = EditionLivraison(option);
-    const TPrixLivraisonLu lu = LirePrixLivraison(option, edition->text());
+    const TPrixLivraisonLu lu = LirePrixLivraison(option, texte);
     if (!lu.prix) {
         // The edit shows again the price the quote keeps, and the user is told why.
         AfficherPrix(edition, PrixLivraison(*poseDevis, option));
@@ -1218,40 +1128,44 @@ bool TFicheModeNormal::PrixLivraisonChange(int option)
     }
     controleur.Executer(TPortee::Devis, [&]() -> QString {
         SetPrixLivraison(*poseDevis, option, *lu.prix);
-        AfficherPrix(edition, PrixLivraison(*poseDevis, option));
-        AfficherTotaux();
         return NomPrixLivraison(option);
     });
+    // The price read, as the quote keeps it ("12" typed reads "12,00"), even when unchanged.
+    AfficherPrix(edition, PrixLivraison(*poseDevis, option));
     return true;
 }
 
 void TFicheModeNormal::edtLivraisonChange()
 {
-    PrixLivraisonChange(0);
+    PrixLivraisonChange(0, ui->edtLivraison->text());
 }
 
 void TFicheModeNormal::edtLivraisonCompliqueeChange()
 {
-    PrixLivraisonChange(1);
+    PrixLivraisonChange(1, ui->edtLivraisonCompliquee->text());
 }
 
 void TFicheModeNormal::edtLivraisonAutorisationChange()
 {
-    PrixLivraisonChange(2);
+    PrixLivraisonChange(2, ui->edtLivraisonAutorisation->text());
 }
 
 void TFicheModeNormal::edtLivraisonManutentionChange()
 {
-    PrixLivraisonChange(3);
+    PrixLivraisonChange(3, ui->edtLivraisonManutention->text());
 }
 
 bool TFicheModeNormal::ValiderPrixLivraisonSaisis()
 {
-    // A price typed but not read yet (its edit still has the focus) is read now.
+    // Prices typed but not read yet (an edit still has the focus) are read now, all taken from
+    // their edits first: reading one shows the quote's prices in every edit again.
+    QString saisis[NbOptionsLivraison];
+    for (int option = 0; option < NbOptionsLivraison; ++option)
+        saisis[option] = EditionLivraison(option)->text();
     bool valides = true;
     for (int option = 0; option < NbOptionsLivraison; ++option) {
-        if (EditionLivraison(option)->text() != FormatMontant(PrixLivraison(*poseDevis, option)))
-            valides = PrixLivraisonChange(option) && valides;
+        if (saisis[option] != FormatMontant(PrixLivraison(*poseDevis, option)))
+            valides = PrixLivraisonChange(option, saisis[option]) && valides;
     }
     return valides;
 }
@@ -1265,8 +1179,6 @@ void TFicheModeNormal::ChoixLivraisonChange(int option)
 {
     controleur.Executer(TPortee::Devis, [&]() -> QString {
         ChoisirLivraison(*poseDevis, option, CaseLivraison(option)->isChecked());
-        AfficherChoixLivraison();
-        AfficherTotaux();
         return QStringLiteral("changer les options de livraison");
     });
 }
@@ -1306,19 +1218,9 @@ void TFicheModeNormal::btnValiderClick()
             return;
         }
     }
-    const QStringList sansTva = TarifsSansTva(*menuiseries);
-    if (!sansTva.isEmpty()) {
-        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux "
-                                   "de TVA pour ces lignes.\n") +
-                    sansTva.join(u'\n'));
-        return;
-    }
-    const QString total = TotalNonFini(*poseDevis, *menuiseries, *quincailleriesGlobales);
-    if (!total.isEmpty()) {
-        ShowMessage(QStringLiteral("Le devis ne peut pas être validé : le montant « %1 » est trop "
-                                   "grand pour être calculé. Le fichier d'échange est laissé tel "
-                                   "quel.")
-                        .arg(total));
+    const QString refus = RefusValidation(*poseDevis, *menuiseries, *quincailleriesGlobales);
+    if (!refus.isEmpty()) {
+        ShowMessage(refus);
         return;
     }
     const QString avertissement =
@@ -1434,28 +1336,4 @@ void TFicheModeNormal::MajAnnulation()
             QStringLiteral("Ctrl+Z"));
     montrer(ui->btnRetablir, pile.canRedo(), QStringLiteral("Rétablir"), pile.redoText(),
             QStringLiteral("Ctrl+Y ou Ctrl+Maj+Z"));
-}
-
-void TFicheModeNormal::DevisRestaure()
-{
-    // The quote, its current item and line were put back under the screen: all of it is shown
-    // again, the controls' handlers kept from taking that for the user's changes.
-    const int tarif = controleur.IndexTarifCourant();
-    AfficherTotauxUneFois([&] {
-        {
-            const QSignalBlocker b1(ui->cbLivraison), b2(ui->cbLivraisonCompliquee),
-                b3(ui->cbLivraisonAutorisation), b4(ui->cbLivraisonManutention),
-                b5(ui->cbPriseDeCote), b6(ui->lvListe->selectionModel());
-            AfficherPoseDevis();
-            ui->cbPriseDeCote->setChecked(controleur.PriseDeCote());
-            SelectionnerLigne(controleur.IndexMenuiserieCourante());
-        }
-        // The list was not told of its selection: it is painted again.
-        ui->lvListe->viewport()->update();
-        AfficherQuincailleriesGlobales();
-        MajNavigation();
-        CalculerLignesEnRouge();
-        AfficherMenuiserie(tarif);
-        AfficherTotaux();
-    });
 }

@@ -122,6 +122,12 @@ public:
     void MajNavigation();
     // The current item, its line of this position selected (none when out of range).
     void AfficherMenuiserie(int ligneTarif = 0);
+    // Everything the screen derives from the quote: the two lists (their rows, red states and
+    // marks, the current item and line selected), the item and line panels, the delivery
+    // options, the hardware totals, the totals and margins, the undo buttons. portee says which
+    // red rows to work out again. While a reading or AfficherTotauxUneFois is under way, shown
+    // once at its end.
+    void AfficherDevis(TPortee portee);
     void AfficherTarif();
     void AfficherQuincaillerieTarif();
     void AfficherQuincailleriesGlobales();
@@ -150,21 +156,25 @@ private:
     // The current item's red rows, with the general prices already read for its lines.
     void CalculerLignesEnRougeMenuiserieCourante(const TPrixParTarif &generaux);
     void FormClose();
-    void PremiereActivation();
+    // Returns the reason of a reading that failed (null when the whole quote was read).
+    QString PremiereActivation();
+    // The first item and its first line made current, and the quote shown.
+    void MontrerPremiereMenuiserie();
+    // The current item's description, installation type and VAT.
+    void AfficherPanneauMenuiserie();
+    // The line list follows the current item's lines, its current line selected.
+    void AfficherLignes();
     void MajBoutonMode();
     // "Annuler" and "Rétablir" naming their steps.
     void MajAnnulation();
-    // After an undo or a redo.
-    void DevisRestaure();
-    void AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes, bool globalTrouve);
-    void RemplirListeMenuiseries();
+    void AfficherLectureDevis(bool poseTrouvee, bool cotesTrouve, bool cotes);
     void AfficherPoseDevis();
     void SelectionnerLigne(int ligne);
     int LigneSelectionnee() const;
-    // Reads the price typed in the edit of a delivery option (0 to 3, in option order) by the
-    // rule of installation prices: taken, or refused with the reason and the quote's price shown
-    // again. Returns whether it was taken.
-    bool PrixLivraisonChange(int option);
+    // Reads the price typed for a delivery option (0 to 3, in option order) by the rule of
+    // installation prices: taken, or refused with the reason and the quote's price shown again
+    // in its edit. Returns whether it was taken.
+    bool PrixLivraisonChange(int option, const QString &texte);
     // Reads the delivery prices typed and not read yet; false when one is refused.
     bool ValiderPrixLivraisonSaisis();
     // After a reading that failed: every control that changes the quote is disabled.
@@ -173,19 +183,11 @@ private:
     void ChoixLivraisonChange(int option);
     QCheckBox *CaseLivraison(int option) const;
     QLineEdit *EditionLivraison(int option) const;
-    // The four check boxes as the quote has its options.
-    void AfficherChoixLivraison();
     // The item's VAT type chosen, and its lines' if the user says so.
     void ChangerTvaMenuiserieCourante(int typeTva);
     QString DocumentCourant() const;
-    // The line list follows the lines: AjouterLigneTarif after lines were appended,
-    // EcrireLignesTarifs after they changed.
-    void AjouterLigneTarif();
-    void EcrireLignesTarifs();
     void SelectionnerTarif(int ligne);
     int TarifSelectionne() const;
-    // After lines or prices changed: the red rows, the line panel and the totals.
-    void LignesChangees();
     bool VerifierMenuiserieCourante();
     // The current item's selected line, or -1 after the message that a line is needed, which
     // ends with pourQuoi ("pour pouvoir le modifier.").
@@ -228,4 +230,9 @@ private:
     TInfosTarifs infosTarifs;
     int totauxDifferes = 0;
     bool totauxDemandes = false;
+    // AfficherDevis asked for while showing was put off, and how far.
+    bool devisDemande = false;
+    TPortee porteeDemandee = TPortee::Tout;
+    // While the screen selects the rows of the current item and line: not the user's choice.
+    bool enAffichage = false;
 };

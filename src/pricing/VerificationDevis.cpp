@@ -73,3 +73,20 @@ bool ConstatsBloquants(const QVector<TConstatDevis> &constats)
             return true;
     return false;
 }
+
+QString RefusValidation(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
+                        const TQuincailleries &quincailleriesGlobales)
+{
+    const QStringList sansTva = TarifsSansTva(menuiseries);
+    if (!sansTva.isEmpty())
+        return QStringLiteral("Le devis ne peut pas être validé : choisissez d'abord un taux de "
+                              "TVA pour ces lignes.\n") +
+               sansTva.join(u'\n');
+    const QString total = TotalNonFini(poseDevis, menuiseries, quincailleriesGlobales);
+    if (!total.isEmpty())
+        return QStringLiteral("Le devis ne peut pas être validé : le montant « %1 » est trop "
+                              "grand pour être calculé. Le fichier d'échange est laissé tel "
+                              "quel.")
+            .arg(total);
+    return QString();
+}

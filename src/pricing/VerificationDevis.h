@@ -7,6 +7,8 @@
 
 class TDMPose;
 class TMenuiseries;
+class TPoseLivraison;
+class TQuincailleries;
 
 // What "Valider" looks for before writing the quote: what an estimator would not send knowingly.
 
@@ -45,3 +47,8 @@ QVector<TConstatDevis> VerifierDevis(TDMPose &dm, const TMenuiseries &menuiserie
 
 // Whether one of them keeps the quote from being validated.
 bool ConstatsBloquants(const QVector<TConstatDevis> &constats);
+
+// Why the quote cannot be written, once its findings were seen: lines without a VAT rate (named
+// one a line), or an amount too large to be computed; "" when it can be.
+QString RefusValidation(const TPoseLivraison &poseDevis, const TMenuiseries &menuiseries,
+                        const TQuincailleries &quincailleriesGlobales);

@@ -442,7 +442,7 @@ void TestAnnulation::commandeEnErreurNeChangeRien()
 {
     TControleurDevis devis;
     remplir(devis);
-    QSignalSpy restaure(&devis, &TControleurDevis::devisRestaure);
+    QSignalSpy restaure(&devis, &TControleurDevis::devisChange);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, devis.Executer(TPortee::Tout, [&]() -> QString {
         devis.Menuiseries()[0].tarifs()[0].setPrix(120);
         devis.PoseDevis().setLivraison_prix(45);

@@ -60,6 +60,7 @@ private slots:
     void prixDeLivraisonIncorrect_data();
     void prixDeLivraisonIncorrect();
     void prixDeLivraisonTapeAvantValider();
+    void deuxPrixDeLivraisonTapesAvantValider();
     void changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie();
     void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut_data();
     void prixDeLivraisonSaisiGardeSiLUtilisateurLeVeut();
@@ -232,7 +233,8 @@ void TestModeNormal::lignesProposeesAvecLaTvaDeLeurPose()
     VerificationPassee(utilisateur, &constats);
     QTest::mouseClick(fiche->ui->btnValider, Qt::LeftButton);
     QCOMPARE(constats.size(), 1);
-    QVERIFY2(constats.first().endsWith(QStringLiteral("|Pas de poseur")), qPrintable(constats.first()));
+    QVERIFY2(constats.first().endsWith(QStringLiteral("|Pas de poseur")),
+             qPrintable(constats.first()));
     QCOMPARE(fiche->result(), int(QDialog::Accepted));
     const DevisRelu relu(c, fichier);
     QCOMPARE(relu.menuiseries[0].tarifs()[0].tva().type_tva(), typeTva);
@@ -524,6 +526,28 @@ void TestModeNormal::prixDeLivraisonTapeAvantValider()
     fiche->btnValiderClick();
     QCOMPARE(fiche->result(), int(QDialog::Accepted));
     QVERIFY(LireFichier(fichier).contains("<livraison choix=\"1\" prix=\"40,00\""));
+}
+
+// Two prices typed and not read yet: "Valider" reads both, the first taken not showing the
+// quote's price again over the second.
+void TestModeNormal::deuxPrixDeLivraisonTapesAvantValider()
+{
+    CatalogueTemporaire c(CatalogueTemporaire::Demo);
+    const QString fichier =
+        ecrireDevis(c.dossier(), poseDevisXml(QStringLiteral("1"), QStringLiteral("Pose"),
+                                              QStringLiteral("<livraison choix=\"1\" prix=\"45\"/>"
+                                                             "<livraison_manutention choix=\"1\" "
+                                                             "prix=\"30\"/>"),
+                                              2, QStringLiteral("10")) +
+                                     QStringLiteral("<menuiseries/>"));
+    auto fiche = ouvrir(c, fichier);
+    fiche->ui->edtLivraison->setText(QStringLiteral("40"));
+    fiche->ui->edtLivraisonManutention->setText(QStringLiteral("12,5"));
+    fiche->btnValiderClick();
+    QCOMPARE(fiche->result(), int(QDialog::Accepted));
+    const QByteArray ecrit = LireFichier(fichier);
+    QVERIFY(ecrit.contains("<livraison choix=\"1\" prix=\"40,00\""));
+    QVERIFY(ecrit.contains("<livraison_manutention choix=\"1\" prix=\"12,50\""));
 }
 
 void TestModeNormal::changerLaPoseDuDevisRemplaceCelleDeChaqueMenuiserie()
