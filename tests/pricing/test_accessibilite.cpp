@@ -25,12 +25,19 @@
 #include "admin/TFicheTarifListe.h"
 #include "admin/TFicheVerificationCategories.h"
 #include "model/TMenuiserie.h"
+#include "model/TMenuiseries.h"
 #include "model/TQuincailleries.h"
+#include "model/TPose.h"
+#include "pricing/ActualisationTarifs.h"
+#include "pricing/TFicheActualisationTarifs.h"
+#include "pricing/TFicheImpression.h"
 #include "pricing/TFichePoseChoix.h"
 #include "pricing/TFichePoseurChoix.h"
 #include "pricing/TFicheQuincaillerieChoix.h"
 #include "pricing/TFicheQuincaillerieDetail.h"
 #include "pricing/TFicheTarifChoix.h"
+#include "pricing/TFicheVerificationDevis.h"
+#include "pricing/VerificationDevis.h"
 #include "startup/TFicheMain.h"
 
 #include "ui_TFichePoseChoix.h"
@@ -147,6 +154,21 @@ void TestAccessibilite::controlesNommes_data()
     QTest::newRow("TFicheQuincaillerie") << Seule<TFicheQuincaillerie>();
     QTest::newRow("TFicheParamMarge") << Seule<TFicheParamMarge>();
     QTest::newRow("TFicheVerificationCategories") << Seule<TFicheVerificationCategories>();
+    // The pricing screen's other windows, on an empty quote.
+    static const TPoseLivraison pose;
+    static TMenuiseries menuiseries;
+    static TQuincailleries globales;
+    QTest::newRow("TFicheActualisationTarifs") << Fabrique([](CatalogueTemporaire &) {
+        return std::make_unique<TFicheActualisationTarifs>(QVector<TDifference>{}, pose,
+                                                           menuiseries, globales);
+    });
+    QTest::newRow("TFicheVerificationDevis") << Fabrique([](CatalogueTemporaire &) {
+        return std::make_unique<TFicheVerificationDevis>(QVector<TConstatDevis>{});
+    });
+    QTest::newRow("TFicheImpression") << Fabrique([](CatalogueTemporaire &c) {
+        return std::make_unique<TFicheImpression>(c.dm, pose, menuiseries, globales, std::nullopt,
+                                                  c.dossier());
+    });
 }
 
 // Every window of the module, pricing, administration and start-up, on the demo catalogue.
