@@ -18,6 +18,7 @@
 #include "ui_TFicheTarifListe.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -153,6 +154,8 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
     // Each key typed in the search of the 100,000 articles, as the user types "equerre 12".
     {
         TFicheQuincaillerieListe fiche(dm);
+        // The window shown and waiting for the user's first key, as its event loop lets it.
+        QCoreApplication::processEvents();
         QVector<double> touches;
         QString saisie;
         for (const QChar c : QStringLiteral("equerre 12")) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 TFicheListe::TFicheListe(TDMPose &dm, QWidget *parent)
     : QDialog(parent)
@@ -103,6 +104,9 @@ void TFicheListe::ChargerListe()
 {
     m_modele->Remplacer(LireLignes());
     MettreAJourCompte();
+    // The search's texts made while the window waits for the user: the first key typed in a
+    // long list costs no more than the next ones.
+    QTimer::singleShot(0, this, [this] { m_modele->PreparerRecherche(); });
 }
 
 void TFicheListe::MettreAJourCompte()

@@ -101,6 +101,7 @@ void TModeleListe::Remplacer(QVector<TRangee> rangees)
     m_origine.resize(m_rangees.size());
     std::iota(m_origine.begin(), m_origine.end(), 0);
     m_recherche.clear();
+    m_debuts.clear();
     m_rangs.clear();
     if (m_colonneOrdre >= 0)
         Permuter();
@@ -148,9 +149,20 @@ void TModeleListe::Permuter()
             permutees.push_back(std::move(valeurs[nouvelles[place]]));
         valeurs = std::move(permutees);
     };
+    if (RechercheFaite()) {
+        QString texte;
+        texte.reserve(m_recherche.size());
+        std::vector<qsizetype> debuts{0};
+        debuts.reserve(m_debuts.size());
+        for (int place = 0; place < n; ++place) {
+            texte += TexteDeRecherche(nouvelles[place]);
+            debuts.push_back(texte.size());
+        }
+        m_recherche = std::move(texte);
+        m_debuts = std::move(debuts);
+    }
     permuter(m_rangees);
     permuter(m_origine);
-    permuter(m_recherche);
     for (std::vector<int> &rangs : m_rangs)
         permuter(rangs);
 }
@@ -263,23 +275,39 @@ QString TModeleListe::TexteRechercheRangee(int rangee) const
     return TexteRechercheCellules(m_rangees.at(rangee).cellules);
 }
 
-void TModeleListe::Oublier(int rangee, int colonne)
+void TModeleListe::Oublier(int, int colonne)
 {
-    if (m_recherche.size() == m_rangees.size())
-        m_recherche[rangee] = TexteRechercheRangee(rangee);
+    // Made again when next needed (a price typed in the grid: a list of thousands, not more).
+    m_recherche.clear();
+    m_debuts.clear();
     if (size_t(colonne) < m_rangs.size())
         m_rangs[colonne].clear();
 }
 
+void TModeleListe::PreparerRecherche() const
+{
+    if (RechercheFaite())
+        return;
+    // Room for the texts as they are (their search form is as long, but for a rare letter that
+    // folds into several): the text grows once, not by doublings.
+    qsizetype longueur = 0;
+    for (const TRangee &rangee : m_rangees)
+        for (const QString &cellule : rangee.cellules)
+            longueur += cellule.size() + 1;
+    m_recherche.clear();
+    m_recherche.reserve(longueur);
+    m_debuts.assign(1, 0);
+    m_debuts.reserve(m_rangees.size() + 1);
+    for (int r = 0; r < m_rangees.size(); ++r) {
+        m_recherche += TexteRechercheRangee(r);
+        m_debuts.push_back(m_recherche.size());
+    }
+}
+
 bool TModeleListe::Contient(int rangee, const QString &recherche) const
 {
-    if (m_recherche.size() != m_rangees.size()) {
-        m_recherche.clear();
-        m_recherche.reserve(m_rangees.size());
-        for (int r = 0; r < m_rangees.size(); ++r)
-            m_recherche << TexteRechercheRangee(r);
-    }
-    return m_recherche.at(rangee).contains(recherche);
+    PreparerRecherche();
+    return TexteDeRecherche(rangee).contains(recherche);
 }
 
 const std::vector<int> &TModeleListe::Rangs(int colonne) const

@@ -74,6 +74,9 @@ public:
     // column's order, are made once for all the rows, the first time they are needed, so that a
     // key typed or a row shown again costs a comparison of integers.
     bool Contient(int rangee, const QString &recherche) const;
+    // Makes the search's texts now rather than at the first key typed: a list calls it when it
+    // waits for the user.
+    void PreparerRecherche() const;
     bool Avant(int colonne, int a, int b) const;
 
 private:
@@ -90,7 +93,15 @@ private:
     // Each row's place in the order of a column.
     const std::vector<int> &Rangs(int colonne) const;
 
-    mutable QStringList m_recherche; // a row's columns, normalised and joined
+    // The rows' columns, normalised and joined, held in one text (row r's from m_debuts[r] to
+    // m_debuts[r + 1]): 100,000 rows cost their characters, not 100,000 strings besides.
+    mutable QString m_recherche;
+    mutable std::vector<qsizetype> m_debuts; // empty until made
+    bool RechercheFaite() const { return m_debuts.size() == size_t(m_rangees.size()) + 1; }
+    QStringView TexteDeRecherche(int rangee) const
+    {
+        return QStringView(m_recherche).mid(m_debuts[rangee], m_debuts[rangee + 1] - m_debuts[rangee]);
+    }
     QCollator m_collateur;
     mutable std::vector<std::vector<int>> m_rangs; // by column, made on demand
 };

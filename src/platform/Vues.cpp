@@ -18,6 +18,7 @@
 #include <QStyleOptionViewItem>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -251,6 +252,9 @@ void TListeChoix::Trier(int colonne)
 void TListeChoix::Remplacer(QVector<TRangee> rangees, const QString &courante)
 {
     m_modele->Remplacer(std::move(rangees));
+    // The search's texts made while the dialog waits for the user, not at the first key.
+    if (m_recherche)
+        QTimer::singleShot(0, this, [this] { m_modele->PreparerRecherche(); });
     MettreAJourCompte();
     SelectionnerCode(courante);
 }

@@ -20,6 +20,7 @@
 #include "ui_TFichePoseurListe.h"
 #include "ui_TFicheQuincaillerieListe.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,9 @@ void TestListesAdmin::tri()
     articles(catalogue);
     TFicheQuincaillerieListe fiche(catalogue.dm);
     fiche.show();
+    // The window waits for the user: the search's texts are made meanwhile, and must follow the
+    // rows when they are sorted.
+    QCoreApplication::processEvents();
     QTableView &vue = *fiche.ui->lvListe;
     QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("BAN-1"), QStringLiteral("CH-6"),
                                                 QStringLiteral("EQ-1"), QStringLiteral("VIS-1")}));
