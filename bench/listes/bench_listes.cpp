@@ -135,21 +135,24 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
     remplir(dm);
     std::printf("catalogue filled in %.1f s\n", chrono.elapsed() / 1000.0);
 
-    double ouverture = 0;
+    QVector<double> ouvertures;
     const double quincaillerie = Comparer(
         "hardware list opened, 100,000 articles", repetitions,
         [&] {
             QElapsedTimer t;
             t.start();
             TFicheQuincaillerieListe fiche(dm);
-            ouverture = t.nsecsElapsed() / 1e6;
+            ouvertures.append(t.nsecsElapsed() / 1e6);
             if (fiche.ui->lvListe->model()->rowCount() != nbArticles)
                 std::abort();
         },
         "  bare SELECT of the same rows", [&] { selectNu(dm, selectQuincaillerie); });
     bilan.Rapport(QStringLiteral("hardware list, 100,000 articles, to its SELECT"), moteur,
                   quincaillerie, 3);
-    bilan.Duree(QStringLiteral("hardware list, 100,000 articles, opened"), moteur, ouverture, 300);
+    // The median opening, as the other figures.
+    std::sort(ouvertures.begin(), ouvertures.end());
+    bilan.Duree(QStringLiteral("hardware list, 100,000 articles, opened"), moteur,
+                ouvertures.at(ouvertures.size() / 2), 300);
 
     // Each key typed in the search of the 100,000 articles, as the user types "equerre 12".
     {
