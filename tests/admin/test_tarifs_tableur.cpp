@@ -116,6 +116,18 @@ QStringList apercu(const TFicheApercuTarifs &fiche)
     }
     return lignes;
 }
+// The next preview is validated as shown; its summary goes to resume when given.
+void validerApercu(UtilisateurScripte &utilisateur, QString *resume = nullptr)
+{
+    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [resume](QDialog &d) {
+        auto &f = static_cast<TFicheApercuTarifs &>(d);
+        d.show();
+        if (resume)
+            *resume = f.ui->lblResume->text();
+        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+        return d.result();
+    });
+}
 } // namespace
 
 class TestTarifsTableur : public QObject {
@@ -403,13 +415,7 @@ void TestTarifsTableur::hausseDeTroisPourCent()
         return d.result();
     });
     QString resume;
-    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheApercuTarifs &>(d);
-        d.show();
-        resume = f.ui->lblResume->text();
-        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
-        return d.result();
-    });
+    validerApercu(utilisateur, &resume);
     QTest::mouseClick(fiche.ui->btnModifierPrix, Qt::LeftButton);
     QCOMPARE(portee, QStringLiteral("Les prix de Rénovation, Dupont."));
     QCOMPARE(resume, QStringLiteral("200 prix modifiés, pour 1 couple pose et poseur."));
@@ -557,13 +563,7 @@ void TestTarifsTableur::modificationDeTousLesPrix()
         return d.result();
     });
     QString resume;
-    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), [&](QDialog &d) {
-        auto &f = static_cast<TFicheApercuTarifs &>(d);
-        d.show();
-        resume = f.ui->lblResume->text();
-        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
-        return d.result();
-    });
+    validerApercu(utilisateur, &resume);
     QTest::mouseClick(fiche.ui->btnModifierTousPrix, Qt::LeftButton);
     QCOMPARE(refus, QStringList{QStringLiteral(
                         "Veuillez renseigner/corriger le pourcentage.\n« -100 » est trop petit. "
@@ -586,18 +586,12 @@ void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
     CatalogueTarifs catalogue;
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
-    auto valider = [&](QDialog &d) {
-        d.show();
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnValider")),
-                          Qt::LeftButton);
-        return d.result();
-    };
     const QString chemin = catalogue.dossier() + QStringLiteral("import.csv");
     // The spreadsheet's file (Bois 13, Dupont's Alu 80, Rénovation's PVC 55, the general Alu
     // emptied), then the export made before it, which puts every price back.
     ecrire(chemin, lire(fixture(QStringLiteral("libreoffice.csv"))));
     utilisateur.choisirFichier(chemin);
-    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    validerApercu(utilisateur);
     QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
     QCOMPARE(tarifs(catalogue),
              (QStringList{QStringLiteral("1|0|10|45"), QStringLiteral("1|0|11|13"),
@@ -605,7 +599,7 @@ void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
                           QStringLiteral("2|0|10|55")}));
     ecrire(chemin, lire(fixture(QStringLiteral("export_tous.csv"))));
     utilisateur.choisirFichier(chemin);
-    utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+    validerApercu(utilisateur);
     QTest::mouseClick(fiche.ui->btnImporter, Qt::LeftButton);
     QCOMPARE(tarifs(catalogue), tarifsInitiaux);
 
@@ -622,11 +616,13 @@ void TestTarifsTableur::chaqueEcritureDeuxFoisDansLaFenetre()
          QStringLiteral("2|0|10|60,5")}};
     for (const QStringList &attendu : attendus) {
         utilisateur.piloterDialogue(QStringLiteral("TFicheModificationPrix"), [&](QDialog &d) {
-            static_cast<TFicheModificationPrix &>(d).ui->edtPourcentage->setText(
-                QStringLiteral("10"));
-            return valider(d);
+            auto &f = static_cast<TFicheModificationPrix &>(d);
+            d.show();
+            f.ui->edtPourcentage->setText(QStringLiteral("10"));
+            QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+            return d.result();
         });
-        utilisateur.piloterDialogue(QStringLiteral("TFicheApercuTarifs"), valider);
+        validerApercu(utilisateur);
         QTest::mouseClick(fiche.ui->btnModifierTousPrix, Qt::LeftButton);
         QCOMPARE(tarifs(catalogue), attendu);
     }
