@@ -223,9 +223,10 @@ QVector<TLigneListe> LignesQuincailleries(TDMPose &dm)
     TTextes textes;
     QVector<TLigneListe> lignes;
     TRequete &q = dm.qrySelect;
+    // Without an ORDER BY: the list puts its rows in French order itself (by export code, then
+    // by the labels), so an order of SQL's would be thrown away, and it costs a third of the read.
     q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
-                            "TarifAchat, NbPieces, NbPiecesML, Secable FROM Quincaillerie ORDER "
-                            "BY Libelle, Libelle2 ASC"));
+                            "TarifAchat, NbPieces, NbPiecesML, Secable FROM Quincaillerie"));
     // Read row by row: the whole result would be held beside the list's rows.
     q.Parcourir(
         [&] {

@@ -19,7 +19,7 @@ class TDMPose;
 // One article as the editor and the CSV files hold it; its identifier is not used.
 using TQuincaillerieSaisie = TArticleQuincaillerie;
 
-// The rows of the list, in the order of their labels: the export code, both labels, the four
+// The rows of the list, in no order (the list makes its own): the export code, both labels, the four
 // numbers as amounts ("2,50") and "O" for a divisible article. Uses qrySelect.
 QVector<TLigneListe> LignesQuincailleries(TDMPose &dm);
 // "Liste de la quincaillerie", then ": 1 enregistrement" or ": n enregistrements"; with the rows a

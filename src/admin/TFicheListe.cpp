@@ -24,6 +24,7 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
     m_vue = vue;
     m_comportement = std::move(comportement);
     m_modele = new TModeleListe(m_comportement.colonnes, this);
+    m_modele->Departager(m_comportement.departage);
     m_filtre = new TFiltreListe(m_modele, this);
     // A list of many rows (the hardware) opens without a sort of the filter's own.
     m_filtre->SetOrdreDansModele(true);

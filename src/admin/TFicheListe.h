@@ -70,6 +70,7 @@ protected:
         QVector<TColonne> colonnes;
         int colonneTri = 0;    // the column the rows are first ordered by
         QVector<int> largeurs; // the least width of each column, in pixels
+        QVector<int> departage = {}; // the columns that order rows equal in the one sorted by
     };
 
     TFicheListe(TDMPose &dm, QWidget *parent);

@@ -63,7 +63,9 @@ TFicheQuincaillerieListe::TFicheQuincaillerieListe(TDMPose &dm, QWidget *parent)
                {QStringLiteral("NbPiecesML"), TColonne::Nombre, droite},
                {QStringLiteral("S.")}},
               0,
-              {}});
+              {},
+              // Articles of one export code by their labels.
+              {1, 2}});
 }
 
 TFicheQuincaillerieListe::~TFicheQuincaillerieListe() = default;

@@ -126,6 +126,12 @@ void TModeleListe::Ordonner(int colonne, Qt::SortOrder ordre)
     endResetModel();
 }
 
+void TModeleListe::Departager(QVector<int> colonnes)
+{
+    m_departage = std::move(colonnes);
+    m_rangs.clear();
+}
+
 void TModeleListe::Permuter()
 {
     const int n = int(m_rangees.size());
@@ -167,23 +173,30 @@ void TModeleListe::Permuter()
         permuter(rangs);
 }
 
-QVector<int> TModeleListe::PlusLongues(int colonne, int nombre) const
+QVector<QVector<int>> TModeleListe::PlusLongues(int nombre) const
 {
-    // (length, row), longest first; a handful kept while the rows are walked once.
-    QVector<QPair<qsizetype, int>> longues;
+    // (length, row) by column, longest first; a handful kept while the rows are walked once. A
+    // cell's length is read where its row holds it, without touching its characters.
+    const int nbColonnes = int(m_colonnes.size());
+    QVector<QVector<QPair<qsizetype, int>>> longues(nbColonnes);
     for (int r = 0; r < m_rangees.size(); ++r) {
-        const qsizetype longueur = m_rangees.at(r).cellules.value(colonne).size();
-        if (longues.size() == nombre && longueur <= longues.constLast().first)
-            continue;
-        auto place = std::find_if(longues.begin(), longues.end(),
-                                  [&](const auto &l) { return l.first < longueur; });
-        longues.insert(place, {longueur, r});
-        if (longues.size() > nombre)
-            longues.removeLast();
+        const QStringList &cellules = m_rangees.at(r).cellules;
+        for (int colonne = 0; colonne < nbColonnes && colonne < cellules.size(); ++colonne) {
+            const qsizetype longueur = cellules.at(colonne).size();
+            QVector<QPair<qsizetype, int>> &l = longues[colonne];
+            if (l.size() == nombre && longueur <= l.constLast().first)
+                continue;
+            auto place = std::find_if(l.begin(), l.end(),
+                                      [&](const auto &e) { return e.first < longueur; });
+            l.insert(place, {longueur, r});
+            if (l.size() > nombre)
+                l.removeLast();
+        }
     }
-    QVector<int> rangees;
-    for (const auto &longue : std::as_const(longues))
-        rangees << longue.second;
+    QVector<QVector<int>> rangees(nbColonnes);
+    for (int colonne = 0; colonne < nbColonnes; ++colonne)
+        for (const auto &longue : std::as_const(longues[colonne]))
+            rangees[colonne] << longue.second;
     return rangees;
 }
 
@@ -318,26 +331,67 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
     const int n = int(m_rangees.size());
     if (rangs.size() == size_t(n))
         return rangs;
-    auto texte = [&](int r) { return m_rangees.at(r).cellules.value(colonne); };
     // Equal texts keep the order the rows were read in.
     std::vector<int> ordre(n);
     for (int r = 0; r < n; ++r)
         ordre[m_origine[r]] = r;
-    if (m_colonnes.at(colonne).genre == TColonne::Nombre) {
-        std::vector<double> nombres;
-        nombres.reserve(n);
-        // An empty or unreadable cell comes first.
-        for (int r = 0; r < n; ++r)
-            nombres.push_back(StrToFloatDef(texte(r), -std::numeric_limits<double>::max()));
-        std::stable_sort(ordre.begin(), ordre.end(),
-                         [&](int a, int b) { return nombres[a] < nombres[b]; });
-    } else {
-        std::vector<QCollatorSortKey> cles;
-        cles.reserve(n);
-        for (int r = 0; r < n; ++r)
-            cles.push_back(m_collateur.sortKey(texte(r)));
-        std::stable_sort(ordre.begin(), ordre.end(),
-                         [&](int a, int b) { return cles[a].compare(cles[b]) < 0; });
+    // Sorts ordre[debut, fin) by a column; returns, after each row but the last, whether the next
+    // one is equal to it in that column.
+    static const QString vide;
+    auto trier = [&](int c, int debut, int fin) {
+        const int taille = fin - debut;
+        auto texte = [&](int i) -> const QString & {
+            const QStringList &cellules = m_rangees.at(ordre[debut + i]).cellules;
+            return c < cellules.size() ? cellules.at(c) : vide;
+        };
+        std::vector<int> positions(static_cast<size_t>(taille));
+        std::iota(positions.begin(), positions.end(), 0);
+        std::vector<bool> egales(static_cast<size_t>(qMax(taille - 1, 0)));
+        if (m_colonnes.at(c).genre == TColonne::Nombre) {
+            // An empty or unreadable cell comes first.
+            std::vector<double> nombres;
+            nombres.reserve(taille);
+            for (int i = 0; i < taille; ++i)
+                nombres.push_back(StrToFloatDef(texte(i), -std::numeric_limits<double>::max()));
+            std::stable_sort(positions.begin(), positions.end(),
+                             [&](int a, int b) { return nombres[a] < nombres[b]; });
+            for (int i = 0; i + 1 < taille; ++i)
+                egales[i] = nombres[positions[i]] == nombres[positions[i + 1]];
+        } else {
+            std::vector<QCollatorSortKey> cles;
+            cles.reserve(taille);
+            for (int i = 0; i < taille; ++i)
+                cles.push_back(m_collateur.sortKey(texte(i)));
+            std::stable_sort(positions.begin(), positions.end(),
+                             [&](int a, int b) { return cles[a].compare(cles[b]) < 0; });
+            for (int i = 0; i + 1 < taille; ++i)
+                egales[i] = cles[positions[i]].compare(cles[positions[i + 1]]) == 0;
+        }
+        std::vector<int> triees;
+        triees.reserve(taille);
+        for (const int position : positions)
+            triees.push_back(ordre[debut + position]);
+        std::copy(triees.begin(), triees.end(), ordre.begin() + debut);
+        return egales;
+    };
+    // The column, then each tie-breaking column over the runs of rows still equal.
+    std::vector<bool> egales = trier(colonne, 0, n);
+    for (const int departage : m_departage) {
+        if (departage == colonne || departage < 0 || departage >= m_colonnes.size())
+            continue;
+        std::vector<bool> encore(egales.size(), false);
+        for (int debut = 0; debut < n;) {
+            int fin = debut + 1;
+            while (fin < n && egales[fin - 1])
+                ++fin;
+            if (fin - debut > 1) {
+                const std::vector<bool> dedans = trier(departage, debut, fin);
+                for (size_t i = 0; i < dedans.size(); ++i)
+                    encore[debut + i] = dedans[i];
+            }
+            debut = fin;
+        }
+        egales = std::move(encore);
     }
     rangs.resize(n);
     for (int place = 0; place < n; ++place)

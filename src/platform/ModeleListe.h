@@ -55,9 +55,13 @@ public:
     // The order is kept for the rows given to Remplacer after.
     void Ordonner(int colonne, Qt::SortOrder ordre = Qt::AscendingOrder);
     int Origine(int rangee) const { return m_origine.at(rangee); }
-    // The rows whose texts of a column are the longest (at most nombre of them, longest first):
-    // what a column must be wide enough for, found without measuring every row.
-    QVector<int> PlusLongues(int colonne, int nombre) const;
+    // Rows whose texts are equal in the column they are ordered by follow these columns, in turn,
+    // before the order they were given in: a list can then read its rows without an ORDER BY.
+    void Departager(QVector<int> colonnes);
+    // For each column, the rows whose texts are the longest (at most nombre of them, longest
+    // first): what a column must be wide enough for, found in one walk of the rows without
+    // measuring any.
+    QVector<QVector<int>> PlusLongues(int nombre) const;
 
     QModelIndex index(int rangee, int colonne,
                       const QModelIndex &parent = QModelIndex()) const override;
@@ -83,6 +87,7 @@ private:
     QVector<TColonne> m_colonnes;
     QVector<TRangee> m_rangees;
     std::vector<int> m_origine;
+    QVector<int> m_departage;
     int m_colonneOrdre = -1;
     Qt::SortOrder m_sensOrdre = Qt::AscendingOrder;
     // Puts the rows in the order Ordonner asked for last; between a reset's begin and end.

@@ -57,10 +57,11 @@ void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
     option.initFrom(vue);
     option.font = vue->font();
     option.fontMetrics = vue->fontMetrics();
+    // Proportional letters: the widest text is among the longest few.
+    const QVector<QVector<int>> longues = modele.PlusLongues(8);
     for (int colonne = 0; colonne < modele.columnCount(); ++colonne) {
         int largeur = entete->sectionSizeHint(colonne);
-        // Proportional letters: the widest text is among the longest few.
-        for (const int rangee : modele.PlusLongues(colonne, 8)) {
+        for (const int rangee : longues.value(colonne)) {
             QModelIndex index = modele.index(rangee, colonne);
             if (filtre)
                 index = filtre->mapFromSource(index);

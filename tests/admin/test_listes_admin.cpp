@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 // Categories whose labels French order sorts otherwise than bytes do.
 void categories(CatalogueTemporaire &c)
@@ -69,6 +71,7 @@ private slots:
 
     void ordreFrancais();
     void tri();
+    void codesEgaux();
     void largeurDesCodes();
     void recherche_data();
     void recherche();
@@ -132,6 +135,52 @@ void TestListesAdmin::tri()
     fiche.ChargerListe();
     QCOMPARE(premiereColonne(vue), (QStringList{QStringLiteral("CH-6"), QStringLiteral("BAN-1"),
                                                 QStringLiteral("VIS-1"), QStringLiteral("EQ-1")}));
+}
+
+// Articles of one export code (or of none) by their labels in French order, then by their second
+// labels, whatever order the catalogue holds them in; the reversed order reverses them all. Equal
+// prices, the same.
+void TestListesAdmin::codesEgaux()
+{
+    CatalogueTemporaire catalogue;
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, "
+        "TarifAchat, NbPieces, NbPiecesML, Secable) VALUES "
+        "(1, 'P-1', 'Zinc', '', 1, 1, 1, 0, 0), (2, '', 'Vis', '', 1, 1, 1, 0, 0), "
+        "(3, 'P-1', 'étage', 'B', 1, 1, 1, 0, 0), (4, 'P-1', 'Écran', '', 1, 1, 1, 0, 0), "
+        "(5, 'P-1', 'étage', 'a', 1, 1, 1, 0, 0), (6, 'P-1', 'ecran', '', 1, 1, 1, 0, 0), "
+        "(7, '', 'Cheville', '', 1, 1, 1, 0, 0)"));
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &vue = *fiche.ui->lvListe;
+    auto libelles = [&vue] {
+        QStringList resultat;
+        for (int r = 0; r < NombreDeLignes(vue); ++r)
+            resultat << TexteCellule(vue, r, 0) + u'|' + TexteCellule(vue, r, 1) + u'|' +
+                            TexteCellule(vue, r, 2);
+        return resultat;
+    };
+    // No code first; then the bare "ecran" before "Écran", "étage" a before B (case aside),
+    // "Zinc" last.
+    const QStringList attendus{QStringLiteral("|Cheville|"), QStringLiteral("|Vis|"),
+                               QStringLiteral("P-1|ecran|"),  QStringLiteral("P-1|Écran|"),
+                               QStringLiteral("P-1|étage|a"), QStringLiteral("P-1|étage|B"),
+                               QStringLiteral("P-1|Zinc|")};
+    QCOMPARE(libelles(), attendus);
+    QHeaderView *entete = vue.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(0) + 5, entete->height() / 2));
+    QStringList inverses = attendus;
+    std::reverse(inverses.begin(), inverses.end());
+    QCOMPARE(libelles(), inverses);
+    // By a price, all equal: by the labels alone, the codes aside.
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(3) + 5, entete->height() / 2));
+    QCOMPARE(libelles(),
+             (QStringList{QStringLiteral("|Cheville|"), QStringLiteral("P-1|ecran|"),
+                          QStringLiteral("P-1|Écran|"), QStringLiteral("P-1|étage|a"),
+                          QStringLiteral("P-1|étage|B"), QStringLiteral("|Vis|"),
+                          QStringLiteral("P-1|Zinc|")}));
 }
 
 // The export code column is as wide as the longest code, wherever its row lies in a long list.
