@@ -286,7 +286,8 @@ public:
     // row (read through the Field accessors), after debut, which is called again whenever the
     // statement has to be run again (a connection lost meanwhile), so that the caller starts its
     // rows over. For the long lists, whose rows would otherwise be held twice. The query is
-    // closed after.
+    // closed after. ligne runs no statement of its own on the connection: the rows come from the
+    // server as they are read, and another statement would cut them short (an error).
     void Parcourir(const std::function<void()> &debut,
                    const std::function<void(const TRequete &)> &ligne);
 
@@ -338,6 +339,7 @@ private:
     mutable qint64 m_dernierId = 0;
     mutable bool m_idAConnaitre = false; // PostgreSQL: an insert whose key is not read yet
     bool m_lecture = false;              // the last statement read rows
+    bool m_flux = false;                 // rows read as the server sends them (Parcourir)
     quint64 m_empreinte = 0;             // what it gave, for a write run again
 };
 

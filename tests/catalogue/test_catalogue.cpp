@@ -183,6 +183,7 @@ private slots:
     void erreurMoteur();
     void instructionsPreparees();
     void colonnesAjouteesApresPreparation();
+    void parcourirLongueListe();
     void parcourirParLots_data();
     void parcourirParLots();
     void objetTable();
@@ -647,6 +648,55 @@ void TestCatalogue::colonnesAjouteesApresPreparation()
     QCOMPARE(lire(), avant + 2);
     QCOMPARE(s.FieldAsString(QStringLiteral("Nom")), QStringLiteral("Lefèvre Menuiserie Pose"));
     QCOMPARE(s.FieldAsString(QStringLiteral("ZONE")), QString());
+}
+
+// A long list read row by row gets every row, in a transaction too; a statement run on the
+// connection while the rows come in (which the server's stream cannot take) is an error, never a
+// list cut short.
+void TestCatalogue::parcourirLongueListe()
+{
+    CatalogueTemporaire catalogue;
+    catalogue.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, "
+        "NbPieces, NbPiecesML, Secable) SELECT 'C' || i, 'a' || i, '', i, i, 1, 0, 0 FROM (WITH "
+        "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i FROM "
+        "n) AS n"));
+    TRequete &q = catalogue.dm.qrySelect;
+    auto lire = [&](const std::function<void(int)> &pendant) {
+        q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, TarifVente FROM Quincaillerie"));
+        double somme = 0;
+        int lues = 0;
+        q.Parcourir([&] { somme = 0, lues = 0; },
+                    [&](const TRequete &r) {
+                        somme += r.FieldAsFloat(1);
+                        pendant(++lues);
+                    });
+        return qMakePair(lues, somme);
+    };
+    // 1 + 2 + ... + 3000 = 3000 x 3001 / 2 = 4501500.
+    const auto attendu = qMakePair(3000, 4501500.0);
+    QCOMPARE(lire([](int) {}), attendu);
+    {
+        TTransaction transaction(catalogue.dm.Orvane);
+        QCOMPARE(lire([](int) {}), attendu);
+        transaction.Commit();
+    }
+    bool erreur = false;
+    QPair<int, double> lu;
+    try {
+        lu = lire([&](int n) {
+            if (n == 10) {
+                catalogue.dm.qryExec.SetSQL(
+                    QStringLiteral("UPDATE Pose SET Libelle = 'x' WHERE 1 = 0"));
+                catalogue.dm.qryExec.ExecSQL();
+            }
+        });
+    } catch (const EDatabaseError &) {
+        erreur = true;
+    }
+    QVERIFY2(erreur || lu == attendu, qPrintable(QString::number(lu.first)));
+    // The connection goes on.
+    QCOMPARE(lire([](int) {}), attendu);
 }
 
 void TestCatalogue::parcourirParLots_data()

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QSet>
 #include <QThread>
 
 #include <functional>
@@ -162,6 +163,7 @@ private slots:
     void transactionApresCoupureTientLeVerrou();
     void ecritureCoupeeRepriseEnEntier();
     void lectureLigneALigneReprise();
+    void lectureCoupeeEnCours();
     void validationCoupeeRejouee();
     void validationCoupeeSansReponse();
     void serveurInjoignable_data();
@@ -379,7 +381,8 @@ void TestReconnexion::lectureLigneALigneReprise()
     QStringList libelles;
     for (const TLigneListe &ligne : LignesQuincailleries(c.dm))
         libelles << ligne.cellules.at(1);
-    // The SELECT's own order, by label.
+    // Every row once (the list orders them itself).
+    libelles.sort();
     QCOMPARE(libelles, (QStringList{QStringLiteral("Cheville"), QStringLiteral("Vis"),
                                     QStringLiteral("Équerre")}));
 
@@ -399,6 +402,41 @@ void TestReconnexion::lectureLigneALigneReprise()
     QCOMPARE(serveur.valeur(QStringLiteral(
                  "SELECT count(*) FROM Quincaillerie WHERE TarifVente = 2 AND TarifAchat = 3")),
              QStringLiteral("3"));
+    QVERIFY(utilisateur.prendreErreurs().isEmpty());
+}
+
+// A long list whose backend ends while its rows are still coming in: it is read again from the
+// start, each article once.
+void TestReconnexion::lectureCoupeeEnCours()
+{
+    CatalogueTemporaire c;
+    // 50,000 rows: more than the socket holds, so the server is still sending when it is cut.
+    c.executer(QStringLiteral(
+        "INSERT INTO Quincaillerie (CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, "
+        "NbPieces, NbPiecesML, Secable) SELECT 'C' || i, 'Article numéro ' || i, 'Boîte', i, i, "
+        "1, 0, 0 FROM generate_series(1, 50000) AS i"));
+    AutrePoste serveur(c.parametres());
+    const QString pid = processusServeur(c.dm);
+    int debuts = 0;
+    int coupures = 0;
+    QSet<qint64> vus;
+    int lues = 0;
+    TRequete &q = c.dm.qrySelect;
+    q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, Libelle FROM Quincaillerie"));
+    q.Parcourir(
+        [&] {
+            ++debuts;
+            vus.clear();
+            lues = 0;
+        },
+        [&](const TRequete &r) {
+            vus.insert(r.FieldAsInteger(0));
+            if (++lues == 10 && coupures++ == 0)
+                couper(serveur, pid);
+        });
+    QCOMPARE(debuts, 2);
+    QCOMPARE(lues, 50000);
+    QCOMPARE(vus.size(), 50000);
     QVERIFY(utilisateur.prendreErreurs().isEmpty());
 }
 
