@@ -94,11 +94,12 @@ void remplir(TDMPose &dm)
         executer(dm, QStringLiteral("ANALYZE"));
 }
 
-// A SELECT as bare as QtSql runs it: every column of every row read as text.
+// A SELECT as bare as QtSql runs it: every column of every row read as text, forward only (on
+// both engines the quickest way through a long result).
 int selectNu(TDMPose &dm, const QString &sql)
 {
     QSqlQuery requete(dm.Orvane.base());
-    requete.setForwardOnly(!dm.Orvane.EstPostgreSQL());
+    requete.setForwardOnly(true);
     if (!requete.exec(sql))
         std::abort();
     const int colonnes = requete.record().count();
@@ -113,9 +114,13 @@ int selectNu(TDMPose &dm, const QString &sql)
     return lignes;
 }
 
+// The list's own SELECT: it orders the rows itself.
 const QString selectQuincaillerie = QStringLiteral(
     "SELECT IdQuincaillerie, CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, NbPieces, "
-    "NbPiecesML, Secable FROM Quincaillerie ORDER BY Libelle, Libelle2 ASC");
+    "NbPiecesML, Secable FROM Quincaillerie");
+// The SELECT it ran before, sorted by SQL, shown for comparison.
+const QString selectQuincaillerieTriee = selectQuincaillerie + QStringLiteral(" ORDER BY Libelle, "
+                                                                              "Libelle2 ASC");
 const QString selectCategories = QStringLiteral(
     "SELECT c.IdCategorie, c.Libelle, ct.Libelle FROM Categorie c LEFT JOIN CategorieType ct ON "
     "ct.IdCategorieType = c.IdCategorieType ORDER BY c.Libelle");
@@ -149,6 +154,8 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
         "  bare SELECT of the same rows", [&] { selectNu(dm, selectQuincaillerie); });
     bilan.Rapport(QStringLiteral("hardware list, 100,000 articles, to its SELECT"), moteur,
                   quincaillerie, 3);
+    Mesurer("  the same SELECT with ORDER BY Libelle, Libelle2", repetitions,
+            [&] { selectNu(dm, selectQuincaillerieTriee); });
     // The median opening, as the other figures.
     std::sort(ouvertures.begin(), ouvertures.end());
     bilan.Duree(QStringLiteral("hardware list, 100,000 articles, opened"), moteur,
@@ -197,23 +204,23 @@ void mesurer(const TParametresCatalogue &parametres, const QString &moteur, TBil
     bilan.Rapport(QStringLiteral("tariff grid, 10,000 categories, to its SELECT"), moteur, grille,
                   3);
 
-    if (!dm.Orvane.EstPostgreSQL()) {
-        const QString chemin = parametres.fichier;
-        const double sans = PicMemoireEnfant({QStringLiteral("--pic"), QStringLiteral("rien"), chemin});
-        const double avec =
-            PicMemoireEnfant({QStringLiteral("--pic"), QStringLiteral("liste"), chemin});
-        std::printf("%-52s %8.1f MB (program alone %.1f MB)\n", "hardware list, peak memory",
-                    avec, sans);
-        bilan.Memoire(QStringLiteral("hardware list, memory above the program's own"), moteur,
-                    avec - sans, 80);
-    }
+    // In a process of its own, on the catalogue file or the server's schema.
+    const QString catalogue = parametres.EnTexte();
+    const double sans =
+        PicMemoireEnfant({QStringLiteral("--pic"), QStringLiteral("rien"), catalogue});
+    const double avec =
+        PicMemoireEnfant({QStringLiteral("--pic"), QStringLiteral("liste"), catalogue});
+    std::printf("%-52s %8.1f MB (program alone %.1f MB)\n", "hardware list, peak memory", avec,
+                sans);
+    bilan.Memoire(QStringLiteral("hardware list, memory above the program's own"), moteur,
+                  avec - sans, 80);
 }
 
 // A child run: opens the catalogue, and the hardware list when told, then prints its peak memory.
-int enfant(const QString &quoi, const QString &chemin)
+int enfant(const QString &quoi, const QString &catalogue)
 {
     TDMPose dm;
-    dm.Orvane.SetDatabaseFileName(chemin);
+    dm.Orvane.SetParametres(TParametresCatalogue::DepuisTexte(catalogue));
     dm.Orvane.Open();
     if (quoi == u"liste") {
         TFicheQuincaillerieListe fiche(dm);
