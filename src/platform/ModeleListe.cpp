@@ -23,8 +23,8 @@ QString TexteRechercheComplet(const QString &texte)
 }
 
 // The search form of each character of Latin-1 and Latin Extended-A, which hold the letters of
-// French, when it is one character ("é" gives "e", "Ç" gives "ç"); 0 when it is none or several
-// ("ß" gives "ss"). Made once, so that a text of such characters alone is folded a character at a
+// French, when it is one character ("É" gives "e", "Ç" gives "c", "Œ" gives "œ", "ß" stays); 0 when
+// it is none or several. Made once, so that a text of such characters alone is folded a character at a
 // time into a string of its own length, ten times faster than through the decomposition (a
 // character's form is the same alone as in a text).
 constexpr char16_t FinLatin = 0x180;
@@ -76,6 +76,33 @@ QString TexteRechercheCellules(const QStringList &cellules)
     for (const QString &cellule : cellules)
         formes << TexteRechercheComplet(cellule);
     return formes.join(separateur);
+}
+// Appends to texte the search form of cellules as TexteRechercheCellules makes it, in UTF-8,
+// written a character at a time where each has a simple form.
+void AjouterRechercheUtf8(QByteArray &texte, const QStringList &cellules)
+{
+    const std::array<char16_t, FinLatin> &formes = FormesSimples();
+    const qsizetype debut = texte.size();
+    for (qsizetype c = 0; c < cellules.size(); ++c) {
+        if (c > 0)
+            texte.append(char(0x1F));
+        for (const QChar caractere : cellules.at(c)) {
+            const char16_t u = caractere.unicode();
+            const char16_t forme = u < FinLatin ? formes[u] : 0;
+            if (forme == 0) {
+                texte.truncate(debut);
+                texte.append(TexteRechercheCellules(cellules).toUtf8());
+                return;
+            }
+            // Below U+0180: one byte, or two.
+            if (forme < 0x80) {
+                texte.append(char(forme));
+            } else {
+                texte.append(char(0xC0 | (forme >> 6)));
+                texte.append(char(0x80 | (forme & 0x3F)));
+            }
+        }
+    }
 }
 } // namespace
 
@@ -156,7 +183,7 @@ void TModeleListe::Permuter()
         valeurs = std::move(permutees);
     };
     if (RechercheFaite()) {
-        QString texte;
+        QByteArray texte;
         texte.reserve(m_recherche.size());
         std::vector<qsizetype> debuts{0};
         debuts.reserve(m_debuts.size());
@@ -283,11 +310,6 @@ bool TModeleListe::setData(const QModelIndex &index, const QVariant &valeur, int
     return true;
 }
 
-QString TModeleListe::TexteRechercheRangee(int rangee) const
-{
-    return TexteRechercheCellules(m_rangees.at(rangee).cellules);
-}
-
 void TModeleListe::Oublier(int, int colonne)
 {
     // Made again when next needed (a price typed in the grid: a list of thousands, not more).
@@ -301,26 +323,28 @@ void TModeleListe::PreparerRecherche() const
 {
     if (RechercheFaite())
         return;
-    // Room for the texts as they are (their search form is as long, but for a rare letter that
-    // folds into several): the text grows once, not by doublings.
+    // Room for the texts as they are, a byte a character and some for the letters that take two
+    // (œ) or fold into several: the text does not grow by doublings, and gives back what it did
+    // not use.
     qsizetype longueur = 0;
     for (const TRangee &rangee : m_rangees)
         for (const QString &cellule : rangee.cellules)
             longueur += cellule.size() + 1;
     m_recherche.clear();
-    m_recherche.reserve(longueur);
+    m_recherche.reserve(longueur + longueur / 8);
     m_debuts.assign(1, 0);
     m_debuts.reserve(m_rangees.size() + 1);
-    for (int r = 0; r < m_rangees.size(); ++r) {
-        m_recherche += TexteRechercheRangee(r);
+    for (const TRangee &rangee : m_rangees) {
+        AjouterRechercheUtf8(m_recherche, rangee.cellules);
         m_debuts.push_back(m_recherche.size());
     }
+    m_recherche.squeeze();
 }
 
-bool TModeleListe::Contient(int rangee, const QString &recherche) const
+bool TModeleListe::Contient(int rangee, QByteArrayView rechercheUtf8) const
 {
     PreparerRecherche();
-    return TexteDeRecherche(rangee).contains(recherche);
+    return TexteDeRecherche(rangee).contains(rechercheUtf8);
 }
 
 const std::vector<int> &TModeleListe::Rangs(int colonne) const
@@ -422,10 +446,12 @@ void TFiltreListe::SetRecherche(const QString &texte)
     if (m_enBloc) {
         beginResetModel();
         m_recherche = recherche;
+        m_rechercheUtf8 = recherche.toUtf8();
         endResetModel();
         return;
     }
     m_recherche = recherche;
+    m_rechercheUtf8 = recherche.toUtf8();
     // One layout change, not one removal per row left out: a first letter keeps tens of thousands
     // of rows, the second one a tenth of them.
     invalidate();
@@ -441,7 +467,7 @@ void TFiltreListe::sort(int colonne, Qt::SortOrder ordre)
 
 bool TFiltreListe::filterAcceptsRow(int rangee, const QModelIndex &) const
 {
-    return m_recherche.isEmpty() || m_source->Contient(rangee, m_recherche);
+    return m_recherche.isEmpty() || m_source->Contient(rangee, m_rechercheUtf8);
 }
 
 bool TFiltreListe::lessThan(const QModelIndex &gauche, const QModelIndex &droite) const

@@ -77,7 +77,7 @@ public:
     // of its columns, and the order of two rows by a column. The normalised texts, and each
     // column's order, are made once for all the rows, the first time they are needed, so that a
     // key typed or a row shown again costs a comparison of integers.
-    bool Contient(int rangee, const QString &recherche) const;
+    bool Contient(int rangee, QByteArrayView rechercheUtf8) const;
     // Makes the search's texts now rather than at the first key typed: a list calls it when it
     // waits for the user.
     void PreparerRecherche() const;
@@ -94,18 +94,19 @@ private:
     void Permuter();
     // Forgets what was made from a row's texts.
     void Oublier(int rangee, int colonne);
-    QString TexteRechercheRangee(int rangee) const;
     // Each row's place in the order of a column.
     const std::vector<int> &Rangs(int colonne) const;
 
     // The rows' columns, normalised and joined, held in one text (row r's from m_debuts[r] to
-    // m_debuts[r + 1]): 100,000 rows cost their characters, not 100,000 strings besides.
-    mutable QString m_recherche;
+    // m_debuts[r + 1]): 100,000 rows cost their characters, not 100,000 strings besides. In
+    // UTF-8, since a search form is nearly all ASCII: a byte a character, half of UTF-16.
+    mutable QByteArray m_recherche;
     mutable std::vector<qsizetype> m_debuts; // empty until made
     bool RechercheFaite() const { return m_debuts.size() == size_t(m_rangees.size()) + 1; }
-    QStringView TexteDeRecherche(int rangee) const
+    QByteArrayView TexteDeRecherche(int rangee) const
     {
-        return QStringView(m_recherche).mid(m_debuts[rangee], m_debuts[rangee + 1] - m_debuts[rangee]);
+        return QByteArrayView(m_recherche)
+            .sliced(m_debuts[rangee], m_debuts[rangee + 1] - m_debuts[rangee]);
     }
     QCollator m_collateur;
     mutable std::vector<std::vector<int>> m_rangs; // by column, made on demand
@@ -140,6 +141,7 @@ protected:
 private:
     TModeleListe *m_source;
     QString m_recherche;
+    QByteArray m_rechercheUtf8;
     bool m_enBloc = false;
     bool m_ordreDansModele = false;
 };

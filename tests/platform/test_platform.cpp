@@ -7,6 +7,7 @@
 #include "platform/FichierIni.h"
 #include "platform/Gestionnaire.h"
 #include "platform/Interactions.h"
+#include "platform/ModeleListe.h"
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
@@ -76,6 +77,9 @@ private slots:
     void ecritureEchoueeGardeLAncienFichier();
 
     void dossierProgramme();
+
+    void rechercheDansUneListe_data();
+    void rechercheDansUneListe();
 
     void messageEtQuestionScriptes();
     void dialogueScripte();
@@ -552,4 +556,49 @@ void TestPlatform::erreurEchappeeAfficheeParLApplication()
 }
 
 ORVANE_TEST_MAIN(TestPlatform)
+void TestPlatform::rechercheDansUneListe_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QStringList>("restes");
+    // Accents and case aside, letters that keep a form of their own (œ, ł, ß), in any column but
+    // never across two.
+    QTest::newRow("accent") << QStringLiteral("EQUERRE") << QStringList{QStringLiteral("1")};
+    QTest::newRow("œ") << QStringLiteral("ŒIL") << QStringList{QStringLiteral("2")};
+    QTest::newRow("ł") << QStringLiteral("lodz") << QStringList();
+    QTest::newRow("ł accentué") << QStringLiteral("ŁÓDŹ") << QStringList{QStringLiteral("3")};
+    QTest::newRow("ß") << QStringLiteral("STRAßE") << QStringList{QStringLiteral("4")};
+    // A character past the table of simple forms: the row made through the decomposition.
+    QTest::newRow("€") << QStringLiteral("0 €") << QStringList{QStringLiteral("3")};
+    QTest::newRow("seconde colonne") << QStringLiteral("12,5")
+                                     << QStringList{QStringLiteral("1"), QStringLiteral("4")};
+    QTest::newRow("à cheval") << QStringLiteral("e1") << QStringList();
+    QTest::newRow("rien") << QString()
+                          << QStringList{QStringLiteral("1"), QStringLiteral("2"),
+                                         QStringLiteral("3"), QStringLiteral("4")};
+}
+
+// The search of a list keeps the rows where a column holds what is typed.
+void TestPlatform::rechercheDansUneListe()
+{
+    QFETCH(QString, saisie);
+    QFETCH(QStringList, restes);
+    TModeleListe modele({{QStringLiteral("Libellé")}, {QStringLiteral("Prix")}});
+    modele.Remplacer({{QStringLiteral("1"), {QStringLiteral("Équerre"), QStringLiteral("12,50")}},
+                      {QStringLiteral("2"), {QStringLiteral("Œillet"), QStringLiteral("3,00")}},
+                      {QStringLiteral("3"), {QStringLiteral("Łódź"), QStringLiteral("1,00 €")}},
+                      {QStringLiteral("4"), {QStringLiteral("Straße"), QStringLiteral("12,50")}}});
+    TFiltreListe filtre(&modele);
+    // Before and after the search's texts are made ahead of the first key.
+    for (const bool preparee : {false, true}) {
+        if (preparee)
+            modele.PreparerRecherche();
+        filtre.SetRecherche(QString());
+        filtre.SetRecherche(saisie);
+        QStringList codes;
+        for (int r = 0; r < filtre.rowCount(); ++r)
+            codes << filtre.index(r, 0).data(TModeleListe::RoleCode).toString();
+        QCOMPARE(codes, restes);
+    }
+}
+
 #include "test_platform.moc"
