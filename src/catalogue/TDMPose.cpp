@@ -1434,7 +1434,10 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
             }
             m_preparee = preparee;
             QSqlQuery &requete = preparee->requete;
-            requete.setForwardOnly(enAvantSeulement(m_connexion.base(), m_flux));
+            // A statement prepared for few rows may read a long list, and the other way round.
+            const bool enAvant = m_flux || !m_connexion.EstPostgreSQL();
+            if (requete.isForwardOnly() != enAvant)
+                requete.setForwardOnly(enAvant);
             texteEnvoye = preparee->texte;
             valeursLiees.clear();
             // A parameter that was never set is NULL.

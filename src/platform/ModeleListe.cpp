@@ -360,7 +360,8 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
     for (int r = 0; r < n; ++r)
         ordre[m_origine[r]] = r;
     // Sorts ordre[debut, fin) by a column; returns, after each row but the last, whether the next
-    // one is equal to it in that column.
+    // one is equal to it in that column (when there are columns to break ties).
+    const bool egalitesVoulues = !m_departage.isEmpty();
     static const QString vide;
     auto trier = [&](int c, int debut, int fin) {
         const int taille = fin - debut;
@@ -370,7 +371,7 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
         };
         std::vector<int> positions(static_cast<size_t>(taille));
         std::iota(positions.begin(), positions.end(), 0);
-        std::vector<bool> egales(static_cast<size_t>(qMax(taille - 1, 0)));
+        std::vector<bool> egales(egalitesVoulues ? static_cast<size_t>(qMax(taille - 1, 0)) : 0);
         if (m_colonnes.at(c).genre == TColonne::Nombre) {
             // An empty or unreadable cell comes first.
             std::vector<double> nombres;
@@ -379,7 +380,7 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
                 nombres.push_back(StrToFloatDef(texte(i), -std::numeric_limits<double>::max()));
             std::stable_sort(positions.begin(), positions.end(),
                              [&](int a, int b) { return nombres[a] < nombres[b]; });
-            for (int i = 0; i + 1 < taille; ++i)
+            for (size_t i = 0; i < egales.size(); ++i)
                 egales[i] = nombres[positions[i]] == nombres[positions[i + 1]];
         } else {
             std::vector<QCollatorSortKey> cles;
@@ -388,7 +389,7 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
                 cles.push_back(m_collateur.sortKey(texte(i)));
             std::stable_sort(positions.begin(), positions.end(),
                              [&](int a, int b) { return cles[a].compare(cles[b]) < 0; });
-            for (int i = 0; i + 1 < taille; ++i)
+            for (size_t i = 0; i < egales.size(); ++i)
                 egales[i] = cles[positions[i]].compare(cles[positions[i + 1]]) == 0;
         }
         std::vector<int> triees;
