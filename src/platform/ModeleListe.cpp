@@ -83,9 +83,15 @@ void AjouterRechercheUtf8(QByteArray &texte, const QStringList &cellules)
 {
     const std::array<char16_t, FinLatin> &formes = FormesSimples();
     const qsizetype debut = texte.size();
+    qsizetype longueur = cellules.size();
+    for (const QString &cellule : cellules)
+        longueur += cellule.size();
+    // A simple form takes one byte or two (below U+0180).
+    texte.resize(debut + 2 * longueur);
+    char *p = texte.data() + debut;
     for (qsizetype c = 0; c < cellules.size(); ++c) {
         if (c > 0)
-            texte.append(char(0x1F));
+            *p++ = char(0x1F);
         for (const QChar caractere : cellules.at(c)) {
             const char16_t u = caractere.unicode();
             const char16_t forme = u < FinLatin ? formes[u] : 0;
@@ -94,15 +100,15 @@ void AjouterRechercheUtf8(QByteArray &texte, const QStringList &cellules)
                 texte.append(TexteRechercheCellules(cellules).toUtf8());
                 return;
             }
-            // Below U+0180: one byte, or two.
             if (forme < 0x80) {
-                texte.append(char(forme));
+                *p++ = char(forme);
             } else {
-                texte.append(char(0xC0 | (forme >> 6)));
-                texte.append(char(0x80 | (forme & 0x3F)));
+                *p++ = char(0xC0 | (forme >> 6));
+                *p++ = char(0x80 | (forme & 0x3F));
             }
         }
     }
+    texte.truncate(p - texte.constData());
 }
 } // namespace
 
