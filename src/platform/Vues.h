@@ -76,6 +76,8 @@ public:
     void SetIcone(const QIcon &icone) { m_icone = icone; }
     // Orders the rows by a column, as a click on its header does; -1 keeps the rows' own order.
     void Trier(int colonne);
+    // Rows equal in the column sorted by follow these columns, in French order too.
+    void Departager(QVector<int> colonnes) { m_modele->Departager(std::move(colonnes)); }
     // The rows, in place of the previous ones; the row of code courante is then the selected and
     // current one ("", or a code not listed: none).
     void Remplacer(QVector<TRangee> rangees, const QString &courante = QString());
