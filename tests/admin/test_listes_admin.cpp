@@ -79,6 +79,7 @@ private slots:
     void articleAuClavier();
     void contraintesAuClavier();
     void grilleAuClavier();
+    void grilleParPrix();
     void captures();
 
 private:
@@ -405,6 +406,45 @@ void TestListesAdmin::grilleAuClavier()
     QTest::keyClick(&grille, Qt::Key_Delete);
     QCOMPARE(LignesDeListe(grille), QStringList{QStringLiteral("16|Volet roulant|")});
     QVERIFY(fiche.GrilleModifiee());
+}
+
+// The tariff grid sorted by price: categories of one price, or of none, in French order of their
+// labels, as in the category column; the reversed order reverses them all.
+void TestListesAdmin::grilleParPrix()
+{
+    CatalogueTemporaire catalogue;
+    categories(catalogue);
+    catalogue.executer(QStringLiteral("UPDATE Categorie SET IdCategorieType = 1"));
+    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, "
+                                      "'Pose', 1)"));
+    // Zinc, ecran and roulant at 80; Écran, étage, Porte 2 and Porte 10 without a price.
+    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
+                                      "VALUES (1, 10, 0, 80), (1, 13, 0, 80), (1, 16, 0, 80)"));
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &grille = *fiche.ui->sgListe;
+    QHeaderView *entete = grille.horizontalHeader();
+    auto cliquerPrix = [&] {
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                          QPoint(entete->sectionViewportPosition(1) + 5, entete->height() / 2));
+    };
+    auto codes = [&grille] {
+        QStringList resultat;
+        for (int r = 0; r < NombreDeLignes(grille); ++r)
+            resultat << grille.model()->index(r, 0).data(TModeleListe::RoleCode).toString();
+        return resultat;
+    };
+    cliquerPrix();
+    // Écran, étage, Porte 2, Porte 10; then ecran, roulant, Zinc (bytes give Porte 10, Porte 2,
+    // Écran, étage; then Zinc, ecran, roulant).
+    const QStringList attendus{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("15"),
+                               QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("16"),
+                               QStringLiteral("10")};
+    QCOMPARE(codes(), attendus);
+    cliquerPrix();
+    QStringList inverses = attendus;
+    std::reverse(inverses.begin(), inverses.end());
+    QCOMPARE(codes(), inverses);
 }
 
 void TestListesAdmin::captures()
