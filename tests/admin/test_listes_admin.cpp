@@ -52,6 +52,14 @@ void articles(CatalogueTemporaire &c)
         "(4, 'BAN-1', 'Bande', '', 19.9, 9.9, 1, 1, 0)"));
 }
 
+// The installation 1 and its tariffs, as "(IdPose, IdCategorie, IdPoseur, Prix)" values.
+void tarifs(CatalogueTemporaire &c, const char *valeurs)
+{
+    c.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, 'Pose', 1)"));
+    c.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES ") +
+               QString::fromUtf8(valeurs));
+}
+
 // What the view shows, the first column of each row.
 QStringList premiereColonne(const QTableView &vue)
 {
@@ -387,10 +395,7 @@ void TestListesAdmin::grilleAuClavier()
 {
     CatalogueTemporaire catalogue;
     categories(catalogue);
-    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, "
-                                      "'Pose', 1)"));
-    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                      "VALUES (1, 16, 0, 80)"));
+    tarifs(catalogue, "(1, 16, 0, 80)");
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
     QTableView &grille = *fiche.ui->sgListe;
@@ -415,11 +420,8 @@ void TestListesAdmin::grilleParPrix()
     CatalogueTemporaire catalogue;
     categories(catalogue);
     catalogue.executer(QStringLiteral("UPDATE Categorie SET IdCategorieType = 1"));
-    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, "
-                                      "'Pose', 1)"));
     // Zinc, ecran and roulant at 80; Écran, étage, Porte 2 and Porte 10 without a price.
-    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                      "VALUES (1, 10, 0, 80), (1, 13, 0, 80), (1, 16, 0, 80)"));
+    tarifs(catalogue, "(1, 10, 0, 80), (1, 13, 0, 80), (1, 16, 0, 80)");
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
     QTableView &grille = *fiche.ui->sgListe;
