@@ -81,6 +81,7 @@ private slots:
     void tri();
     void codesEgaux();
     void largeurDesCodes();
+    void largeursApresAjout();
     void recherche_data();
     void recherche();
     void clavier();
@@ -214,6 +215,32 @@ void TestListesAdmin::largeurDesCodes()
     QCOMPARE(TexteCellule(vue, 1500, 0), longCode);
     QVERIFY2(vue.columnWidth(0) > vue.fontMetrics().horizontalAdvance(longCode),
              qPrintable(QString::number(vue.columnWidth(0))));
+}
+
+// An article added with a code and a label longer than the list held: the code's column widens
+// to show it whole; the label's, whose width the user set, stays as the user left it.
+void TestListesAdmin::largeursApresAjout()
+{
+    CatalogueTemporaire catalogue;
+    articles(catalogue);
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &vue = *fiche.ui->lvListe;
+    vue.horizontalHeader()->resizeSection(1, 60); // as the user drags the edge of "Libellé"
+    const QString longCode = QStringLiteral("CODE-EXPORT-FOURNISSEUR-0042-XL");
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerie"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerie &>(d);
+        d.show();
+        f.ui->edtCodeExport->setText(longCode);
+        f.ui->edtLibelle->setText(QStringLiteral("Équerre de fixation galvanisée à chaud"));
+        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(fiche.ui->btnAjouter, Qt::LeftButton);
+    QCOMPARE(SelectionDeListe(vue), longCode);
+    QVERIFY2(vue.columnWidth(0) > vue.fontMetrics().horizontalAdvance(longCode),
+             qPrintable(QString::number(vue.columnWidth(0))));
+    QCOMPARE(vue.columnWidth(1), 60);
 }
 
 void TestListesAdmin::recherche_data()
