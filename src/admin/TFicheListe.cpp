@@ -17,7 +17,12 @@ TFicheListe::TFicheListe(TDMPose &dm, QWidget *parent)
     , m_dm(dm)
 {}
 
-TFicheListe::~TFicheListe() = default;
+TFicheListe::~TFicheListe()
+{
+    // The view goes after this part of the window, and its header may still resize meanwhile.
+    if (m_vue.liste)
+        m_vue.liste->horizontalHeader()->disconnect(this);
+}
 
 void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComportement comportement)
 {
@@ -71,6 +76,9 @@ void TFicheListe::Brancher(const TVue &vue, const TBoutons &boutons, TComporteme
     for (int colonne = 0; colonne < m_comportement.largeurs.size(); ++colonne)
         liste->setColumnWidth(colonne,
                               qMax(liste->columnWidth(colonne), m_comportement.largeurs.at(colonne)));
+    m_largeursFaites = true;
+    connect(liste->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int colonne) { m_largeursChoisies.insert(colonne); });
     if (m_comportement.premiereSelectionnee && m_filtre->rowCount() > 0)
         liste->selectRow(0);
 }
@@ -105,6 +113,12 @@ void TFicheListe::ChargerListe()
 {
     m_modele->Remplacer(LireLignes());
     MettreAJourCompte();
+    // A text longer than those the list held (a longer code added) is shown whole.
+    if (m_largeursFaites) {
+        const QSet<int> choisies = m_largeursChoisies;
+        ElargirSelonContenu(m_vue.liste, *m_modele, choisies);
+        m_largeursChoisies = choisies;
+    }
     // The search's texts made while the window waits for the user: the first key typed in a
     // long list costs no more than the next ones.
     QTimer::singleShot(0, this, [this] { m_modele->PreparerRecherche(); });

@@ -108,4 +108,7 @@ private:
     TFiltreListe *m_filtre = nullptr;
     TComportement m_comportement;
     QString m_codeAvantChangement;
+    // The columns whose width the user set; whether the list sets widths itself (at the opening).
+    QSet<int> m_largeursChoisies;
+    bool m_largeursFaites = false;
 };

@@ -42,6 +42,8 @@ TFicheTarifListe::TFicheTarifListe(TDMPose &dm, QWidget *parent)
         {{QStringLiteral("Catégorie")},
          {QStringLiteral("Prix"), TColonne::Nombre, Qt::AlignRight | Qt::AlignVCenter, true}},
         this);
+    // Categories of one price (most often of none) in the order of their labels, not SQL's.
+    m_modele->Departager({ColonneCategorie});
     m_filtre = new TFiltreListe(m_modele, this);
     // A price typed does not move its row away from under the user.
     m_filtre->setDynamicSortFilter(false);

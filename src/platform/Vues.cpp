@@ -49,7 +49,9 @@ void PreparerVueListe(QTableView *vue)
     GarderSelectionVisible(vue);
 }
 
-void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
+namespace {
+// The width each column needs for its title and its widest text.
+QVector<int> LargeursContenu(QTableView *vue, const TModeleListe &modele)
 {
     const auto *filtre = qobject_cast<const QSortFilterProxyModel *>(vue->model());
     QHeaderView *entete = vue->horizontalHeader();
@@ -59,6 +61,7 @@ void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
     option.fontMetrics = vue->fontMetrics();
     // Proportional letters: the widest text is among the longest few.
     const QVector<QVector<int>> longues = modele.PlusLongues(8);
+    QVector<int> largeurs;
     for (int colonne = 0; colonne < modele.columnCount(); ++colonne) {
         int largeur = entete->sectionSizeHint(colonne);
         for (const int rangee : longues.value(colonne)) {
@@ -69,7 +72,25 @@ void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
                 largeur = qMax(largeur, vue->itemDelegateForIndex(index)->sizeHint(option, index).width() +
                                             (vue->showGrid() ? 1 : 0));
         }
-        vue->setColumnWidth(colonne, largeur);
+        largeurs << largeur;
+    }
+    return largeurs;
+}
+} // namespace
+
+void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele)
+{
+    const QVector<int> largeurs = LargeursContenu(vue, modele);
+    for (int colonne = 0; colonne < largeurs.size(); ++colonne)
+        vue->setColumnWidth(colonne, largeurs.at(colonne));
+}
+
+void ElargirSelonContenu(QTableView *vue, const TModeleListe &modele, const QSet<int> &gardees)
+{
+    const QVector<int> largeurs = LargeursContenu(vue, modele);
+    for (int colonne = 0; colonne < largeurs.size(); ++colonne) {
+        if (!gardees.contains(colonne) && largeurs.at(colonne) > vue->columnWidth(colonne))
+            vue->setColumnWidth(colonne, largeurs.at(colonne));
     }
 }
 

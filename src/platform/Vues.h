@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -26,6 +27,9 @@ void PreparerVueListe(QTableView *vue);
 // (Qt's own fit looks at the first thousand rows only, and costs as much as the list's SELECT on
 // a long one). vue shows modele, directly or through a QSortFilterProxyModel.
 void LargeursSelonContenu(QTableView *vue, const TModeleListe &modele);
+// After the rows changed: the columns too narrow for a text widen, except those of gardees (widths
+// the user set, kept while the window is open); none narrows.
+void ElargirSelonContenu(QTableView *vue, const TModeleListe &modele, const QSet<int> &gardees);
 
 // Sorts the entries of a combo in French order (case and accents aside, numbers by value: "5,5"
 // before "10"); the entries keep their data.
@@ -76,6 +80,8 @@ public:
     void SetIcone(const QIcon &icone) { m_icone = icone; }
     // Orders the rows by a column, as a click on its header does; -1 keeps the rows' own order.
     void Trier(int colonne);
+    // Rows equal in the column sorted by follow these columns, in French order too.
+    void Departager(QVector<int> colonnes) { m_modele->Departager(std::move(colonnes)); }
     // The rows, in place of the previous ones; the row of code courante is then the selected and
     // current one ("", or a code not listed: none).
     void Remplacer(QVector<TRangee> rangees, const QString &courante = QString());

@@ -85,6 +85,9 @@ TFicheQuincaillerieChoix::TFicheQuincaillerieChoix(TDMPose &dm, QWidget *parent)
                              {QStringLiteral("P.V. / ML"), TColonne::Nombre, droite},
                              {QStringLiteral("Sécable"), TColonne::Texte, droite}},
                             ui->edtRecherche, ui->lblCompte);
+    // Articles of one label by their second label, of one price by their labels: what SQL
+    // orders compares bytes ("Zinc" before "écrou").
+    liste->Departager({ColonneLibelle, ColonneLibelle2});
     liste->Trier(ColonneLibelle);
     const int largeurs[] = {380, 250, 75, 60, 60};
     for (int c = 0; c < 5; ++c)

@@ -52,6 +52,14 @@ void articles(CatalogueTemporaire &c)
         "(4, 'BAN-1', 'Bande', '', 19.9, 9.9, 1, 1, 0)"));
 }
 
+// The installation 1 and its tariffs, as "(IdPose, IdCategorie, IdPoseur, Prix)" values.
+void tarifs(CatalogueTemporaire &c, const char *valeurs)
+{
+    c.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, 'Pose', 1)"));
+    c.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) VALUES ") +
+               QString::fromUtf8(valeurs));
+}
+
 // What the view shows, the first column of each row.
 QStringList premiereColonne(const QTableView &vue)
 {
@@ -73,12 +81,14 @@ private slots:
     void tri();
     void codesEgaux();
     void largeurDesCodes();
+    void largeursApresAjout();
     void recherche_data();
     void recherche();
     void clavier();
     void articleAuClavier();
     void contraintesAuClavier();
     void grilleAuClavier();
+    void grilleParPrix();
     void captures();
 
 private:
@@ -205,6 +215,32 @@ void TestListesAdmin::largeurDesCodes()
     QCOMPARE(TexteCellule(vue, 1500, 0), longCode);
     QVERIFY2(vue.columnWidth(0) > vue.fontMetrics().horizontalAdvance(longCode),
              qPrintable(QString::number(vue.columnWidth(0))));
+}
+
+// An article added with a code and a label longer than the list held: the code's column widens
+// to show it whole; the label's, whose width the user set, stays as the user left it.
+void TestListesAdmin::largeursApresAjout()
+{
+    CatalogueTemporaire catalogue;
+    articles(catalogue);
+    TFicheQuincaillerieListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &vue = *fiche.ui->lvListe;
+    vue.horizontalHeader()->resizeSection(1, 60); // as the user drags the edge of "Libellé"
+    const QString longCode = QStringLiteral("CODE-EXPORT-FOURNISSEUR-0042-XL");
+    utilisateur.piloterDialogue(QStringLiteral("TFicheQuincaillerie"), [&](QDialog &d) {
+        auto &f = static_cast<TFicheQuincaillerie &>(d);
+        d.show();
+        f.ui->edtCodeExport->setText(longCode);
+        f.ui->edtLibelle->setText(QStringLiteral("Équerre de fixation galvanisée à chaud"));
+        QTest::mouseClick(f.ui->btnValider, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(fiche.ui->btnAjouter, Qt::LeftButton);
+    QCOMPARE(SelectionDeListe(vue), longCode);
+    QVERIFY2(vue.columnWidth(0) > vue.fontMetrics().horizontalAdvance(longCode),
+             qPrintable(QString::number(vue.columnWidth(0))));
+    QCOMPARE(vue.columnWidth(1), 60);
 }
 
 void TestListesAdmin::recherche_data()
@@ -386,10 +422,7 @@ void TestListesAdmin::grilleAuClavier()
 {
     CatalogueTemporaire catalogue;
     categories(catalogue);
-    catalogue.executer(QStringLiteral("INSERT INTO Pose (IdPose, Libelle, TypeTva) VALUES (1, "
-                                      "'Pose', 1)"));
-    catalogue.executer(QStringLiteral("INSERT INTO Tarif (IdPose, IdCategorie, IdPoseur, Prix) "
-                                      "VALUES (1, 16, 0, 80)"));
+    tarifs(catalogue, "(1, 16, 0, 80)");
     TFicheTarifListe fiche(catalogue.dm);
     fiche.show();
     QTableView &grille = *fiche.ui->sgListe;
@@ -405,6 +438,42 @@ void TestListesAdmin::grilleAuClavier()
     QTest::keyClick(&grille, Qt::Key_Delete);
     QCOMPARE(LignesDeListe(grille), QStringList{QStringLiteral("16|Volet roulant|")});
     QVERIFY(fiche.GrilleModifiee());
+}
+
+// The tariff grid sorted by price: categories of one price, or of none, in French order of their
+// labels, as in the category column; the reversed order reverses them all.
+void TestListesAdmin::grilleParPrix()
+{
+    CatalogueTemporaire catalogue;
+    categories(catalogue);
+    catalogue.executer(QStringLiteral("UPDATE Categorie SET IdCategorieType = 1"));
+    // Zinc, ecran and roulant at 80; Écran, étage, Porte 2 and Porte 10 without a price.
+    tarifs(catalogue, "(1, 10, 0, 80), (1, 13, 0, 80), (1, 16, 0, 80)");
+    TFicheTarifListe fiche(catalogue.dm);
+    fiche.show();
+    QTableView &grille = *fiche.ui->sgListe;
+    QHeaderView *entete = grille.horizontalHeader();
+    auto cliquerPrix = [&] {
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                          QPoint(entete->sectionViewportPosition(1) + 5, entete->height() / 2));
+    };
+    auto codes = [&grille] {
+        QStringList resultat;
+        for (int r = 0; r < NombreDeLignes(grille); ++r)
+            resultat << grille.model()->index(r, 0).data(TModeleListe::RoleCode).toString();
+        return resultat;
+    };
+    cliquerPrix();
+    // Écran, étage, Porte 2, Porte 10; then ecran, roulant, Zinc (bytes give Porte 10, Porte 2,
+    // Écran, étage; then Zinc, ecran, roulant).
+    const QStringList attendus{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("15"),
+                               QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("16"),
+                               QStringLiteral("10")};
+    QCOMPARE(codes(), attendus);
+    cliquerPrix();
+    QStringList inverses = attendus;
+    std::reverse(inverses.begin(), inverses.end());
+    QCOMPARE(codes(), inverses);
 }
 
 void TestListesAdmin::captures()

@@ -184,6 +184,8 @@ private slots:
     void instructionsPreparees();
     void colonnesAjouteesApresPreparation();
     void parcourirLongueListe();
+    void parcourirInterrompu_data();
+    void parcourirInterrompu();
     void parcourirParLots_data();
     void parcourirParLots();
     void objetTable();
@@ -653,14 +655,23 @@ void TestCatalogue::colonnesAjouteesApresPreparation()
 // A long list read row by row gets every row, in a transaction too; a statement run on the
 // connection while the rows come in (which the server's stream cannot take) is an error, never a
 // list cut short.
+namespace {
+// Articles 1 to nombre, each priced at its number.
+void articlesNumerotes(CatalogueTemporaire &catalogue, int nombre)
+{
+    catalogue.executer(
+        QStringLiteral("INSERT INTO Quincaillerie (CodeExport, Libelle, Libelle2, TarifVente, "
+                       "TarifAchat, NbPieces, NbPiecesML, Secable) SELECT 'C' || i, 'a' || i, '', "
+                       "i, i, 1, 0, 0 FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+                       "1 FROM n WHERE i < %1) SELECT i FROM n) AS n")
+            .arg(nombre));
+}
+} // namespace
+
 void TestCatalogue::parcourirLongueListe()
 {
     CatalogueTemporaire catalogue;
-    catalogue.executer(QStringLiteral(
-        "INSERT INTO Quincaillerie (CodeExport, Libelle, Libelle2, TarifVente, TarifAchat, "
-        "NbPieces, NbPiecesML, Secable) SELECT 'C' || i, 'a' || i, '', i, i, 1, 0, 0 FROM (WITH "
-        "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i FROM "
-        "n) AS n"));
+    articlesNumerotes(catalogue, 3000);
     TRequete &q = catalogue.dm.qrySelect;
     auto lire = [&](const std::function<void(int)> &pendant) {
         q.SetSQL(QStringLiteral("SELECT IdQuincaillerie, TarifVente FROM Quincaillerie"));
@@ -697,6 +708,62 @@ void TestCatalogue::parcourirLongueListe()
     QVERIFY2(erreur || lu == attendu, qPrintable(QString::number(lu.first)));
     // The connection goes on.
     QCOMPARE(lire([](int) {}), attendu);
+}
+
+void TestCatalogue::parcourirInterrompu_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("sans paramètre")
+        << QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE TarifVente > 0");
+    // Prepared, and shared with Open() of the same text.
+    QTest::newRow("avec paramètre")
+        << QStringLiteral("SELECT IdQuincaillerie FROM Quincaillerie WHERE TarifVente > :Min");
+}
+
+// A read row by row left by an exception of its caller while rows are still coming in: the
+// connection goes on, in a transaction too, and the same text opened whole gives all its rows.
+void TestCatalogue::parcourirInterrompu()
+{
+    QFETCH(QString, sql);
+    CatalogueTemporaire catalogue;
+    articlesNumerotes(catalogue, 20000);
+    TDMPose &dm = catalogue.dm;
+    struct Abandon {};
+    auto preparer = [&](double minimum) {
+        dm.qrySelect.SetSQL(sql);
+        if (sql.contains(u':'))
+            dm.qrySelect.SetParamFloat(QStringLiteral("Min"), minimum);
+    };
+    // The rows read, the walk left at row arret (never for 0).
+    auto parcourir = [&](int arret) {
+        preparer(0);
+        int lues = 0;
+        dm.qrySelect.Parcourir([&] { lues = 0; },
+                               [&](const TRequete &) {
+                                   if (++lues == arret)
+                                       throw Abandon{};
+                               });
+        return lues;
+    };
+    QVERIFY_THROWS_EXCEPTION(Abandon, parcourir(10));
+    QCOMPARE(parcourir(0), 20000);
+    {
+        TTransaction transaction(dm.Orvane);
+        QVERIFY_THROWS_EXCEPTION(Abandon, parcourir(10));
+        dm.qryExec.SetSQL(
+            QStringLiteral("UPDATE Quincaillerie SET Libelle = 'b' WHERE IdQuincaillerie = 1"));
+        QCOMPARE(dm.qryExec.ExecSQL(), 1);
+        transaction.Commit();
+    }
+    QCOMPARE(catalogue.lignesAilleurs(
+                 QStringLiteral("SELECT Libelle FROM Quincaillerie WHERE IdQuincaillerie = 1")),
+             QStringList{QStringLiteral("b")});
+    // Prices 19991 to 20000 above 19990 (without the parameter, all 20000).
+    preparer(19990);
+    dm.qrySelect.Open();
+    QCOMPARE(dm.qrySelect.RecordCount(), sql.contains(u':') ? 10 : 20000);
+    dm.qrySelect.Close();
+    QCOMPARE(parcourir(0), 20000);
 }
 
 void TestCatalogue::parcourirParLots_data()

@@ -15,8 +15,10 @@
 #include "ui_TFicheQuincaillerieChoix.h"
 #include "ui_TFicheQuincaillerieDetail.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <functional>
 
@@ -233,6 +235,7 @@ private slots:
     void recherche();
     void rechercheDesLettresDecomposees_data();
     void rechercheDesLettresDecomposees();
+    void libellesEgaux();
     void listeDesArticles();
     void rechercheEnTapant();
     void choix_data();
@@ -486,6 +489,36 @@ void TestQuincaillerie::rechercheDesLettresDecomposees()
     // As a keyboard of other letters, or a paste, types it (key events carry Latin-1 only).
     fiche.ui->edtRecherche->insert(saisie);
     QCOMPARE(codes(*fiche.ui->lvListe), attendus);
+}
+
+// Articles of one first label by their second labels in French order, and articles of one price
+// by their labels, whichever order the catalogue gives them in; the reversed order reverses them.
+void TestQuincaillerie::libellesEgaux()
+{
+    CatalogueTemporaire catalogue;
+    // In bytes "Zinc" comes before "écrou" and "Vis" before "étrier".
+    insererArticles(catalogue,
+                    {"1, '', 'Vis', 'Zinc', 2, 1, 1, 0, 0", "2, '', 'Vis', 'écrou', 2, 1, 1, 0, 0",
+                     "3, '', 'Vis', 'Acier', 2, 1, 1, 0, 0", "4, '', 'étrier', '', 2, 1, 1, 0, 0",
+                     "5, '', 'Bride', '', 1, 1, 1, 0, 0"});
+    TFicheQuincaillerieChoix fiche(catalogue.dm);
+    QTableView &vue = *fiche.ui->lvListe;
+    // By the first label: Bride, étrier, then the three Vis by their second labels.
+    QCOMPARE(codes(vue), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                      QStringLiteral("2"), QStringLiteral("1")}));
+    QHeaderView *entete = vue.horizontalHeader();
+    auto cliquer = [&](int colonne) {
+        QTest::mouseClick(
+            entete->viewport(), Qt::LeftButton, {},
+            QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+    };
+    // By the price (column 2): 1,00 first, then the 2,00 by their labels.
+    cliquer(2);
+    QCOMPARE(codes(vue), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                      QStringLiteral("2"), QStringLiteral("1")}));
+    cliquer(2);
+    QCOMPARE(codes(vue), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                      QStringLiteral("4"), QStringLiteral("5")}));
 }
 
 // The list as it opens: every article, its prices, the price of a metre (none without a number
