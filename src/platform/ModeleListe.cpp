@@ -378,6 +378,15 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
         std::vector<int> positions(static_cast<size_t>(taille));
         std::iota(positions.begin(), positions.end(), 0);
         std::vector<bool> egales(egalitesVoulues ? static_cast<size_t>(qMax(taille - 1, 0)) : 0);
+        // Rows of one text (second labels left empty, or all alike) stay as they are, without a
+        // key made for each.
+        bool memeTexte = true;
+        for (int i = 1; i < taille && memeTexte; ++i)
+            memeTexte = texte(i) == texte(0);
+        if (memeTexte) {
+            std::fill(egales.begin(), egales.end(), true);
+            return egales;
+        }
         if (m_colonnes.at(c).genre == TColonne::Nombre) {
             // An empty or unreadable cell comes first.
             std::vector<double> nombres;
