@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 namespace {
 // The search form of any text: decomposed, without the marks that decomposition separates from
@@ -117,6 +118,68 @@ QString TexteRecherche(const QString &texte)
     return TexteRechercheCellules({texte});
 }
 
+TOrdreAscii::TOrdreAscii(const QCollator &collateur)
+{
+    if (collateur.locale().language() != QLocale::French || !collateur.numericMode() ||
+        collateur.caseSensitivity() != Qt::CaseInsensitive || collateur.ignorePunctuation())
+        return;
+    // The printable characters in the collator's order; those it holds equal ("a", "A") share a
+    // rank.
+    std::vector<QString> caracteres;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        caracteres.push_back(QString(QChar(c)));
+    std::stable_sort(caracteres.begin(), caracteres.end(), [&](const QString &a, const QString &b) {
+        return collateur.compare(a, b) < 0;
+    });
+    unsigned char rang = 0;
+    for (size_t i = 0; i < caracteres.size(); ++i) {
+        if (i == 0 || collateur.compare(caracteres[i - 1], caracteres[i]) != 0)
+            ++rang;
+        m_rangs[caracteres[i].at(0).unicode()] = rang;
+    }
+    // Numbers come where the digits do, together and in their order.
+    m_rangChiffres = m_rangs[u'0'];
+    for (char16_t c = u'1'; c <= u'9'; ++c)
+        if (m_rangs[c] != m_rangs[c - 1] + 1)
+            return;
+    m_utilisable = true;
+}
+
+bool TOrdreAscii::AjouterCle(QStringView texte, std::string &cles) const
+{
+    const size_t debut = cles.size();
+    auto chiffre = [&](qsizetype i) { return texte[i] >= u'0' && texte[i] <= u'9'; };
+    for (qsizetype i = 0; i < texte.size();) {
+        const char16_t c = texte[i].unicode();
+        if (c >= 128 || m_rangs[c] == 0) {
+            cles.resize(debut);
+            return false;
+        }
+        if (!chiffre(i)) {
+            cles.push_back(char(m_rangs[c]));
+            ++i;
+            continue;
+        }
+        // A number: the count of its digits, leading zeros aside (one for zero), then the digits.
+        qsizetype fin = i;
+        while (fin < texte.size() && chiffre(fin))
+            ++fin;
+        qsizetype premier = i;
+        while (premier + 1 < fin && texte[premier] == u'0')
+            ++premier;
+        if (fin - premier > 200) {
+            cles.resize(debut);
+            return false;
+        }
+        cles.push_back(char(m_rangChiffres));
+        cles.push_back(char(fin - premier));
+        for (qsizetype k = premier; k < fin; ++k)
+            cles.push_back(char(texte[k].unicode()));
+        i = fin;
+    }
+    return true;
+}
+
 TModeleListe::TModeleListe(QVector<TColonne> colonnes, QObject *parent)
     : QAbstractTableModel(parent)
     , m_colonnes(std::move(colonnes))
@@ -125,6 +188,7 @@ TModeleListe::TModeleListe(QVector<TColonne> colonnes, QObject *parent)
     // "Porte 2" before "Porte 10", "école" beside "Ecole", as the user reads them.
     m_collateur.setNumericMode(true);
     m_collateur.setCaseSensitivity(Qt::CaseInsensitive);
+    m_ordreAscii = TOrdreAscii(m_collateur);
 }
 
 void TModeleListe::Remplacer(QVector<TRangee> rangees)
@@ -369,6 +433,21 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
     // one is equal to it in that column (when there are columns to break ties).
     const bool egalitesVoulues = !m_departage.isEmpty();
     static const QString vide;
+    // Every text of a range keyed by m_ordreAscii, or none.
+    std::vector<size_t> debutsAscii;
+    auto CleAscii = [&](int taille, const auto &texte, std::string &cles,
+                        std::vector<size_t> &debuts) {
+        if (!m_ordreAscii.Utilisable())
+            return false;
+        debuts.assign(1, 0);
+        debuts.reserve(size_t(taille) + 1);
+        for (int i = 0; i < taille; ++i) {
+            if (!m_ordreAscii.AjouterCle(texte(i), cles))
+                return false;
+            debuts.push_back(cles.size());
+        }
+        return true;
+    };
     auto trier = [&](int c, int debut, int fin) {
         const int taille = fin - debut;
         auto texte = [&](int i) -> const QString & {
@@ -397,6 +476,15 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
                              [&](int a, int b) { return nombres[a] < nombres[b]; });
             for (size_t i = 0; i < egales.size(); ++i)
                 egales[i] = nombres[positions[i]] == nombres[positions[i + 1]];
+        } else if (std::string ascii; CleAscii(taille, texte, ascii, debutsAscii)) {
+            auto cle = [&](int i) {
+                return std::string_view(ascii).substr(debutsAscii[i],
+                                                      debutsAscii[i + 1] - debutsAscii[i]);
+            };
+            std::stable_sort(positions.begin(), positions.end(),
+                             [&](int a, int b) { return cle(a) < cle(b); });
+            for (size_t i = 0; i < egales.size(); ++i)
+                egales[i] = cle(positions[i]) == cle(positions[i + 1]);
         } else {
             std::vector<QCollatorSortKey> cles;
             cles.reserve(taille);

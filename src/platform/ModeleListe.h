@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // The lists of the module as Qt models: rows read once from the catalogue, shown by a view through
@@ -30,6 +31,26 @@ struct TColonne {
     Genre genre = Texte;
     Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignVCenter;
     bool modifiable = false; // its cells are typed in (and only they can be selected)
+};
+
+// The order of a collator for texts of printable ASCII alone (export codes, references), made
+// without the collator's keys, which cost a third of opening a list of 100,000 articles: each
+// character's rank read once from the collator itself (case aside), a run of digits as a number
+// (leading zeros aside, fewer digits first). For a French collator, case-insensitive and numeric,
+// as the lists use; a language that joins ASCII letters (Czech "ch") is left to the collator.
+class TOrdreAscii {
+public:
+    TOrdreAscii() = default;
+    explicit TOrdreAscii(const QCollator &collateur);
+    bool Utilisable() const { return m_utilisable; }
+    // Appends the key of texte to cles, compared as bytes; false, with nothing appended, for a
+    // text that is not printable ASCII alone (or a number of over 200 digits).
+    bool AjouterCle(QStringView texte, std::string &cles) const;
+
+private:
+    bool m_utilisable = false;
+    unsigned char m_rangs[128] = {}; // 0: not a printable character
+    unsigned char m_rangChiffres = 0;
 };
 
 // Rows and columns; the cells of a column marked modifiable are typed in. The row's code is given
@@ -110,6 +131,7 @@ private:
     }
     QCollator m_collateur;
     mutable std::vector<std::vector<int>> m_rangs; // by column, made on demand
+    TOrdreAscii m_ordreAscii;
 };
 
 // A text as the search compares it: without accents, case folded ("Équerre" gives "equerre").

@@ -11,9 +11,11 @@
 #include "platform/Nombres.h"
 #include "platform/TexteWindows.h"
 
+#include <QCollator>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -78,6 +80,9 @@ private slots:
 
     void dossierProgramme();
 
+    void ordreDesCodes_data();
+    void ordreDesCodes();
+    void ordreDesCodesCommeLeCollateur();
     void rechercheDansUneListe_data();
     void rechercheDansUneListe();
 
@@ -556,6 +561,106 @@ void TestPlatform::erreurEchappeeAfficheeParLApplication()
 }
 
 ORVANE_TEST_MAIN(TestPlatform)
+namespace {
+// The collator of the lists.
+QCollator CollateurDesListes()
+{
+    QCollator collateur(QLocale(QLocale::French, QLocale::France));
+    collateur.setNumericMode(true);
+    collateur.setCaseSensitivity(Qt::CaseInsensitive);
+    return collateur;
+}
+
+int Signe(int n)
+{
+    return (n > 0) - (n < 0);
+}
+
+// The order of two texts by their ASCII keys: -1, 0 or 1.
+int OrdreAscii(const TOrdreAscii &ordre, const QString &a, const QString &b)
+{
+    std::string cleA;
+    std::string cleB;
+    if (!ordre.AjouterCle(a, cleA) || !ordre.AjouterCle(b, cleB))
+        return 2;
+    return Signe(cleA.compare(cleB));
+}
+} // namespace
+
+void TestPlatform::ordreDesCodes_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("ordre");
+    // Numbers by value, wherever they are; leading zeros and case aside; a text before its longer
+    // ones; punctuation before digits before letters.
+    QTest::newRow("2 avant 10") << QStringLiteral("QUI-2") << QStringLiteral("QUI-10") << -1;
+    QTest::newRow("zéros en tête") << QStringLiteral("a007") << QStringLiteral("A7") << 0;
+    QTest::newRow("zéro") << QStringLiteral("0") << QStringLiteral("000") << 0;
+    QTest::newRow("vide") << QString() << QStringLiteral(" ") << -1;
+    QTest::newRow("préfixe") << QStringLiteral("VIS") << QStringLiteral("VIS-1") << -1;
+    QTest::newRow("nombre puis lettre") << QStringLiteral("12b") << QStringLiteral("123") << -1;
+    QTest::newRow("tiret et chiffre") << QStringLiteral("-") << QStringLiteral("0") << -1;
+    QTest::newRow("chiffre et lettre") << QStringLiteral("9") << QStringLiteral("a") << -1;
+    QTest::newRow("casse") << QStringLiteral("Zinc") << QStringLiteral("zinc") << 0;
+}
+
+// Texts of printable ASCII keyed without the collator sort as the collator does.
+void TestPlatform::ordreDesCodes()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, ordre);
+    const QCollator collateur = CollateurDesListes();
+    const TOrdreAscii ordreAscii(collateur);
+    QVERIFY(ordreAscii.Utilisable());
+    QCOMPARE(Signe(collateur.compare(a, b)), ordre);
+    QCOMPARE(OrdreAscii(ordreAscii, a, b), ordre);
+    QCOMPARE(OrdreAscii(ordreAscii, b, a), -ordre);
+}
+
+// Against the collator itself, on random texts of the characters that codes hold, digits and
+// punctuation heavy; a text of another character is not keyed.
+void TestPlatform::ordreDesCodesCommeLeCollateur()
+{
+    const QCollator collateur = CollateurDesListes();
+    const TOrdreAscii ordreAscii(collateur);
+    QVERIFY(ordreAscii.Utilisable());
+    QRandomGenerator hasard(28);
+    QString tous;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        tous += QChar(c);
+    const QString frequents = QStringLiteral("0012099aAbZz -_./");
+    QStringList textes;
+    for (int i = 0; i < 4000; ++i) {
+        QString texte;
+        const int longueur = int(hasard.bounded(9));
+        for (int k = 0; k < longueur; ++k) {
+            const QString &parmi = hasard.bounded(3) == 0 ? tous : frequents;
+            texte += parmi.at(int(hasard.bounded(int(parmi.size()))));
+        }
+        textes << texte;
+    }
+    int differences = 0;
+    QString exemple;
+    for (int i = 0; i + 1 < textes.size(); ++i) {
+        for (const int j : {i + 1, int(hasard.bounded(int(textes.size())))}) {
+            const int attendu = Signe(collateur.compare(textes[i], textes[j]));
+            if (OrdreAscii(ordreAscii, textes[i], textes[j]) != attendu) {
+                ++differences;
+                exemple = QStringLiteral("\"%1\" / \"%2\": %3")
+                              .arg(textes[i], textes[j])
+                              .arg(attendu);
+            }
+        }
+    }
+    QVERIFY2(differences == 0, qPrintable(QString::number(differences) + u' ' + exemple));
+    std::string cle;
+    QVERIFY(!ordreAscii.AjouterCle(QStringLiteral("Équerre"), cle));
+    QVERIFY(!ordreAscii.AjouterCle(QStringLiteral("a\tb"), cle));
+    QVERIFY(cle.empty());
+}
+
 void TestPlatform::rechercheDansUneListe_data()
 {
     QTest::addColumn<QString>("saisie");
