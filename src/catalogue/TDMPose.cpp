@@ -291,11 +291,12 @@ QAtomicInt compteurConnexions;
 // Results are read whole at once. SQLite's driver then does best walking them forward only;
 // PostgreSQL's, forward only, gets every row as a result of its own from the server's library,
 // which costs more than the whole result in one for the few rows most statements give. A long
-// list read row by row (flux) is the other way round: its rows are made while the server sends the
-// next ones, a third faster for 100,000 articles, and the whole result is never held.
-bool enAvantSeulement(const QSqlDatabase &base, bool flux = false)
+// list read row by row (TRequete::Parcourir) is the other way round: its rows are made while the
+// server sends the next ones, a third faster for 100,000 articles, and the whole result is never
+// held.
+bool enAvantSeulement(const QSqlDatabase &base)
 {
-    return flux || base.driverName() != QStringLiteral("QPSQL");
+    return base.driverName() != QStringLiteral("QPSQL");
 }
 
 // The drivers give a NULL as a null value of the column's type.
@@ -1401,6 +1402,7 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
     QVariantList valeursLiees;
     try {
         m_connexion.executerAvecReprise([&]() -> QSqlError {
+            const bool enAvant = m_flux || !m_connexion.EstPostgreSQL();
             std::optional<TSchemaAJour> schema;
             if (!m_connexion.EstPostgreSQL() && estSelect(m_sql) && colonnesDesTables(m_sql)) {
                 schema.emplace(m_connexion.base(), m_connexion.m_transactions > 0);
@@ -1418,7 +1420,7 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
                     // Sent as it is: PostgreSQL does not prepare CREATE, ALTER and the like.
                     const QSqlDatabase base = m_connexion.base();
                     QSqlQuery requete(base);
-                    requete.setForwardOnly(enAvantSeulement(base, m_flux));
+                    requete.setForwardOnly(enAvant);
                     texteEnvoye = m_sql;
                     valeursLiees.clear();
                     if (!requete.exec(m_sql))
@@ -1435,7 +1437,6 @@ template <typename Lire> void TRequete::lancer(Lire &&lire)
             m_preparee = preparee;
             QSqlQuery &requete = preparee->requete;
             // A statement prepared for few rows may read a long list, and the other way round.
-            const bool enAvant = m_flux || !m_connexion.EstPostgreSQL();
             if (requete.isForwardOnly() != enAvant)
                 requete.setForwardOnly(enAvant);
             texteEnvoye = preparee->texte;

@@ -25,8 +25,8 @@ QString TexteRechercheComplet(const QString &texte)
 
 // The search form of each character of Latin-1 and Latin Extended-A, which hold the letters of
 // French, when it is one character ("É" gives "e", "Ç" gives "c", "Œ" gives "œ", "ß" stays); 0 when
-// it is none or several. Made once, so that a text of such characters alone is folded a character at a
-// time into a string of its own length, ten times faster than through the decomposition (a
+// it is none or several. Made once, so that a text of such characters alone is folded a character
+// at a time into a string of its own length, ten times faster than through the decomposition (a
 // character's form is the same alone as in a text).
 constexpr char16_t FinLatin = 0x180;
 const std::array<char16_t, FinLatin> &FormesSimples()
@@ -429,81 +429,9 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
     std::vector<int> ordre(n);
     for (int r = 0; r < n; ++r)
         ordre[m_origine[r]] = r;
-    // Sorts ordre[debut, fin) by a column; returns, after each row but the last, whether the next
-    // one is equal to it in that column (when there are columns to break ties).
-    const bool egalitesVoulues = !m_departage.isEmpty();
-    static const QString vide;
-    // Every text of a range keyed by m_ordreAscii, or none.
-    std::vector<size_t> debutsAscii;
-    auto CleAscii = [&](int taille, const auto &texte, std::string &cles,
-                        std::vector<size_t> &debuts) {
-        if (!m_ordreAscii.Utilisable())
-            return false;
-        debuts.assign(1, 0);
-        debuts.reserve(size_t(taille) + 1);
-        for (int i = 0; i < taille; ++i) {
-            if (!m_ordreAscii.AjouterCle(texte(i), cles))
-                return false;
-            debuts.push_back(cles.size());
-        }
-        return true;
-    };
-    auto trier = [&](int c, int debut, int fin) {
-        const int taille = fin - debut;
-        auto texte = [&](int i) -> const QString & {
-            const QStringList &cellules = m_rangees.at(ordre[debut + i]).cellules;
-            return c < cellules.size() ? cellules.at(c) : vide;
-        };
-        std::vector<int> positions(static_cast<size_t>(taille));
-        std::iota(positions.begin(), positions.end(), 0);
-        std::vector<bool> egales(egalitesVoulues ? static_cast<size_t>(qMax(taille - 1, 0)) : 0);
-        // Rows of one text (second labels left empty, or all alike) stay as they are, without a
-        // key made for each.
-        bool memeTexte = true;
-        for (int i = 1; i < taille && memeTexte; ++i)
-            memeTexte = texte(i) == texte(0);
-        if (memeTexte) {
-            std::fill(egales.begin(), egales.end(), true);
-            return egales;
-        }
-        if (m_colonnes.at(c).genre == TColonne::Nombre) {
-            // An empty or unreadable cell comes first.
-            std::vector<double> nombres;
-            nombres.reserve(taille);
-            for (int i = 0; i < taille; ++i)
-                nombres.push_back(StrToFloatDef(texte(i), -std::numeric_limits<double>::max()));
-            std::stable_sort(positions.begin(), positions.end(),
-                             [&](int a, int b) { return nombres[a] < nombres[b]; });
-            for (size_t i = 0; i < egales.size(); ++i)
-                egales[i] = nombres[positions[i]] == nombres[positions[i + 1]];
-        } else if (std::string ascii; CleAscii(taille, texte, ascii, debutsAscii)) {
-            auto cle = [&](int i) {
-                return std::string_view(ascii).substr(debutsAscii[i],
-                                                      debutsAscii[i + 1] - debutsAscii[i]);
-            };
-            std::stable_sort(positions.begin(), positions.end(),
-                             [&](int a, int b) { return cle(a) < cle(b); });
-            for (size_t i = 0; i < egales.size(); ++i)
-                egales[i] = cle(positions[i]) == cle(positions[i + 1]);
-        } else {
-            std::vector<QCollatorSortKey> cles;
-            cles.reserve(taille);
-            for (int i = 0; i < taille; ++i)
-                cles.push_back(m_collateur.sortKey(texte(i)));
-            std::stable_sort(positions.begin(), positions.end(),
-                             [&](int a, int b) { return cles[a].compare(cles[b]) < 0; });
-            for (size_t i = 0; i < egales.size(); ++i)
-                egales[i] = cles[positions[i]].compare(cles[positions[i + 1]]) == 0;
-        }
-        std::vector<int> triees;
-        triees.reserve(taille);
-        for (const int position : positions)
-            triees.push_back(ordre[debut + position]);
-        std::copy(triees.begin(), triees.end(), ordre.begin() + debut);
-        return egales;
-    };
     // The column, then each tie-breaking column over the runs of rows still equal.
-    std::vector<bool> egales = trier(colonne, 0, n);
+    const bool egalites = !m_departage.isEmpty();
+    std::vector<bool> egales = TrierPlage(ordre, colonne, 0, n, egalites);
     for (const int departage : m_departage) {
         if (departage == colonne || departage < 0 || departage >= m_colonnes.size())
             continue;
@@ -513,7 +441,7 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
             while (fin < n && egales[fin - 1])
                 ++fin;
             if (fin - debut > 1) {
-                const std::vector<bool> dedans = trier(departage, debut, fin);
+                const std::vector<bool> dedans = TrierPlage(ordre, departage, debut, fin, true);
                 for (size_t i = 0; i < dedans.size(); ++i)
                     encore[debut + i] = dedans[i];
             }
@@ -525,6 +453,70 @@ const std::vector<int> &TModeleListe::Rangs(int colonne) const
     for (int place = 0; place < n; ++place)
         rangs[ordre[place]] = place;
     return rangs;
+}
+
+std::vector<bool> TModeleListe::TrierPlage(std::vector<int> &ordre, int colonne, int debut, int fin,
+                                           bool egalites) const
+{
+    static const QString vide;
+    const int taille = fin - debut;
+    auto texte = [&](int i) -> const QString & {
+        const QStringList &cellules = m_rangees.at(ordre[debut + i]).cellules;
+        return colonne < cellules.size() ? cellules.at(colonne) : vide;
+    };
+    std::vector<bool> egales(egalites ? static_cast<size_t>(qMax(taille - 1, 0)) : 0);
+    // Rows of one text (second labels left empty, or all alike) stay as they are, without a key
+    // made for each.
+    bool memeTexte = true;
+    for (int i = 1; i < taille && memeTexte; ++i)
+        memeTexte = texte(i) == texte(0);
+    if (memeTexte) {
+        std::fill(egales.begin(), egales.end(), true);
+        return egales;
+    }
+    // Sorts the positions in the range by a key of each, stably.
+    std::vector<int> positions(static_cast<size_t>(taille));
+    std::iota(positions.begin(), positions.end(), 0);
+    auto trier = [&](const auto &avant, const auto &egal) {
+        std::stable_sort(positions.begin(), positions.end(), avant);
+        for (size_t i = 0; i < egales.size(); ++i)
+            egales[i] = egal(positions[i], positions[i + 1]);
+    };
+    std::string ascii;
+    std::vector<size_t> debutsAscii{0};
+    bool enAscii = m_colonnes.at(colonne).genre == TColonne::Texte && m_ordreAscii.Utilisable();
+    for (int i = 0; enAscii && i < taille; ++i) {
+        enAscii = m_ordreAscii.AjouterCle(texte(i), ascii);
+        debutsAscii.push_back(ascii.size());
+    }
+    if (m_colonnes.at(colonne).genre == TColonne::Nombre) {
+        // An empty or unreadable cell comes first.
+        std::vector<double> nombres;
+        nombres.reserve(taille);
+        for (int i = 0; i < taille; ++i)
+            nombres.push_back(StrToFloatDef(texte(i), -std::numeric_limits<double>::max()));
+        trier([&](int a, int b) { return nombres[a] < nombres[b]; },
+              [&](int a, int b) { return nombres[a] == nombres[b]; });
+    } else if (enAscii) {
+        auto cle = [&](int i) {
+            return std::string_view(ascii).substr(debutsAscii[i], debutsAscii[i + 1] - debutsAscii[i]);
+        };
+        trier([&](int a, int b) { return cle(a) < cle(b); },
+              [&](int a, int b) { return cle(a) == cle(b); });
+    } else {
+        std::vector<QCollatorSortKey> cles;
+        cles.reserve(taille);
+        for (int i = 0; i < taille; ++i)
+            cles.push_back(m_collateur.sortKey(texte(i)));
+        trier([&](int a, int b) { return cles[a].compare(cles[b]) < 0; },
+              [&](int a, int b) { return cles[a].compare(cles[b]) == 0; });
+    }
+    std::vector<int> triees;
+    triees.reserve(taille);
+    for (const int position : positions)
+        triees.push_back(ordre[debut + position]);
+    std::copy(triees.begin(), triees.end(), ordre.begin() + debut);
+    return egales;
 }
 
 bool TModeleListe::Avant(int colonne, int a, int b) const

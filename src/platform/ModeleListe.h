@@ -117,6 +117,10 @@ private:
     void Oublier(int rangee, int colonne);
     // Each row's place in the order of a column.
     const std::vector<int> &Rangs(int colonne) const;
+    // Sorts ordre[debut, fin) by the texts of a column, stably; with egalites, tells after each
+    // row of the range but the last whether the next one is equal to it in that column.
+    std::vector<bool> TrierPlage(std::vector<int> &ordre, int colonne, int debut, int fin,
+                                 bool egalites) const;
 
     // The rows' columns, normalised and joined, held in one text (row r's from m_debuts[r] to
     // m_debuts[r + 1]): 100,000 rows cost their characters, not 100,000 strings besides. In
